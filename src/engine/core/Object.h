@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+
+namespace engine {
+
+// Base of everything a checked handle can point at (scene objects and components).
+// A handle reads as absent once its object has been destroyed, so it never dangles.
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    // Shared, non-atomic liveness record; allocated only when a handle is first taken.
+    struct Tracker {
+        Object* object;
+        uint32_t refs;
+    };
+    Tracker* AcquireTracker();
+    static void ReleaseTracker(Tracker* t) {
+        if (t && --t->refs == 0) delete t;
+    }
+
+private:
+    Tracker* tracker_ = nullptr;
+};
+
+// A checked handle: `if (!ref)` is true once the object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : tracker_(object ? static_cast<Object*>(object)->AcquireTracker() : nullptr) {}
+    Ref(const Ref& o) : tracker_(o.tracker_) {
+        if (tracker_) ++tracker_->refs;
+    }
+    Ref(Ref&& o) noexcept : tracker_(std::exchange(o.tracker_, nullptr)) {}
+    template <class U>
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
+    ~Ref() { Object::ReleaseTracker(tracker_); }
+    Ref& operator=(const Ref& o) {
+        if (o.tracker_) ++o.tracker_->refs;
+        Object::ReleaseTracker(tracker_);
+        tracker_ = o.tracker_;
+        return *this;
+    }
+    Ref& operator=(Ref&& o) noexcept {
+        if (this != &o) {
+            Object::ReleaseTracker(tracker_);
+            tracker_ = std::exchange(o.tracker_, nullptr);
+        }
+        return *this;
+    }
+    Ref& operator=(T* object) { return *this = Ref(object); }
+
+    T* Get() const {
+        return tracker_ && tracker_->object ? static_cast<T*>(tracker_->object) : nullptr;
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+    void Reset() {
+        Object::ReleaseTracker(tracker_);
+        tracker_ = nullptr;
+    }
+
+private:
+    Object::Tracker* tracker_ = nullptr;
+};
+
+}  // namespace engine

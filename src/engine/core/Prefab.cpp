@@ -1,0 +1,15 @@
+#include "engine/core/Prefab.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject* Prefab::Instantiate(GameObject* parent) const {
+    World& world = World::Current();
+    World::BuildScope scope(world);
+    GameObject* root = world.CreateObject(name_, parent);
+    if (build_) build_(*root);
+    return root;
+}
+
+}  // namespace engine

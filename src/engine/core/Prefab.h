@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+// A named template: a factory that builds a fresh object tree each time it is instantiated.
+// The template object itself identifies it (the object pool keys on it).
+class Prefab : public Object {
+public:
+    using Builder = std::function<void(GameObject& root)>;
+    Prefab(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
+
+    const std::string& name() const { return name_; }
+    // Builds a new, unparented copy (or one under `parent`, local coordinates kept).
+    // Awake/OnEnable of its behaviours run after the builder has set their fields.
+    GameObject* Instantiate(GameObject* parent = nullptr) const;
+
+private:
+    std::string name_;
+    Builder build_;
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// Owns every scene object and runs the frame: stage loads, fixed steps, first-frame calls,
+// updates, routines, systems, end-of-frame work and deferred destruction.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Deferred to the end of the frame; accepts scene objects and components.
+    void Destroy(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& go : objects_) {
+            if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+            if (auto* t = go->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (const auto& go : objects_) {
+            if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+            go->GetComponents<T>(out);
+        }
+    }
+    GameObject* FindWithTag(const char* tag) const;
+    int ObjectCount() const { return liveObjects_; }
+
+    // Stages are built by registered code; a load replaces every object not kept across loads.
+    static void RegisterStage(const std::string& name, std::function<void(World&)> builder);
+    static bool HasStage(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadStageAsync(const std::string& name);
+    // Builds a stage now, without unloading anything (the first stage of the application).
+    void LoadStageNow(const std::string& name);
+    const std::string& activeStage() const { return activeStage_; }
+
+    // Defers Awake/OnEnable of components added while building, so that builders can set
+    // their fields first (as templates and stage layouts do).
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+        ~BuildScope() { world_.EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // One frame of `dt` seconds (exactly 1/60 headless).
+    void Frame(float dt);
+    void RunFrames(int frames, float dt = 1.f / 60.f) {
+        for (int i = 0; i < frames; ++i) Frame(dt);
+    }
+    void RunSeconds(float seconds, float dt = 1.f / 60.f);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    void SetMaxCatchUpSteps(int steps) { maxCatchUpSteps_ = steps; }
+
+    RoutineScheduler& routines() { return routines_; }
+
+    template <class S>
+    S& System() {
+        const std::type_index key(typeid(S));
+        for (auto& [type, sys] : systems_)
+            if (type == key) return static_cast<S&>(*sys);
+        S* created;
+        if constexpr (std::is_constructible_v<S, World&>) created = new S(*this);
+        else created = new S();
+        AddSystem(key, std::unique_ptr<EngineSystem>(created));
+        return *created;
+    }
+    template <class S>
+    S* FindSystem() const {
+        const std::type_index key(typeid(S));
+        for (auto& [type, sys] : systems_)
+            if (type == key) return static_cast<S*>(sys.get());
+        return nullptr;
+    }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys);
+    void RegisterBehaviour(Behaviour* b);
+    void UnregisterBehaviour(Behaviour* b);
+    void ActivateBehaviour(Behaviour* b);
+    void DeactivateBehaviour(Behaviour* b);
+    void EndBuild();
+    bool building() const { return buildDepth_ > 0; }
+    void DeferActivation(Behaviour* b) { deferred_.push_back(b); }
+    void ProcessStageLoads();
+    void FixedStep();
+    void ProcessDestroys();
+    void DestroyNow(GameObject* go);
+    void Compact();
+    void BuildStage(const std::string& name);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // null holes compacted after each frame
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> deferred_;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    std::vector<std::pair<std::string, std::shared_ptr<AsyncOperation>>> pendingLoads_;
+    RoutineScheduler routines_;
+    std::string activeStage_;
+    int buildDepth_ = 0;
+    int liveObjects_ = 0;
+    int maxCatchUpSteps_ = 8;
+    double fixedAccumulator_ = 0.0;
+    bool needsCompact_ = false;
+    bool tearingDown_ = false;
+};
+
+// Shorthands on the current world.
+inline void Destroy(Object* object) { World::Current().Destroy(object); }
+template <class T>
+void Destroy(const Ref<T>& ref) {
+    if (ref) World::Current().Destroy(ref.Get());
+}
+inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+// A store that lives only as long as the process: the default before a file
+// store is installed, and the store tests run against.
+class MemoryKeyValueStore final : public KeyValueStore {
+public:
+    bool HasKey(std::string_view key) const override;
+    std::string GetString(std::string_view key) const override;
+    bool SetString(std::string_view key, std::string_view value) override;
+    // The copy is stored under the key "<key>~<suffix>" (numbered if that is taken).
+    std::string KeepBackup(std::string_view key, std::string_view suffix) override;
+
+    void Remove(std::string_view key);
+    void Clear();
+    // Every stored key in sorted order.
+    std::vector<std::string> Keys() const;
+
+private:
+    std::map<std::string, std::string, std::less<>> _values;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+// The shared random generator (xoshiro128**), seedable for tests and headless runs, with
+// integer ranges [min, max) (equal bounds give min) and float ranges [min, max] inclusive.
+class Random {
+public:
+    static void Seed(uint64_t seed);
+    static uint32_t NextU32();
+    static int Range(int minInclusive, int maxExclusive);
+    static float Range(float minInclusive, float maxInclusive);
+    static float Value();  // [0, 1]
+    static Vec2 InsideUnitCircle();
+    static bool Chance(float probability) { return Value() < probability; }
+};
+
+}  // namespace engine

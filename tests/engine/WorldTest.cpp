@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Prefab.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+struct Recorder : Behaviour {
+    std::string id = "r";
+    void Note(const char* what) {
+        if (g_log) g_log->push_back(id + ":" + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct Counter : Behaviour {
+    int ticks = 0;
+    bool finished = false;
+    Routine CountFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ++ticks;
+            co_await NextFrame();
+        }
+        finished = true;
+    }
+    Routine Inner() {
+        co_await Wait(0.5f);
+        ticks += 100;
+    }
+    Routine Outer() {
+        co_await Inner();
+        finished = true;
+    }
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log = &log; }
+    void TearDown() override { g_log = nullptr; }
+    std::vector<std::string> log;
+    World world;
+};
+
+TEST_F(WorldTest, LifecycleOrderAndDeferredDestroy) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(log.back(), "r:Update");
+    EXPECT_EQ(log[2], "r:Start");
+    Ref<GameObject> ref(go);
+    Destroy(go);
+    EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+    world.Frame(1.f / 60.f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(log[log.size() - 2], "r:OnDisable");
+    EXPECT_EQ(log.back(), "r:OnDestroy");
+}
+
+TEST_F(WorldTest, InactiveObjectsWaitForAwakeAndChildrenFollowParent) {
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("C", parent);
+    auto* rec = child->AddComponent<Recorder>();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(log.back(), "r:OnDisable");
+    EXPECT_FALSE(rec->isActiveAndEnabled());
+}
+
+TEST_F(WorldTest, BuildScopeLetsBuilderSetFieldsBeforeAwake) {
+    Prefab prefab("Thing", [](GameObject& root) {
+        auto* r = root.AddComponent<Recorder>();
+        r->id = "configured";
+    });
+    GameObject* a = prefab.Instantiate();
+    EXPECT_EQ(log.front(), "configured:Awake");
+    EXPECT_EQ(a->name, "Thing");
+}
+
+TEST_F(WorldTest, RoutinesWaitFramesSecondsAndNest) {
+    auto* c = GameObject::Create("R")->AddComponent<Counter>();
+    c->StartCoroutine(c->CountFrames(3));
+    EXPECT_EQ(c->ticks, 1) << "a routine runs at once up to its first wait";
+    world.RunFrames(3);
+    EXPECT_EQ(c->ticks, 3);
+    EXPECT_TRUE(c->finished);
+
+    auto* d = GameObject::Create("N")->AddComponent<Counter>();
+    d->StartCoroutine(d->Outer());
+    world.RunFrames(29);
+    EXPECT_EQ(d->ticks, 0);
+    world.RunFrames(1);
+    EXPECT_EQ(d->ticks, 100);
+    EXPECT_TRUE(d->finished);
+}
+
+TEST_F(WorldTest, DeactivationAndDestructionStopRoutines) {
+    auto* c = GameObject::Create("R")->AddComponent<Counter>();
+    c->StartCoroutine(c->CountFrames(10));
+    c->gameObject()->SetActive(false);
+    world.RunFrames(5);
+    EXPECT_EQ(c->ticks, 1);
+    c->gameObject()->SetActive(true);
+    world.RunFrames(5);
+    EXPECT_EQ(c->ticks, 1) << "a stopped routine never resumes";
+    c->StartCoroutine(c->CountFrames(10));
+    Destroy(c->gameObject());
+    world.RunFrames(3);
+    EXPECT_EQ(world.routines().RunningCount(), 0);
+}
+
+TEST_F(WorldTest, StageLoadKeepsPersistentObjectsAndCompletesOnALaterFrame) {
+    World::RegisterStage("TestStageA", [](World&) { GameObject::Create("fromA"); });
+    World::RegisterStage("TestStageB", [](World&) { GameObject::Create("fromB"); });
+    world.LoadStageNow("TestStageA");
+    GameObject* keep = GameObject::Create("keep");
+    DontDestroyOnLoad(keep);
+    auto op = world.LoadStageAsync("TestStageB");
+    EXPECT_FALSE(op->isDone);
+    world.Frame(1.f / 60.f);
+    EXPECT_TRUE(op->isDone);
+    std::vector<std::string> names;
+    std::vector<Transform*> none;
+    EXPECT_EQ(world.ObjectCount(), 2);
+    EXPECT_EQ(world.activeStage(), "TestStageB");
+}
+
+TEST_F(WorldTest, FixedStepRunsFiftyTimesASecond) {
+    struct Fixed : Behaviour {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto* f = GameObject::Create("F")->AddComponent<Fixed>();
+    world.RunFrames(60);
+    EXPECT_NEAR(f->steps, 50, 1);
+}
+
+}  // namespace
