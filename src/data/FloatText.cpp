@@ -33,13 +33,61 @@ std::size_t FloatText::WriteShortest(float value, char* out) {
 #if KESTRONY_FLOAT_CHARCONV
     return static_cast<std::size_t>(std::to_chars(out, out + kMaxChars, value).ptr - out);
 #else
-    // The first precision whose text reads back exactly is the shortest one.
-    int length = 0;
-    for (int precision = 1; precision <= 9; ++precision) {
-        length = std::snprintf(out, kMaxChars, "%.*g", precision, static_cast<double>(value));
-        if (std::strtof(out, nullptr) == value) break;
+    // The fewest significant digits that read back exactly, then the shorter of the
+    // fixed and exponent forms of those digits (fixed on a tie), as to_chars does.
+    char sci[kMaxChars];
+    int precision = 1;
+    for (; precision < 9; ++precision) {
+        std::snprintf(sci, sizeof sci, "%.*e", precision - 1, static_cast<double>(value));
+        if (std::strtof(sci, nullptr) == value) break;
     }
-    return static_cast<std::size_t>(length);
+    std::snprintf(sci, sizeof sci, "%.*e", precision - 1, static_cast<double>(value));
+    const char* p = sci;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[12] = {};
+    int count = 0;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p != '.') digits[count++] = *p;
+    }
+    const int exponent = std::atoi(p + 1);
+    // The exponent form: d[.ddd]e±XX.
+    char expForm[kMaxChars];
+    int expLength = 0;
+    if (negative) expForm[expLength++] = '-';
+    expForm[expLength++] = digits[0];
+    if (count > 1) {
+        expForm[expLength++] = '.';
+        for (int i = 1; i < count; ++i) expForm[expLength++] = digits[i];
+    }
+    expLength +=
+        std::snprintf(expForm + expLength, sizeof expForm - static_cast<size_t>(expLength),
+                      "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    // The fixed form of the same digits.
+    char fixed[64];
+    int fixedLength = 0;
+    if (negative) fixed[fixedLength++] = '-';
+    if (exponent >= count) {
+        // Digits run out before the point: the float is an integer and, like to_chars,
+        // is written with its exact digits rather than padded with zeros.
+        fixedLength = std::snprintf(fixed, sizeof fixed, "%.0f", static_cast<double>(value));
+    } else if (exponent < 0) {
+        fixed[fixedLength++] = '0';
+        fixed[fixedLength++] = '.';
+        for (int i = 0; i < -exponent - 1; ++i) fixed[fixedLength++] = '0';
+        for (int i = 0; i < count; ++i) fixed[fixedLength++] = digits[i];
+    } else {
+        for (int i = 0; i < count; ++i) {
+            if (i == exponent + 1) fixed[fixedLength++] = '.';
+            fixed[fixedLength++] = digits[i];
+        }
+    }
+    if (fixedLength <= expLength) {
+        std::memcpy(out, fixed, static_cast<size_t>(fixedLength));
+        return static_cast<std::size_t>(fixedLength);
+    }
+    std::memcpy(out, expForm, static_cast<size_t>(expLength));
+    return static_cast<std::size_t>(expLength);
 #endif
 }
 
@@ -64,8 +112,8 @@ bool FloatText::Parse(std::string_view text, float& value) {
     if (text == "NaN") return value = std::nanf(""), true;
 #if KESTRONY_FLOAT_CHARCONV
     float parsed = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed,
-                                        std::chars_format::general);
+    auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
     if (error != std::errc() || end != text.data() + text.size()) return false;
     value = parsed;
     return true;
@@ -84,7 +132,10 @@ bool FloatText::Parse(std::string_view text, float& value) {
     char* end = nullptr;
     errno = 0;
     float parsed = std::strtof(buffer, &end);
-    if (end != buffer + text.size() || errno == ERANGE) return false;
+    if (end != buffer + text.size()) return false;
+    // ERANGE also flags subnormal results, which from_chars accepts; only overflow and
+    // underflow to zero are out of range.
+    if (errno == ERANGE && (parsed == 0 || !std::isfinite(parsed))) return false;
     value = parsed;
     return true;
 #endif

@@ -5,7 +5,7 @@
 // Float <-> text conversions in the forms the game shows and stores, independent
 // of the C locale. Buffers of kMaxChars are always large enough.
 class FloatText {
-public:
+  public:
     static constexpr std::size_t kMaxChars = 32;
 
     // Shortest text that reads back to the same float ("20", "1.5", "24.2", "1e+20");

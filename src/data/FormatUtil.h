@@ -8,7 +8,7 @@
 // and return the length, for counters redrawn every frame; the std::string forms of
 // money fit the small-string buffer, so they do not allocate either.
 class FormatUtil {
-public:
+  public:
     static constexpr std::size_t kMaxChars = 48;
 
     // Short amount: cut (never rounded) to one decimal, with unit K, M, B or T: "12.3K".

@@ -5,7 +5,7 @@
 // In-memory text writer whose encoding is UTF-8, so the XML declaration of what is
 // written through it names "utf-8".
 class Utf8StringWriter {
-public:
+  public:
     static constexpr std::string_view Encoding() { return "utf-8"; }
 
     void Reserve(std::size_t capacity) { _text.reserve(capacity); }
@@ -14,6 +14,6 @@ public:
     const std::string& Text() const { return _text; }
     std::string TakeText() { return std::move(_text); }
 
-private:
+  private:
     std::string _text;
 };

@@ -18,8 +18,8 @@ namespace {
 constexpr std::string_view kTempMarker = "%tmp-";
 
 bool IsPlainChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
 }
 
 void AppendEscaped(std::string& out, unsigned char c) {
@@ -159,8 +159,9 @@ bool FileKeyValueStore::WriteAtomically(const std::string& fileName, std::string
         target + std::string(kTempMarker) + std::to_string(static_cast<long>(::getpid()));
     auto fail = [&](const char* step, const std::string& path) {
         int error = errno;
-        Log::Warning("Could not store \"%.*s\": %s \"%s\" failed: %s", static_cast<int>(what.size()),
-                     what.data(), step, path.c_str(), std::strerror(error));
+        Log::Warning("Could not store \"%.*s\": %s \"%s\" failed: %s",
+                     static_cast<int>(what.size()), what.data(), step, path.c_str(),
+                     std::strerror(error));
         ::unlink(temp.c_str());
         return false;
     };

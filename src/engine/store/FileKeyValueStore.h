@@ -11,7 +11,7 @@ namespace engine {
 // renamed over the old file, so a crash or power loss mid-save leaves either the
 // old or the new value, never a mix.
 class FileKeyValueStore final : public KeyValueStore {
-public:
+  public:
     // Creates the folder (and its parents) when missing; a folder that cannot be
     // made is logged and every write then fails (logged, returns false).
     explicit FileKeyValueStore(std::string folder);
@@ -33,7 +33,7 @@ public:
     // $KESTRONY_DATA_DIR, else $XDG_DATA_HOME/kestrony, else $HOME/.local/share/kestrony.
     static std::string DefaultFolder();
 
-private:
+  private:
     bool WriteAtomically(const std::string& fileName, std::string_view value,
                          std::string_view what) const;
     void RemoveStaleTemporaries() const;

@@ -7,7 +7,7 @@ namespace engine {
 // The persistent key-value store the game keeps its records in.
 // One implementation is current at a time; tests install an in-memory one.
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
     virtual bool HasKey(std::string_view key) const = 0;
     // Returns the stored string, or an empty string when the key is absent.

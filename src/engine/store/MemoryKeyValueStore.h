@@ -12,7 +12,7 @@ namespace engine {
 // A store that lives only as long as the process: the default before a file
 // store is installed, and the store tests run against.
 class MemoryKeyValueStore final : public KeyValueStore {
-public:
+  public:
     bool HasKey(std::string_view key) const override;
     std::string GetString(std::string_view key) const override;
     bool SetString(std::string_view key, std::string_view value) override;
@@ -24,7 +24,7 @@ public:
     // Every stored key in sorted order.
     std::vector<std::string> Keys() const;
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> _values;
 };
 

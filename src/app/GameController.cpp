@@ -1,0 +1,45 @@
+#include "app/GameController.h"
+
+#include "app/ScreenManager.h"
+#include "audio/AudioController.h"
+#include "data/Preference.h"
+#include "dialogs/DialogManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/util/Clock.h"
+#include "services/AdsController.h"
+#include "services/AnalyticsController.h"
+
+engine::Ref<DialogManager> GameController::DialogManager;
+engine::Ref<ScreenManager> GameController::ScreenManager;
+engine::Ref<AudioController> GameController::AudioController;
+engine::Ref<AdsController> GameController::AdsController;
+engine::Ref<AnalyticsController> GameController::AnalyticsController;
+
+void GameController::Awake() {
+    engine::Time::targetFrameRate = 60;
+    // A service missing below the root leaves its static empty.
+    DialogManager = gameObject()->GetComponentInChildren<::DialogManager>(true);
+    ScreenManager = gameObject()->GetComponentInChildren<::ScreenManager>(true);
+    AudioController = gameObject()->GetComponentInChildren<::AudioController>(true);
+    AdsController = gameObject()->GetComponentInChildren<::AdsController>(true);
+    AnalyticsController = gameObject()->GetComponentInChildren<::AnalyticsController>(true);
+}
+
+void GameController::Start() {
+    engine::Screen::sleepTimeout = engine::Screen::kNeverSleep;
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    auto& pref = Preference::Instance();
+    if (paused) pref.DataGame.LastOnlineTime = engine::Clock::LocalNowTicks();
+    pref.SaveData();
+}
+
+void GameController::OnApplicationQuit() {
+    auto& pref = Preference::Instance();
+    pref.DataGame.LastOnlineTime = engine::Clock::LocalNowTicks();
+    pref.SaveData();
+}

@@ -1,0 +1,13 @@
+#include "app/MainController.h"
+
+#include "app/GameController.h"
+#include "app/ScreenManager.h"
+
+void MainController::Start() {
+    if (ButtonPlay) ButtonPlay([this] { Play(); });
+}
+
+void MainController::Play() {
+    if (GameController::ScreenManager) GameController::ScreenManager->OpenStage(ScreenManager::StateGame::PLAY);
+    StageController::OnStageOpen();
+}

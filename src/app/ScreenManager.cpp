@@ -1,0 +1,36 @@
+#include "app/ScreenManager.h"
+
+#include "app/MainController.h"
+#include "app/StageController.h"
+#include "engine/core/World.h"
+#include "gameplay/PlayController.h"
+
+StageController* ScreenManager::currentStage() const { return currentStage_.Get(); }
+
+void ScreenManager::OpenStage(StateGame stateGame, CallBack callBack) {
+    StopAllCoroutines();
+    StartCoroutine(SwitchStage(stateGame, std::move(callBack)));
+}
+
+engine::Routine ScreenManager::SwitchStage(StateGame stateGame, CallBack callBack) {
+    if (currentStage_) currentStage_->OnStageClose();
+    stateGame_ = stateGame;
+    auto load = gameObject()->world().LoadStageAsync(stateGame == StateGame::MAIN ? MAIN_STAGE
+                                                                                  : PLAY_STAGE);
+    // Completion is noticed one frame after the load finished, once the new stage's objects
+    // have had their first frame.
+    for (;;) {
+        const bool done = load->isDone;
+        co_await engine::NextFrame();
+        if (done) break;
+    }
+    if (stateGame == StateGame::PLAY) {
+        PlayController = engine::FindObjectOfType<::PlayController>();
+        currentStage_ = PlayController.Get();
+    } else if (stateGame == StateGame::MAIN) {
+        MainController = engine::FindObjectOfType<::MainController>();
+        currentStage_ = MainController.Get();
+    }
+    if (callBack) callBack();
+    if (stateGame_ == stateGame && currentStage_) currentStage_->OnStageOpen();
+}

@@ -1,0 +1,44 @@
+#include "content/stages/Stages.h"
+
+#include "app/GameController.h"
+#include "app/LoadController.h"
+#include "app/MainController.h"
+#include "app/ScreenManager.h"
+#include "audio/AudioController.h"
+#include "dialogs/DialogManager.h"
+#include "engine/core/World.h"
+#include "gameplay/PlayController.h"
+#include "services/AdsController.h"
+#include "services/AnalyticsController.h"
+
+using engine::GameObject;
+using engine::World;
+
+namespace content {
+namespace {
+
+void BuildLoadStage(World& world) {
+    GameObject* root = world.CreateObject("GameController");
+    world.CreateObject("ScreenManager", root)->AddComponent<ScreenManager>();
+    world.CreateObject("DialogManager", root)->AddComponent<DialogManager>();
+    world.CreateObject("AudioController", root)->AddComponent<AudioController>();
+    world.CreateObject("AdsController", root)->AddComponent<AdsController>();
+    world.CreateObject("AnalyticsController", root)->AddComponent<AnalyticsController>();
+    root->AddComponent<GameController>();
+    auto* loader = world.CreateObject("Loader")->AddComponent<LoadController>();
+    root->transform().Find("ScreenManager")->gameObject()->GetComponent<ScreenManager>()->LoadController = loader;
+}
+
+void BuildMainStage(World& world) { world.CreateObject("Main")->AddComponent<MainController>(); }
+
+void BuildPlayStage(World& world) { world.CreateObject("PlayController")->AddComponent<PlayController>(); }
+
+}  // namespace
+
+void RegisterStages() {
+    World::RegisterStage(kFirstStage, BuildLoadStage);
+    World::RegisterStage(ScreenManager::MAIN_STAGE, BuildMainStage);
+    World::RegisterStage(ScreenManager::PLAY_STAGE, BuildPlayStage);
+}
+
+}  // namespace content

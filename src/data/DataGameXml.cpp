@@ -1,0 +1,305 @@
+#include "data/DataGameXml.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <pugixml.hpp>
+#include <variant>
+
+#include "data/FloatText.h"
+
+namespace {
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+using CannonList = std::vector<CannonStatus>;
+using BoolList = std::vector<bool>;
+using Member = std::variant<bool DataGame::*, int32_t DataGame::*, int64_t DataGame::*,
+                            float DataGame::*, CannonList DataGame::*, BoolList DataGame::*>;
+
+struct Field {
+    const char* name;
+    Member member;
+};
+
+// Stored order; the element names are the field names.
+const std::array<Field, 31> kFields = {{
+    {"CurrenCanon", &DataGame::CurrenCanon},
+    {"IsMusic", &DataGame::IsMusic},
+    {"IsSound", &DataGame::IsSound},
+    {"IsVibrate", &DataGame::IsVibrate},
+    {"FirstDie", &DataGame::FirstDie},
+    {"FirstChangeMode", &DataGame::FirstChangeMode},
+    {"RateUs", &DataGame::RateUs},
+    {"IsLoginGG", &DataGame::IsLoginGG},
+    {"CannonStatuses", &DataGame::CannonStatuses},
+    {"Coin", &DataGame::Coin},
+    {"CoinUpgradeSpeed", &DataGame::CoinUpgradeSpeed},
+    {"CoinUpgradePower", &DataGame::CoinUpgradePower},
+    {"FirstOpen", &DataGame::FirstOpen},
+    {"DailyRewardStatus", &DataGame::DailyRewardStatus},
+    {"LastDay", &DataGame::LastDay},
+    {"LastOnlineTime", &DataGame::LastOnlineTime},
+    {"DailyRewardCycleCount", &DataGame::DailyRewardCycleCount},
+    {"DailyRewardLastTime", &DataGame::DailyRewardLastTime},
+    {"NumLose", &DataGame::NumLose},
+    {"NumBallShoot", &DataGame::NumBallShoot},
+    {"NumUpgradeSpeed", &DataGame::NumUpgradeSpeed},
+    {"NumBossKill", &DataGame::NumBossKill},
+    {"NumPlay", &DataGame::NumPlay},
+    {"DoneMi", &DataGame::DoneMi},
+    {"DoneMi2", &DataGame::DoneMi2},
+    {"DoneMi4", &DataGame::DoneMi4},
+    {"HighScore", &DataGame::HighScore},
+    {"HighPercent", &DataGame::HighPercent},
+    {"CurrentLevel", &DataGame::CurrentLevel},
+    {"FirePower", &DataGame::FirePower},
+    {"FireSpeed", &DataGame::FireSpeed},
+}};
+
+constexpr std::string_view kCannonItem = "CannonStatus";
+constexpr std::string_view kBoolItem = "boolean";
+
+// ---- writing ----
+
+class XmlOut {
+  public:
+    explicit XmlOut(Utf8StringWriter& w) : _w(w) {}
+
+    void Line(int depth) {
+        _w.Write('\n');
+        for (int i = 0; i < depth; ++i) _w.Write("  ");
+    }
+    void Open(std::string_view name) {
+        _w.Write('<');
+        _w.Write(name);
+        _w.Write('>');
+    }
+    void Close(std::string_view name) {
+        _w.Write("</");
+        _w.Write(name);
+        _w.Write('>');
+    }
+    void Empty(std::string_view name) {
+        _w.Write('<');
+        _w.Write(name);
+        _w.Write(" />");
+    }
+    void Value(int depth, std::string_view name, std::string_view text) {
+        Line(depth);
+        Open(name);
+        _w.Write(text);
+        Close(name);
+    }
+    void Bool(int depth, std::string_view name, bool v) {
+        Value(depth, name, v ? "true" : "false");
+    }
+    template <class Int>
+    void Integer(int depth, std::string_view name, Int v) {
+        char buffer[24];
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+        Value(depth, name, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    }
+    void Float(int depth, std::string_view name, float v) {
+        char buffer[FloatText::kMaxChars];
+        Value(depth, name, std::string_view(buffer, FloatText::WriteShortest(v, buffer)));
+    }
+    void Cannons(int depth, std::string_view name, const CannonList& list) {
+        Line(depth);
+        if (list.empty()) return Empty(name);
+        Open(name);
+        for (const CannonStatus& c : list) {
+            Line(depth + 1);
+            Open(kCannonItem);
+            Bool(depth + 2, "IsOpen", c.IsOpen);
+            Integer(depth + 2, "NumTry", c.NumTry);
+            Integer(depth + 2, "Id", c.Id);
+            Line(depth + 1);
+            Close(kCannonItem);
+        }
+        Line(depth);
+        Close(name);
+    }
+    void Bools(int depth, std::string_view name, const BoolList& list) {
+        Line(depth);
+        if (list.empty()) return Empty(name);
+        Open(name);
+        for (bool b : list) Bool(depth + 1, kBoolItem, b);
+        Line(depth);
+        Close(name);
+    }
+
+  private:
+    Utf8StringWriter& _w;
+};
+
+// ---- reading ----
+
+std::string_view TrimmedText(const pugi::xml_node& node) {
+    std::string_view text = node.child_value();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool ParseBool(std::string_view text, bool& out) {
+    if (text == "true" || text == "1") return out = true, true;
+    if (text == "false" || text == "0") return out = false, true;
+    return false;
+}
+
+template <class Int>
+bool ParseInt(std::string_view text, Int& out) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return false;
+    Int value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+bool ParseFiniteFloat(std::string_view text, float& out) {
+    float value = 0;
+    if (!FloatText::Parse(text, value) || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+class XmlIn {
+  public:
+    explicit XmlIn(RecordProblems& problems) : _problems(problems) {}
+
+    void Bool(const pugi::xml_node& n, std::string_view name, bool& field) {
+        if (!ParseBool(TrimmedText(n), field)) _problems.Add(name);
+    }
+    template <class Int>
+    void Integer(const pugi::xml_node& n, std::string_view name, Int& field) {
+        if (!ParseInt(TrimmedText(n), field)) _problems.Add(name);
+    }
+    void Float(const pugi::xml_node& n, std::string_view name, float& field) {
+        if (!ParseFiniteFloat(TrimmedText(n), field)) _problems.Add(name);
+    }
+
+    void Cannons(const pugi::xml_node& list, std::string_view name, CannonList& field) {
+        CannonList items;
+        for (pugi::xml_node item : list.children()) {
+            if (item.type() != pugi::node_element || kCannonItem != item.name()) continue;
+            if (items.size() == DataGameXml::MAX_LIST_ITEMS) {
+                _problems.Add(std::string(name) + " (more than " +
+                              std::to_string(DataGameXml::MAX_LIST_ITEMS) + " entries)");
+                break;
+            }
+            CannonStatus& c = items.emplace_back();
+            for (pugi::xml_node part : item.children()) {
+                if (part.type() != pugi::node_element) continue;
+                std::string_view partName = part.name();
+                bool ok = true;
+                if (partName == "IsOpen") {
+                    ok = ParseBool(TrimmedText(part), c.IsOpen);
+                } else if (partName == "NumTry") {
+                    ok = ParseInt(TrimmedText(part), c.NumTry);
+                } else if (partName == "Id") {
+                    ok = ParseInt(TrimmedText(part), c.Id);
+                }
+                if (!ok) {
+                    _problems.Add(std::string(name) + "[" + std::to_string(items.size() - 1) +
+                                  "]." + std::string(partName));
+                }
+            }
+        }
+        field = std::move(items);
+    }
+
+    void Bools(const pugi::xml_node& list, std::string_view name, BoolList& field) {
+        BoolList items;
+        for (pugi::xml_node item : list.children()) {
+            if (item.type() != pugi::node_element || kBoolItem != item.name()) continue;
+            if (items.size() == DataGameXml::MAX_LIST_ITEMS) {
+                _problems.Add(std::string(name) + " (more than " +
+                              std::to_string(DataGameXml::MAX_LIST_ITEMS) + " entries)");
+                break;
+            }
+            bool value = false;
+            if (!ParseBool(TrimmedText(item), value)) {
+                _problems.Add(std::string(name) + "[" + std::to_string(items.size()) + "]");
+            }
+            items.push_back(value);
+        }
+        field = std::move(items);
+    }
+
+  private:
+    RecordProblems& _problems;
+};
+
+const Field* FindField(std::string_view name) {
+    for (const Field& f : kFields) {
+        if (name == f.name) return &f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void DataGameXml::Write(const DataGame& record, Utf8StringWriter& writer) {
+    writer.Reserve(writer.Text().size() + 2048 + 96 * record.CannonStatuses.size());
+    writer.Write("<?xml version=\"1.0\" encoding=\"");
+    writer.Write(Utf8StringWriter::Encoding());
+    writer.Write(
+        "\"?>\n<DataGame xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">");
+    XmlOut out(writer);
+    for (const Field& f : kFields) {
+        std::visit(Overloaded{
+                       [&](bool DataGame::*m) { out.Bool(1, f.name, record.*m); },
+                       [&](int32_t DataGame::*m) { out.Integer(1, f.name, record.*m); },
+                       [&](int64_t DataGame::*m) { out.Integer(1, f.name, record.*m); },
+                       [&](float DataGame::*m) { out.Float(1, f.name, record.*m); },
+                       [&](CannonList DataGame::*m) { out.Cannons(1, f.name, record.*m); },
+                       [&](BoolList DataGame::*m) { out.Bools(1, f.name, record.*m); },
+                   },
+                   f.member);
+    }
+    writer.Write("\n</DataGame>");
+}
+
+std::string DataGameXml::ToText(const DataGame& record) {
+    Utf8StringWriter writer;
+    Write(record, writer);
+    return writer.TakeText();
+}
+
+DataGameXml::ReadStatus DataGameXml::Read(std::string_view text, DataGame& record,
+                                          RecordProblems& problems) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed) return ReadStatus::NotXml;
+    pugi::xml_node root = doc.document_element();
+    if (!root) return ReadStatus::NotXml;
+    if (std::string_view(root.name()) != "DataGame") return ReadStatus::WrongRoot;
+
+    XmlIn in(problems);
+    for (pugi::xml_node node : root.children()) {
+        if (node.type() != pugi::node_element) continue;
+        const Field* f = FindField(node.name());
+        if (!f) continue;  // not a field of the record: skipped
+        std::visit(Overloaded{
+                       [&](bool DataGame::*m) { in.Bool(node, f->name, record.*m); },
+                       [&](int32_t DataGame::*m) { in.Integer(node, f->name, record.*m); },
+                       [&](int64_t DataGame::*m) { in.Integer(node, f->name, record.*m); },
+                       [&](float DataGame::*m) { in.Float(node, f->name, record.*m); },
+                       [&](CannonList DataGame::*m) { in.Cannons(node, f->name, record.*m); },
+                       [&](BoolList DataGame::*m) { in.Bools(node, f->name, record.*m); },
+                   },
+                   f->member);
+    }
+    return ReadStatus::Ok;
+}

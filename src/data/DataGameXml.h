@@ -1,0 +1,29 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "data/DataGame.h"
+#include "data/RecordProblems.h"
+#include "data/Utf8StringWriter.h"
+
+// The stored text form of DataGame: XML as the standard .NET serialiser of public
+// fields writes it (so either side reads the other's text).
+class DataGameXml {
+  public:
+    enum class ReadStatus { Ok, NotXml, WrongRoot };
+
+    // Bound on the items read into one list, so a huge stored list costs bounded work.
+    static constexpr std::size_t MAX_LIST_ITEMS = 1000;
+
+    // Declaration, root with the usual namespace declarations, one element per
+    // field in order, indented by two spaces, "\n" line breaks.
+    static void Write(const DataGame& record, Utf8StringWriter& writer);
+    static std::string ToText(const DataGame& record);
+
+    // Sets every field present in `text` on `record`; fields absent keep their value,
+    // unknown elements are skipped. Values that cannot be read (wrong type, out of
+    // the type's range, non-finite float) keep their value and are named in `problems`.
+    // On NotXml or WrongRoot, `record` is untouched.
+    static ReadStatus Read(std::string_view text, DataGame& record, RecordProblems& problems);
+};

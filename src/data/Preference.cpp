@@ -1,0 +1,144 @@
+#include "data/Preference.h"
+
+#include <ctime>
+
+#include "data/DataGameXml.h"
+#include "data/RecordProblems.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+// A legitimate record is a few kilobytes; anything far larger is not read at all.
+constexpr std::size_t kMaxRecordBytes = 4u << 20;
+// Daily missions index DoneMi 0..3.
+constexpr std::size_t kMissionCount = 4;
+// Days of the reward calendar: DailyRewardCycleCount is 0..6.
+constexpr int32_t kRewardDays = 7;
+
+template <class Int>
+void NotNegative(Int& value, const char* name, RecordProblems& problems) {
+    if (value < 0) {
+        value = 0;
+        problems.Add(std::string(name) + " < 0");
+    }
+}
+
+void NotNegativePrice(float& value, float fallback, const char* name, RecordProblems& problems) {
+    if (value < 0) {
+        value = fallback;
+        problems.Add(std::string(name) + " < 0");
+    }
+}
+
+// Range rules for a loaded record, so later code can index and spend with it safely:
+// - negative coins, counters, levels and times become 0;
+// - a negative price or fire power keeps the default (0 would make upgrades free);
+// - CurrenCanon outside the cannon list and a calendar day outside 0..6 become 0;
+// - DoneMi gets at least the four mission entries.
+// Non-finite and unreadable values never get here: the reader keeps the defaults.
+void ApplyRangeRules(DataGame& r, RecordProblems& problems) {
+    const DataGame defaults;
+    NotNegative(r.Coin, "Coin", problems);
+    NotNegative(r.LastDay, "LastDay", problems);
+    NotNegative(r.LastOnlineTime, "LastOnlineTime", problems);
+    NotNegative(r.DailyRewardLastTime, "DailyRewardLastTime", problems);
+    NotNegative(r.NumLose, "NumLose", problems);
+    NotNegative(r.NumBallShoot, "NumBallShoot", problems);
+    NotNegative(r.NumUpgradeSpeed, "NumUpgradeSpeed", problems);
+    NotNegative(r.NumBossKill, "NumBossKill", problems);
+    NotNegative(r.NumPlay, "NumPlay", problems);
+    NotNegative(r.HighScore, "HighScore", problems);
+    NotNegative(r.HighPercent, "HighPercent", problems);
+    NotNegative(r.CurrentLevel, "CurrentLevel", problems);
+    NotNegative(r.FireSpeed, "FireSpeed", problems);
+    for (CannonStatus& c : r.CannonStatuses) NotNegative(c.NumTry, "NumTry", problems);
+    NotNegativePrice(r.CoinUpgradeSpeed, defaults.CoinUpgradeSpeed, "CoinUpgradeSpeed", problems);
+    NotNegativePrice(r.CoinUpgradePower, defaults.CoinUpgradePower, "CoinUpgradePower", problems);
+    NotNegativePrice(r.FirePower, defaults.FirePower, "FirePower", problems);
+
+    if (r.CurrenCanon < 0 || static_cast<std::size_t>(r.CurrenCanon) >= r.CannonStatuses.size()) {
+        problems.Add("CurrenCanon " + std::to_string(r.CurrenCanon) + " is no cannon (now 0)");
+        r.CurrenCanon = 0;
+    }
+    if (r.DailyRewardCycleCount < 0 || r.DailyRewardCycleCount >= kRewardDays) {
+        problems.Add("DailyRewardCycleCount " + std::to_string(r.DailyRewardCycleCount) +
+                     " (now 0)");
+        r.DailyRewardCycleCount = 0;
+    }
+    if (r.DoneMi.size() < kMissionCount) {
+        problems.Add("DoneMi has " + std::to_string(r.DoneMi.size()) + " entries");
+        r.DoneMi.resize(kMissionCount, false);
+    }
+}
+
+std::string BackupSuffix() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "unknown-time";
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string("damaged-") + stamp;
+}
+
+}  // namespace
+
+std::unique_ptr<Preference>& Preference::Slot() {
+    static std::unique_ptr<Preference> instance;
+    return instance;
+}
+
+Preference& Preference::Instance() {
+    std::unique_ptr<Preference>& slot = Slot();
+    if (!slot) {
+        slot.reset(new Preference());
+        slot->LoadData();
+    }
+    return *slot;
+}
+
+void Preference::ResetForTests() { Slot().reset(); }
+
+void Preference::LoadData() {
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    if (!store.HasKey(DATA)) {
+        SaveData();
+        return;
+    }
+
+    const std::string text = store.GetString(DATA);
+    ::DataGame loaded;
+    RecordProblems problems;
+    if (text.size() > kMaxRecordBytes) {
+        problems.Add("record of " + std::to_string(text.size()) + " bytes is too large");
+    } else {
+        switch (DataGameXml::Read(text, loaded, problems)) {
+            case DataGameXml::ReadStatus::Ok:
+                break;
+            case DataGameXml::ReadStatus::NotXml:
+                problems.Add("not XML");
+                break;
+            case DataGameXml::ReadStatus::WrongRoot:
+                problems.Add("root element is not DataGame");
+                break;
+        }
+    }
+    loaded.UpgradeCannonStatuses();
+    ApplyRangeRules(loaded, problems);
+    DataGame = std::move(loaded);
+
+    if (!problems.Empty()) {
+        // Keep the text the player had before the next save replaces it.
+        std::string backup = store.KeepBackup(DATA, BackupSuffix());
+        engine::Log::Warning(
+            "Player record \"%s\" is damaged (%d problem%s: %s); kept what was usable, defaults "
+            "for the rest; %s%s",
+            DATA, problems.Count(), problems.Count() == 1 ? "" : "s", problems.Summary().c_str(),
+            backup.empty() ? "no backup could be kept" : "original kept as ", backup.c_str());
+    }
+}
+
+void Preference::SaveData() {
+    Utf8StringWriter writer;
+    DataGameXml::Write(DataGame, writer);
+    engine::KeyValueStore::Current().SetString(DATA, writer.Text());
+}
