@@ -6,6 +6,7 @@
 #include "app/ScreenManager.h"
 #include "audio/AudioController.h"
 #include "dialogs/DialogManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "gameplay/PlayController.h"
 #include "services/AdsController.h"
@@ -21,7 +22,9 @@ void BuildLoadStage(World& world) {
     GameObject* root = world.CreateObject("GameController");
     world.CreateObject("ScreenManager", root)->AddComponent<ScreenManager>();
     world.CreateObject("DialogManager", root)->AddComponent<DialogManager>();
-    world.CreateObject("AudioController", root)->AddComponent<AudioController>();
+    GameObject* audio = world.CreateObject("AudioController", root);
+    audio->AddComponent<engine::AudioSource>();  // the one source of music and effects
+    audio->AddComponent<AudioController>();
     world.CreateObject("AdsController", root)->AddComponent<AdsController>();
     world.CreateObject("AnalyticsController", root)->AddComponent<AnalyticsController>();
     root->AddComponent<GameController>();

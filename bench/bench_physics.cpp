@@ -1,0 +1,410 @@
+// The heavy fixed step of play: 16 balls bouncing, 40 coins resting on the floor between the
+// walls, 300 bullets flying up at 15 units/s and put back at the bottom when above the top.
+// Our physics layer (bullets on the fast trigger path) against the same bodies in a bare
+// Box2D world with the bullets as kinematic sensors, plus our layer with the bullets left in
+// Box2D, and heap allocations per step in the steady scene.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "support/AllocCounter.h"
+
+#if defined(__GLIBC__)
+// Counts every malloc of the process (glibc lets a program interpose its own).
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+}
+namespace {
+std::atomic<uint64_t> g_mallocs{0};
+}
+extern "C" void* malloc(size_t n) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(size_t n, size_t size) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, size_t n) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+extern "C" void free(void* p) { __libc_free(p); }
+static uint64_t MallocCount() { return g_mallocs.load(std::memory_order_relaxed); }
+#else
+static uint64_t MallocCount() { return 0; }
+#endif
+
+namespace {
+
+using engine::Vec2;
+
+constexpr float kStep = 0.02f;
+constexpr float kHalfWidth = 2.8125f;  // half-height 5 at 9:16
+constexpr float kHalfHeight = 5.f;
+constexpr int kBalls = 16;
+constexpr int kCoins = 40;
+constexpr int kBullets = 300;
+constexpr float kBulletSpeed = 15.f;
+constexpr float kBulletTop = kHalfHeight + 0.3f;
+constexpr float kBulletSpan = 2.f * kHalfHeight + 0.6f;
+constexpr float kKick = 520.f;  // upward force at each floor contact, as balls get in play
+constexpr float kBallMass = 1.f;
+constexpr int kWarmUpSteps = 400;
+
+enum Layer { kDefault = 0, kBallLayer = 8, kCoinLayer = 9, kBulletLayer = 10 };
+
+// Small deterministic generator so that both worlds hold the very same bodies.
+struct Lcg {
+    uint32_t s = 12345u;
+    float Next() {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<float>(s >> 8) / 16777216.f;
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+};
+
+struct BallSpec {
+    Vec2 at, velocity;
+    float radius;
+};
+struct BulletSpec {
+    Vec2 at;
+};
+
+struct Layout {
+    std::vector<BallSpec> balls;
+    std::vector<Vec2> coins;
+    std::vector<BulletSpec> bullets;
+    float coinRadius = 0.12f;
+};
+
+const Layout& SceneLayout() {
+    static const Layout layout = [] {
+        Layout l;
+        Lcg rng;
+        for (int i = 0; i < kBalls; ++i) {
+            const float r = rng.Range(0.25f, 0.6f);
+            l.balls.push_back({{rng.Range(-kHalfWidth + r, kHalfWidth - r), rng.Range(0.f, 4.f)},
+                               {rng.Range(-2.f, 2.f), 0.f},
+                               r});
+        }
+        for (int i = 0; i < kCoins; ++i) {
+            const int row = i / 20, col = i % 20;
+            l.coins.push_back({-kHalfWidth + l.coinRadius + 0.27f * static_cast<float>(col) +
+                                   0.13f * static_cast<float>(row),
+                               -kHalfHeight + l.coinRadius + 0.24f * static_cast<float>(row)});
+        }
+        for (int i = 0; i < kBullets; ++i)
+            l.bullets.push_back({{rng.Range(-kHalfWidth, kHalfWidth),
+                                  -kHalfHeight + kBulletSpan * static_cast<float>(i) / kBullets}});
+        return l;
+    }();
+    return layout;
+}
+
+// ------------------------------------------------------------------ our layer
+
+// As a ball does in play: on touching the floor, stop falling and get the same kick.
+struct Kicker : engine::Behaviour {
+    void OnCollisionEnter2D(const engine::Collision2D& c) override {
+        if (!c.gameObject->CompareTag("ground")) return;
+        auto* rb = GetComponent<engine::Rigidbody2D>();
+        rb->SetVelocity({rb->velocity().x, 0.f});
+        rb->AddForce({0.f, kKick});
+    }
+};
+
+class OurScene {
+public:
+    explicit OurScene(bool fastBullets) {
+        using namespace engine;
+        Physics2D::ResetLayerCollisions();
+        Physics2D::IgnoreLayerCollision(kBallLayer, kCoinLayer);
+        Physics2D::IgnoreLayerCollision(kBulletLayer, kCoinLayer);
+        const Layout& l = SceneLayout();
+        Box("floor", {0.f, -kHalfHeight - 0.5f}, {2.f * kHalfWidth + 2.f, 1.f})->tag = "ground";
+        Box("left", {-kHalfWidth - 0.5f, 0.f}, {1.f, 2.f * kHalfHeight + 4.f});
+        Box("right", {kHalfWidth + 0.5f, 0.f}, {1.f, 2.f * kHalfHeight + 4.f});
+        for (const BallSpec& b : l.balls) {
+            GameObject* go = GameObject::Create("ball");
+            go->tag = "ball";
+            go->layer = kBallLayer;
+            go->transform().SetPosition(b.at);
+            auto* rb = go->AddComponent<Rigidbody2D>();
+            rb->SetGravityScale(0.7f);
+            rb->SetMass(kBallMass);
+            rb->SetVelocity(b.velocity);
+            auto* c = go->AddComponent<CircleCollider2D>();
+            c->SetRadius(b.radius);
+            c->SetFriction(0.f);
+            c->SetBounciness(0.5f);
+            go->AddComponent<Kicker>();
+        }
+        for (Vec2 at : l.coins) {
+            GameObject* go = GameObject::Create("coin");
+            go->layer = kCoinLayer;
+            go->transform().SetPosition(at);
+            go->AddComponent<Rigidbody2D>();
+            go->AddComponent<CircleCollider2D>()->SetRadius(l.coinRadius);
+        }
+        for (const BulletSpec& b : l.bullets) {
+            GameObject* go = GameObject::Create("bullet");
+            go->tag = "bullet";
+            go->layer = kBulletLayer;
+            go->transform().SetPosition(b.at);
+            auto* rb = go->AddComponent<Rigidbody2D>();
+            rb->SetBodyType(RigidbodyType2D::Kinematic);
+            rb->SetFastTrigger(fastBullets);
+            rb->SetVelocity({0.f, kBulletSpeed});
+            auto* box = go->AddComponent<BoxCollider2D>();
+            box->SetSize({0.08f, 0.3f});
+            box->SetTrigger(true);
+            bullets_.push_back(&go->transform());
+        }
+        physics_ = &world_.System<PhysicsWorld>();
+    }
+    ~OurScene() { engine::Physics2D::ResetLayerCollisions(); }
+
+    void Step() {
+        // What the bullets' own fixed update does: back to the bottom once above the top.
+        for (engine::Transform* t : bullets_) {
+            const Vec2 p = t->localPosition();
+            if (p.y > kBulletTop) t->SetLocalPosition({p.x, p.y - kBulletSpan});
+        }
+        engine::Time::inFixedStep = true;
+        physics_->OnFixedStep(kStep);
+        engine::Time::inFixedStep = false;
+    }
+    engine::PhysicsWorld& physics() { return *physics_; }
+
+private:
+    engine::GameObject* Box(const char* name, Vec2 at, Vec2 size) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform().SetPosition(at);
+        go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+        return go;
+    }
+
+    engine::World world_;
+    engine::PhysicsWorld* physics_ = nullptr;
+    std::vector<engine::Transform*> bullets_;
+};
+
+// ------------------------------------------------------------------ bare Box2D
+
+class BareScene : public b2ContactListener {
+public:
+    BareScene() : world_(b2Vec2(0.f, -9.81f)) {
+        world_.SetContactListener(this);
+        const Layout& l = SceneLayout();
+        auto box = [&](b2Vec2 at, b2Vec2 half) {
+            b2BodyDef def;
+            def.position = at;
+            b2Body* body = world_.CreateBody(&def);
+            b2PolygonShape shape;
+            shape.SetAsBox(half.x, half.y);
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.friction = 0.4f;
+            return body->CreateFixture(&fd);
+        };
+        floor_ = box({0.f, -kHalfHeight - 0.5f}, {kHalfWidth + 1.f, 0.5f});
+        box({-kHalfWidth - 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
+        box({kHalfWidth + 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
+        for (const BallSpec& b : l.balls) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(b.at.x, b.at.y);
+            def.linearVelocity.Set(b.velocity.x, b.velocity.y);
+            def.gravityScale = 0.7f;
+            def.angularDamping = 0.05f;
+            b2Body* body = world_.CreateBody(&def);
+            b2CircleShape shape;
+            shape.m_radius = b.radius;
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.density = 1.f;
+            fd.friction = 0.f;
+            fd.restitution = 0.5f;
+            fd.filter.categoryBits = 1u << kBallLayer;
+            fd.filter.maskBits = static_cast<uint16_t>(~(1u << kCoinLayer));
+            body->CreateFixture(&fd);
+            b2MassData md;
+            body->GetMassData(&md);
+            md.I *= kBallMass / md.mass;
+            md.mass = kBallMass;
+            body->SetMassData(&md);
+            balls_.push_back(body);
+        }
+        for (Vec2 at : l.coins) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(at.x, at.y);
+            def.angularDamping = 0.05f;
+            b2Body* body = world_.CreateBody(&def);
+            b2CircleShape shape;
+            shape.m_radius = l.coinRadius;
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.density = 1.f;
+            fd.friction = 0.4f;
+            fd.filter.categoryBits = 1u << kCoinLayer;
+            fd.filter.maskBits =
+                static_cast<uint16_t>(~((1u << kBallLayer) | (1u << kBulletLayer)));
+            body->CreateFixture(&fd);
+        }
+        for (const BulletSpec& b : l.bullets) {
+            b2BodyDef def;
+            def.type = b2_kinematicBody;
+            def.position.Set(b.at.x, b.at.y);
+            def.linearVelocity.Set(0.f, kBulletSpeed);
+            b2Body* body = world_.CreateBody(&def);
+            b2PolygonShape shape;
+            shape.SetAsBox(0.04f, 0.15f);
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.isSensor = true;
+            fd.filter.categoryBits = 1u << kBulletLayer;
+            fd.filter.maskBits = static_cast<uint16_t>(~(1u << kCoinLayer));
+            body->CreateFixture(&fd);
+            bullets_.push_back(body);
+        }
+        landed_.reserve(kBalls);
+    }
+
+    void BeginContact(b2Contact* c) override {
+        b2Fixture* a = c->GetFixtureA();
+        b2Fixture* b = c->GetFixtureB();
+        if (a->IsSensor() || b->IsSensor()) {
+            ++sensorBegins_;
+            return;
+        }
+        if (a == floor_) landed_.push_back(b->GetBody());
+        else if (b == floor_) landed_.push_back(a->GetBody());
+    }
+
+    void Step() {
+        for (b2Body* b : bullets_) {
+            const b2Vec2 p = b->GetPosition();
+            if (p.y > kBulletTop) b->SetTransform({p.x, p.y - kBulletSpan}, 0.f);
+        }
+        for (b2Body* b : landed_) {
+            b->SetLinearVelocity({b->GetLinearVelocity().x, 0.f});
+            b->ApplyForceToCenter({0.f, kKick}, true);
+        }
+        landed_.clear();
+        world_.Step(kStep, 8, 3);
+    }
+    long sensorBegins() const { return sensorBegins_; }
+
+private:
+    b2World world_;
+    b2Fixture* floor_ = nullptr;
+    std::vector<b2Body*> balls_;
+    std::vector<b2Body*> bullets_;
+    std::vector<b2Body*> landed_;
+    long sensorBegins_ = 0;
+};
+
+// ------------------------------------------------------------------ benchmarks
+
+template <class Scene>
+void Warm(Scene& scene) {
+    for (int i = 0; i < kWarmUpSteps; ++i) scene.Step();
+}
+
+// Read before the counters are written: writing them allocates.
+struct AllocationTally {
+    AllocationTally(const AllocCounter::Scope& scope, uint64_t mallocsBefore)
+        : news(scope.Allocations()), bytes(scope.AllocatedBytes()),
+          mallocs(MallocCount() - mallocsBefore) {}
+    void Report(benchmark::State& state) const {
+        const double steps = static_cast<double>(state.iterations());
+        state.counters["news/step"] = static_cast<double>(news) / steps;
+        state.counters["bytes/step"] = static_cast<double>(bytes) / steps;
+        // malloc also sees Box2D's own allocator, which does not go through operator new.
+        state.counters["mallocs/step"] = static_cast<double>(mallocs) / steps;
+    }
+    uint64_t news, bytes, mallocs;
+};
+
+void BM_OurLayer_FastBullets(benchmark::State& state) {
+    auto scene = std::make_unique<OurScene>(true);
+    Warm(*scene);
+    const uint64_t mallocs = MallocCount();
+    AllocCounter::Scope scope;
+    for (auto _ : state) scene->Step();
+    AllocationTally(scope, mallocs).Report(state);
+    const auto stats = scene->physics().stats();
+    state.counters["fast_bodies"] = stats.fastBodies;
+    state.counters["touching"] = stats.triggerPairs;
+}
+BENCHMARK(BM_OurLayer_FastBullets)->Unit(benchmark::kMicrosecond);
+
+void BM_OurLayer_Box2DBullets(benchmark::State& state) {
+    auto scene = std::make_unique<OurScene>(false);
+    Warm(*scene);
+    const uint64_t mallocs = MallocCount();
+    AllocCounter::Scope scope;
+    for (auto _ : state) scene->Step();
+    AllocationTally(scope, mallocs).Report(state);
+    state.counters["touching"] = scene->physics().stats().triggerPairs;
+}
+BENCHMARK(BM_OurLayer_Box2DBullets)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBox2D_SensorBullets(benchmark::State& state) {
+    auto scene = std::make_unique<BareScene>();
+    Warm(*scene);
+    const uint64_t mallocs = MallocCount();
+    AllocCounter::Scope scope;
+    for (auto _ : state) scene->Step();
+    AllocationTally(scope, mallocs).Report(state);
+}
+BENCHMARK(BM_BareBox2D_SensorBullets)->Unit(benchmark::kMicrosecond);
+
+// Both worlds stepped alternately in the same loop, so that they share the machine's state;
+// reports each one's mean step and their ratio (the target is at most 0.3).
+void BM_SideBySide(benchmark::State& state) {
+    auto ours = std::make_unique<OurScene>(true);
+    auto bare = std::make_unique<BareScene>();
+    Warm(*ours);
+    Warm(*bare);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, bareTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours->Step();
+        const auto t1 = Clock::now();
+        bare->Step();
+        const auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        bareTime += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double oursUs = std::chrono::duration<double, std::micro>(oursTime).count() / n;
+    const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / n;
+    state.counters["ours_us"] = oursUs;
+    state.counters["box2d_us"] = bareUs;
+    state.counters["ratio"] = oursUs / bareUs;
+}
+BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,278 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class AudioMixer::Guard {
+  public:
+    explicit Guard(const AudioMixer& m) : device_(m.device_) {
+        if (device_) device_->Lock();
+    }
+    ~Guard() {
+        if (device_) device_->Unlock();
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+  private:
+    AudioDevice* device_;
+};
+
+namespace {
+constexpr uint32_t kGenerationMask = 0xFFFFFFu;
+float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
+}  // namespace
+
+namespace {
+// Every mixer alive, for clips going away. Made and changed on the main thread only.
+std::vector<AudioMixer*>& LiveMixers() {
+    static std::vector<AudioMixer*> mixers;
+    return mixers;
+}
+}  // namespace
+
+AudioMixer::AudioMixer(AudioDevice* device) : device_(device) { LiveMixers().push_back(this); }
+
+AudioMixer::~AudioMixer() {
+    auto& live = LiveMixers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void AudioMixer::StopClipEverywhere(const AudioClip* clip) {
+    for (AudioMixer* m : LiveMixers()) {
+        Guard lock(*m);
+        for (Voice& v : m->voices_)
+            if (v.active && v.clip == clip) {
+                v.active = false;
+                v.clip = nullptr;
+            }
+    }
+}
+
+AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
+    const int slot = static_cast<int>(id & 0xFFu) - 1;
+    if (slot < 0 || slot >= kMaxVoices) return nullptr;
+    Voice& v = voices_[static_cast<size_t>(slot)];
+    if (!v.active || (v.generation & kGenerationMask) != (id >> 8)) return nullptr;
+    return &v;
+}
+
+const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
+    return const_cast<AudioMixer*>(this)->Find(id);
+}
+
+void AudioMixer::Note(AudioEvent::Kind kind, VoiceId voice, const AudioClip* clip, float volume,
+                      bool loop) {
+    if (!device_) return;
+    AudioEvent e;
+    e.kind = kind;
+    e.voice = voice;
+    e.clip = clip;
+    e.volume = volume;
+    e.loop = loop;
+    device_->Record(e);
+}
+
+VoiceId AudioMixer::Play(const AudioClip* clip, float volume, bool loop, float startSeconds) {
+    if (!clip || clip->samples() <= 0) return 0;
+    volume = Clamp01(volume);
+    VoiceId id;
+    {
+        Guard lock(*this);
+        int chosen = -1;
+        for (int i = 0; i < kMaxVoices && chosen < 0; ++i)
+            if (!voices_[static_cast<size_t>(i)].active) chosen = i;
+        if (chosen < 0) {
+            // Every voice is busy: the oldest one-shot gives way, or else the oldest loop.
+            uint64_t oldest = UINT64_MAX;
+            for (int pass = 0; pass < 2 && chosen < 0; ++pass)
+                for (int i = 0; i < kMaxVoices; ++i) {
+                    const Voice& v = voices_[static_cast<size_t>(i)];
+                    if ((pass == 0 && v.loop) || v.order >= oldest) continue;
+                    oldest = v.order;
+                    chosen = i;
+                }
+        }
+        Voice& v = voices_[static_cast<size_t>(chosen)];
+        v.clip = clip;
+        const int start = static_cast<int>(std::max(0.f, startSeconds) *
+                                           static_cast<float>(AudioClip::kFrequency));
+        v.position = std::min(start, clip->samples() - 1);
+        v.volume = volume;
+        v.gain = volume * master_;
+        v.generation = (v.generation + 1) & kGenerationMask;
+        v.order = nextOrder_++;
+        v.active = true;
+        v.loop = loop;
+        v.paused = false;
+        id = IdOf(chosen, v.generation);
+    }
+    Note(AudioEvent::Kind::Play, id, clip, volume, loop);
+    return id;
+}
+
+void AudioMixer::Stop(VoiceId voice) {
+    const AudioClip* clip = nullptr;
+    {
+        Guard lock(*this);
+        Voice* v = Find(voice);
+        if (!v) return;
+        clip = v->clip;
+        v->active = false;
+        v->clip = nullptr;
+    }
+    Note(AudioEvent::Kind::Stop, voice, clip);
+}
+
+void AudioMixer::StopAll() {
+    {
+        Guard lock(*this);
+        for (Voice& v : voices_) {
+            v.active = false;
+            v.clip = nullptr;
+        }
+    }
+    Note(AudioEvent::Kind::StopAll, 0, nullptr);
+}
+
+void AudioMixer::SetVolume(VoiceId voice, float volume) {
+    volume = Clamp01(volume);
+    const AudioClip* clip = nullptr;
+    {
+        Guard lock(*this);
+        Voice* v = Find(voice);
+        if (!v || v->volume == volume) return;
+        v->volume = volume;
+        clip = v->clip;
+    }
+    Note(AudioEvent::Kind::Volume, voice, clip, volume);
+}
+
+void AudioMixer::SetLoop(VoiceId voice, bool loop) {
+    const AudioClip* clip = nullptr;
+    {
+        Guard lock(*this);
+        Voice* v = Find(voice);
+        if (!v || v->loop == loop) return;
+        v->loop = loop;
+        clip = v->clip;
+    }
+    Note(AudioEvent::Kind::Loop, voice, clip, 0.f, loop);
+}
+
+void AudioMixer::SetPaused(VoiceId voice, bool paused) {
+    const AudioClip* clip = nullptr;
+    {
+        Guard lock(*this);
+        Voice* v = Find(voice);
+        if (!v || v->paused == paused) return;
+        v->paused = paused;
+        clip = v->clip;
+    }
+    Note(paused ? AudioEvent::Kind::Pause : AudioEvent::Kind::Resume, voice, clip);
+}
+
+bool AudioMixer::IsActive(VoiceId voice) const {
+    Guard lock(*this);
+    return Find(voice) != nullptr;
+}
+
+bool AudioMixer::IsPlaying(VoiceId voice) const {
+    Guard lock(*this);
+    const Voice* v = Find(voice);
+    return v && !v->paused;
+}
+
+float AudioMixer::Time(VoiceId voice) const {
+    Guard lock(*this);
+    const Voice* v = Find(voice);
+    return v ? static_cast<float>(v->position) / static_cast<float>(AudioClip::kFrequency) : 0.f;
+}
+
+int AudioMixer::ActiveVoiceCount() const {
+    Guard lock(*this);
+    int n = 0;
+    for (const Voice& v : voices_) n += v.active ? 1 : 0;
+    return n;
+}
+
+void AudioMixer::SetMasterVolume(float volume) {
+    volume = Clamp01(volume);
+    {
+        Guard lock(*this);
+        if (master_ == volume) return;
+        master_ = volume;
+    }
+    Note(AudioEvent::Kind::MasterVolume, 0, nullptr, volume);
+}
+
+void AudioMixer::PauseAll(bool paused) {
+    {
+        Guard lock(*this);
+        if (allPaused_ == paused) return;
+        allPaused_ = paused;
+    }
+    Note(paused ? AudioEvent::Kind::PauseAll : AudioEvent::Kind::ResumeAll, 0, nullptr);
+}
+
+void AudioMixer::MixVoice(Voice& v, float* out, int frames, float target) {
+    const int total = v.clip->samples();
+    const int channels = v.clip->channels();
+    const float* src = v.clip->data();
+    const float step = (target - v.gain) / static_cast<float>(kRampFrames);
+    int rampLeft = v.gain == target ? 0 : kRampFrames;
+    int f = 0;
+    while (f < frames) {
+        if (v.position >= total) {
+            if (!v.loop) break;
+            v.position = 0;
+        }
+        const int run = std::min(frames - f, total - v.position);
+        if (out) {
+            float* o = out + static_cast<size_t>(f) * kOutputChannels;
+            const float* s = src + static_cast<size_t>(v.position) * static_cast<size_t>(channels);
+            float gain = v.gain;
+            for (int i = 0; i < run; ++i) {
+                if (rampLeft > 0) {
+                    gain = --rampLeft == 0 ? target : gain + step;
+                }
+                if (channels == 1) {
+                    const float x = s[i] * gain;
+                    o[2 * i] += x;
+                    o[2 * i + 1] += x;
+                } else {
+                    o[2 * i] += s[2 * i] * gain;
+                    o[2 * i + 1] += s[2 * i + 1] * gain;
+                }
+            }
+            v.gain = gain;
+        } else {
+            v.gain = target;
+        }
+        v.position += run;
+        f += run;
+    }
+    if (v.position >= total && !v.loop) {
+        v.active = false;
+        v.clip = nullptr;
+    }
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+    if (frames <= 0) return;
+    const size_t values = static_cast<size_t>(frames) * kOutputChannels;
+    if (out) std::fill(out, out + values, 0.f);
+    if (allPaused_) return;
+    for (Voice& v : voices_) {
+        if (!v.active || v.paused) continue;
+        MixVoice(v, out, frames, v.volume * master_);
+    }
+    if (out)
+        for (size_t i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioMixer;
+
+// Plays clips on the world's mixer: one main clip (Play, looping or not) plus any number of
+// one-shots laid over it. The source's volume, mute, pause and stop apply to all of them.
+// Deactivating or destroying the source stops its sound.
+class AudioSource : public Behaviour {
+  public:
+    // One-shots followed at once; a further one plays on but no longer follows the source.
+    static constexpr int kMaxOneShots = 16;
+
+    const AudioClip* clip() const { return clip_; }
+    // A different clip stops the main clip.
+    void SetClip(const AudioClip* clip);
+    float volume() const { return volume_; }
+    void SetVolume(float volume);  // clamped to [0, 1]
+    bool loop() const { return loop_; }
+    void SetLoop(bool loop);
+    bool mute() const { return mute_; }
+    void SetMute(bool mute);
+
+    // Starts the clip from the beginning (restarting it if it was playing).
+    void Play();
+    // Plays `clip` once over whatever is playing, at volume * volumeScale.
+    void PlayOneShot(const AudioClip* clip, float volumeScale = 1.f);
+    // Stops the main clip and every one-shot.
+    void Stop();
+    void Pause();
+    void UnPause();
+
+    // True while the main clip or a one-shot sounds (not while paused).
+    bool isPlaying() const;
+    // Seconds into the main clip.
+    float time() const;
+
+    void OnDisable() override { Stop(); }
+    void OnDestroy() override { Stop(); }
+
+  private:
+    AudioMixer& Mixer();
+    float EffectiveVolume() const { return mute_ ? 0.f : volume_; }
+    void ApplyVolume();
+
+    const AudioClip* clip_ = nullptr;
+    float volume_ = 1.f;
+    bool loop_ = false;
+    bool mute_ = false;
+    bool paused_ = false;
+    AudioMixer* mixer_ = nullptr;
+    VoiceId main_ = 0;
+    std::array<VoiceId, kMaxOneShots> oneShots_{};
+    std::array<float, kMaxOneShots> oneShotScales_{};
+    int nextOneShot_ = 0;
+};
+
+}  // namespace engine

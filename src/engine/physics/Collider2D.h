@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/WorldPose.h"
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+
+namespace engine {
+
+class PhysicsWorld;
+class FastTriggerPath;
+
+// Base of the 2D colliders. A collider belongs to the nearest Rigidbody2D on its object or
+// an ancestor; without one it is static and follows its object's transform. Disabling the
+// collider (or deactivating its object) removes its shape from the world. The object's
+// scale applies to the shape.
+class Collider2D : public Behaviour {
+public:
+    ~Collider2D() override;
+
+    bool isTrigger() const { return trigger_; }
+    void SetTrigger(bool trigger);
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+    float density() const { return density_; }
+    void SetDensity(float density);
+    float friction() const { return material_.friction; }
+    void SetFriction(float friction);
+    float bounciness() const { return material_.bounciness; }
+    void SetBounciness(float bounciness);
+    const PhysicsMaterial2D& material() const { return material_; }
+    void SetMaterial(const PhysicsMaterial2D& material);
+
+    // The body this collider moves with; null for a static collider (or before the body is
+    // made).
+    Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
+    // World-space box around the shape, from the transform as it is now.
+    virtual Bounds2D bounds() const = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    // The subclass writes its shape, placed in the body frame.
+    virtual void PlaceShape(const ShapePlacement& placement) = 0;
+    virtual b2Shape& shape() = 0;
+    virtual void CopyShapeInto(b2Shape& target) const = 0;
+    // Call after changing a size: the shape in the world follows at once.
+    void GeometryChanged();
+    // Offset of the shape in the placement's frame.
+    Vec2 PlacedCenter(const ShapePlacement& placement) const;
+
+    static constexpr float kMinExtent = 1e-4f;
+
+private:
+    friend class PhysicsWorld;
+    friend class FastTriggerPath;
+
+    struct FastContact {
+        Collider2D* other;
+        bool fresh;  // began this step: no stay yet
+        bool seen;
+    };
+
+    PhysicsWorld* physics_ = nullptr;
+    Rigidbody2D* rigidbody_ = nullptr;
+    b2Body* staticBody_ = nullptr;  // own static body when there is no rigidbody
+    b2Fixture* fixture_ = nullptr;
+    bool live_ = false;      // between OnEnable and OnDisable
+    bool attached_ = false;  // has a shape in the world (fixture or fast path)
+    bool fast_ = false;      // lives on a fast trigger body
+    int32_t slot_ = -1;      // index in its rigidbody's list or the static list
+    int layer_ = 0;          // object's layer as the world last saw it
+    ShapePlacement placement_;
+    Pose2D observed_;        // static colliders: object pose as last seen
+    std::vector<FastContact> fastContacts_;
+    Ref<Collider2D> self_;
+
+    bool trigger_ = false;
+    Vec2 offset_;
+    float density_ = 1.f;
+    PhysicsMaterial2D material_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <box2d/b2_collision.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Collision2D.h"
+
+class b2Shape;
+
+namespace engine {
+
+class ContactEvents;
+
+// Kinematic trigger bodies kept out of the physics engine (Rigidbody2D::SetFastTrigger).
+// Moving hundreds of sensors through the engine's broad phase costs more than the rest of
+// the step; these bodies are instead moved here by their velocity, and their shapes are
+// tested straight against the fixtures of the dynamic bodies (the only ones a kinematic
+// sensor can touch). The test uses the engine's own overlap routine on the same poses the
+// engine's contact update would see (those at the start of the step), so the enter, stay
+// and exit events are the ones the engine would have reported for the same sensors.
+class FastTriggerPath {
+public:
+    FastTriggerPath();
+
+    void Add(Rigidbody2D* rb);
+    void Remove(Rigidbody2D* rb);
+    const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
+
+    // Before the engine steps: overlaps of every active fast collider with the fixtures of
+    // the active dynamic bodies among `engineBodies`.
+    void Detect(const std::vector<Rigidbody2D*>& engineBodies, ContactEvents& events);
+    // After the engine stepped: moves the bodies as the engine moves kinematic bodies.
+    void Integrate(float dt);
+    void PushStays(ContactEvents& events);
+
+    // A fast collider leaves the world: exits for what it touched.
+    void EndContactsOf(Collider2D* fastCollider, ContactEvents& events);
+    // An engine collider leaves the world (or its body stops being dynamic): exits for the
+    // fast colliders touching it.
+    void ForgetOther(Collider2D* engineCollider, ContactEvents& events);
+
+    // Narrows `hit` (already holding the engine's closest hit, if any) with fast colliders.
+    void Raycast(const b2RayCastInput& input, int layerMask, RaycastHit2D& hit,
+                 float& bestFraction) const;
+
+    size_t contactCount() const;
+
+private:
+    struct Candidate {
+        b2AABB aabb;
+        const b2Shape* shape;
+        const b2Transform* xf;
+        Collider2D* collider;
+        int layer;
+    };
+
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Candidate> candidates_;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/ContactEvents.h"
+#include "engine/physics/FastTriggerPath.h"
+#include "engine/physics/WorldPose.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Contact;
+
+namespace engine {
+
+class World;
+
+// The world's 2D physics: Box2D behind Rigidbody2D and the colliders, fast trigger bodies,
+// the layer matrix and contact notifications. Each fixed step it
+//   1. follows transforms that code or tweens moved since the last step (bodies, static
+//      colliders, scale and layer changes) and applies the forces asked for,
+//   2. tests the fast trigger bodies, steps Box2D, moves the fast bodies,
+//   3. writes the moved bodies back to their transforms,
+//   4. tells the behaviours what began, stayed and ended, in a fixed order.
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    int Order() const override { return -100; }
+    void OnFixedStep(float dt) override;
+
+    Vec2 gravity() const;
+    void SetGravity(Vec2 gravity);
+    void SetIterations(int velocityIterations, int positionIterations);
+
+    // See Physics2D::Raycast. Uses the bodies where the last step left them.
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const;
+
+    struct Stats {
+        int engineBodies = 0;     // Rigidbody2D bodies inside Box2D
+        int fastBodies = 0;       // fast trigger bodies
+        int staticColliders = 0;  // colliders without a rigidbody
+        int triggerPairs = 0;     // touching trigger pairs, both paths
+        int pendingEvents = 0;
+    };
+    Stats stats() const;
+    b2World& engine() { return *engine_; }
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    class Listener;
+    class Filter;
+
+    // Component hooks.
+    void CreateRigidbody(Rigidbody2D* rb);
+    void DestroyRigidbody(Rigidbody2D* rb);
+    void UpdateActive(Rigidbody2D* rb);
+    void BodyTypeChanged(Rigidbody2D* rb);
+    void RefreshMass(Rigidbody2D* rb);
+    void AttachCollider(Collider2D* c);
+    void DetachCollider(Collider2D* c);
+    void ReshapeCollider(Collider2D* c);
+
+    // Contact listener.
+    void BeginContact(b2Contact* contact);
+    void EndContact(b2Contact* contact);
+
+    void MakeRepresentation(Rigidbody2D* rb);
+    void DropRepresentation(Rigidbody2D* rb);
+    void SetActive(Rigidbody2D* rb, bool active);
+    Rigidbody2D* FindRigidbodyFor(const Collider2D* c) const;
+    void AdoptColliders(Rigidbody2D* rb);
+    ShapePlacement PlacementOf(const Collider2D* c) const;
+    void CreateFixture(Collider2D* c, b2Body* body);
+    void MoveStaticBody(b2Body* body, const Pose2D& pose);
+    void WakeBodiesTouching(b2Body* body);
+    void ForgetEngineColliders(Rigidbody2D* rb);
+    void SyncCollider(Collider2D* c);
+    void SyncFromTransforms(float dt);
+    void WriteBackTransforms();
+    void RefilterAll();
+    void RequestNewContacts();
+    template <class T>
+    static void RemoveFromSlots(std::vector<T*>& list, T* item);
+
+    std::unique_ptr<b2World> engine_;
+    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Filter> filter_;
+    b2Body* probeBody_ = nullptr;
+    ContactEvents events_;
+    FastTriggerPath fast_;
+    std::vector<Rigidbody2D*> bodies_;        // Rigidbody2D bodies inside Box2D
+    std::vector<Collider2D*> staticColliders_;
+    std::vector<Collider2D*> scratch_;
+    uint32_t layerMatrixVersion_ = 0;
+    int velocityIterations_ = 8;
+    int positionIterations_ = 3;
+    bool teleported_ = false;  // a proxy moved outside the step: look for pairs at its start
+    bool stepping_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/platform/Application.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/NullBackend.h"
+#include "engine/platform/OffscreenBackend.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+
+namespace engine {
+namespace {
+
+Application* g_current = nullptr;
+
+}  // namespace
+
+Application::Application(ApplicationOptions options, std::unique_ptr<Backend> backend)
+    : options_(std::move(options)), backend_(std::move(backend)) {
+    if (options_.seeded) Random::Seed(options_.seed);
+    if (headless() && options_.seconds < 0.0 && options_.frames < 0 && options_.screenshotPath.empty())
+        options_.seconds = 10.0;
+    g_current = this;
+    Input::Reset();
+    if (!headless()) AudioSystem::SetDeviceFactory(MakeSdlAudioDevice);
+    world_ = std::make_unique<World>();
+}
+
+Application::~Application() {
+    // The world's objects may still talk to the backend while they go.
+    world_.reset();
+    backend_.reset();
+    if (!headless()) AudioSystem::SetDeviceFactory(nullptr);
+    if (g_current == this) g_current = nullptr;
+}
+
+Application* Application::Current() { return g_current; }
+
+void Application::Quit() {
+    if (g_current) g_current->quitRequested_ = true;
+}
+
+bool Application::OpenURL(const char* url) {
+    if (g_current && g_current->backend_) return g_current->backend_->OpenURL(url);
+    Log::Info("open address: %s", url ? url : "");
+    return false;
+}
+
+RenderSystem& Application::renderSystem() { return world_->System<RenderSystem>(); }
+
+bool Application::Open() {
+    if (opened_) return true;
+    if (!backend_) {
+        if (headless()) {
+            backend_ = std::make_unique<NullBackend>(options_.offscreenSize);
+        } else {
+            WindowOptions w;
+            w.width = options_.windowSize.width;
+            w.height = options_.windowSize.height;
+            backend_ = SdlBackend::Create(w);
+            if (!backend_) return false;
+        }
+    }
+    renderSystem().SetTarget(backend_.get());
+    opened_ = true;
+    return true;
+}
+
+void Application::FinishQuit() {
+    if (quitting_) return;
+    quitting_ = true;
+    world_->SendApplicationQuit();
+}
+
+bool Application::Step() {
+    if (quitting_) return false;
+    if (!opened_ && !Open()) return false;
+    Input::BeginFrame();
+    PlatformEvents events;
+    backend_->PollEvents(events);
+    if (events.quit || quitRequested_) {
+        FinishQuit();
+        return false;
+    }
+    if (events.inBackground != paused_) {
+        paused_ = events.inBackground;
+        if (paused_) Input::Reset();  // fingers down when leaving are gone when coming back
+        world_->SendApplicationPause(paused_);
+    }
+    if (paused_) {
+        // Nothing advances in the background; the clock restarts on return.
+        if (events.exposed) renderSystem().Redraw();
+        backend_->WaitEvents(0.1);
+        haveLastTime_ = false;
+        return true;
+    }
+
+    float dt = 1.f / Time::kFrameRate;
+    if (!headless()) {
+        const double now = backend_->Now();
+        if (haveLastTime_) dt = static_cast<float>(std::clamp(now - lastTime_, 0.0, static_cast<double>(options_.maxDeltaTime)));
+        lastTime_ = now;
+        haveLastTime_ = true;
+    }
+    RenderSystem& rs = renderSystem();
+    const SizeInt size = backend_->outputSize();
+    if (!(size == rs.windowSize())) rs.SetWindowSize(size);
+    backend_->SetKeepScreenOn(Screen::sleepTimeout == Screen::kNeverSleep);
+
+    world_->Frame(dt);
+    ++frames_;
+    elapsed_ += dt;
+
+    const bool framesDone = options_.frames >= 0 && frames_ >= static_cast<uint64_t>(options_.frames);
+    const bool timeDone = options_.seconds >= 0.0 && elapsed_ + 1e-6 >= options_.seconds;
+    if (quitRequested_ || framesDone || timeDone) {
+        FinishQuit();
+        return false;
+    }
+    return true;
+}
+
+int Application::Run() {
+    if (!Open()) return 1;
+    if (!options_.screenshotPath.empty()) return RenderScreenshot(options_.screenshotPath, options_.screenshotAt) ? 0 : 1;
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (Step()) {
+        if (headless()) continue;
+        // Pace to the target frame rate; after falling behind, start counting again from now.
+        const int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        next += period;
+        const auto now = Clock::now();
+        if (next < now - period) next = now;
+        else if (next > now) std::this_thread::sleep_until(next);
+    }
+    return 0;
+}
+
+bool Application::RenderScreenshot(const std::string& path, double atSeconds) {
+    if (!Open()) return false;
+    const int frames = std::max(1, static_cast<int>(std::lround(atSeconds * Time::kFrameRate)));
+    options_.frames = -1;
+    options_.seconds = -1.0;
+    for (int i = 0; i < frames - 1; ++i)
+        if (!Step()) {
+            Log::Error("the game quit before %.2f s", atSeconds);
+            return false;
+        }
+    auto offscreen = OffscreenBackend::Create(backend_->outputSize());
+    if (!offscreen) return false;
+    RenderSystem& rs = renderSystem();
+    rs.SetTarget(offscreen.get());
+    const bool stepped = Step();
+    rs.SetTarget(backend_.get());
+    if (!stepped && offscreen->framesRendered() == 0) return false;
+    Image image;
+    if (!offscreen->ReadPixels(image)) return false;
+    for (uint32_t& p : image.pixels) p |= 0xFF000000u;  // the screen is opaque
+    if (!WritePng(path.c_str(), image)) {
+        Log::Error("cannot write '%s'", path.c_str());
+        return false;
+    }
+    Log::Info("screenshot at %.3f s: %s (%dx%d)", elapsed_, path.c_str(), image.width, image.height);
+    return true;
+}
+
+}  // namespace engine

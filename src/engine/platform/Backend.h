@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/render/Image.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+// What the platform told the application during one poll.
+struct PlatformEvents {
+    bool quit = false;          // the window was closed (or the system asks the app to end)
+    bool inBackground = false;  // focus lost or minimised: the game stops until it returns
+    bool exposed = false;       // the window needs its last frame shown again
+};
+
+// The platform under the engine: shows frames, turns device events into Input, tells the
+// application when it goes to the background or must quit. SdlBackend is the window;
+// OffscreenBackend draws into memory (screenshots); NullBackend has neither (headless, tests).
+class Backend : public RenderTarget {
+public:
+    virtual const char* name() const = 0;
+    // Feeds this frame's device events to Input and reports the notifications.
+    virtual void PollEvents(PlatformEvents& events) = 0;
+    // Sleeps until an event arrives or `seconds` pass (used while in the background).
+    virtual void WaitEvents(double seconds);
+    // Seconds on a monotonic clock.
+    virtual double Now() const;
+    // The last frame drawn, RGBA rows top to bottom; false when this backend keeps none.
+    virtual bool ReadPixels(Image& out);
+    virtual void SetKeepScreenOn(bool) {}
+    virtual bool OpenURL(const char* url);
+};
+
+}  // namespace engine

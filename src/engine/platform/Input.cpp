@@ -1,0 +1,214 @@
+#include "engine/platform/Input.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int kButtons = 3;
+constexpr int kKeys = static_cast<int>(KeyCode::Count);
+
+struct ButtonState {
+    bool held = false, down = false, up = false, upPending = false;
+};
+
+ButtonState g_buttons[kButtons];
+ButtonState g_keys[kKeys];
+Vec2 g_mouse;
+
+void Edge(ButtonState& b, bool down) {
+    if (down) {
+        if (!b.held) b.down = true;
+        b.held = true;
+        b.upPending = false;
+    } else if (b.held) {
+        // Released in the frame it was pressed: code sees the press first, the release next frame.
+        if (b.down) b.upPending = true;
+        else {
+            b.held = false;
+            b.up = true;
+        }
+    }
+}
+
+struct Scripted {
+    Input::Action action;
+    int64_t device;
+    Vec2 position;
+};
+
+std::vector<Scripted>& ScriptedQueue() {
+    static std::vector<Scripted> queue = [] {
+        std::vector<Scripted> q;
+        q.reserve(64);
+        return q;
+    }();
+    return queue;
+}
+
+void ButtonEdge(int button, bool down) {
+    if (button >= 0 && button < kButtons) Edge(g_buttons[button], down);
+}
+
+}  // namespace
+
+Input::Pointer Input::pointers_[Input::kMaxPointers];
+
+Input::Pointer* Input::Find(Source source, int64_t device) {
+    Pointer* ps = pointers_;
+    for (int i = 0; i < kMaxPointers; ++i)
+        if (ps[i].active && ps[i].source == source && ps[i].device == device && ps[i].phase != TouchPhase::Ended &&
+            ps[i].phase != TouchPhase::Canceled)
+            return &ps[i];
+    return nullptr;
+}
+
+void Input::BeginFrame() {
+    auto step = [](ButtonState& b) {
+        b.down = false;
+        b.up = false;
+        if (b.upPending) {
+            b.upPending = false;
+            b.held = false;
+            b.up = true;
+        }
+    };
+    for (ButtonState& b : g_buttons) step(b);
+    for (ButtonState& k : g_keys) step(k);
+    Pointer* ps = pointers_;
+    for (int i = 0; i < kMaxPointers; ++i) {
+        Pointer& p = ps[i];
+        if (!p.active) continue;
+        if (p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled) {
+            p = Pointer();
+            continue;
+        }
+        p.phase = p.endPending ? TouchPhase::Ended : TouchPhase::Stationary;
+        p.endPending = false;
+        p.previous = p.position;
+    }
+    auto& queue = ScriptedQueue();
+    for (const Scripted& e : queue) {
+        switch (e.action) {
+            case Action::Down: PointerDown(Source::Touch, e.device, e.position); break;
+            case Action::Move: PointerMove(Source::Touch, e.device, e.position); break;
+            case Action::Up: PointerUp(Source::Touch, e.device, e.position); break;
+        }
+    }
+    queue.clear();
+}
+
+void Input::Queue(Action action, int64_t device, Vec2 position) { ScriptedQueue().push_back({action, device, position}); }
+
+void Input::PointerDown(Source source, int64_t device, Vec2 position) {
+    if (Find(source, device)) return;  // already down
+    Pointer* ps = pointers_;
+    // The lowest finger id not in use, as touch screens number their fingers.
+    int id = 0;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (int i = 0; i < kMaxPointers; ++i)
+            if (ps[i].active && ps[i].fingerId == id) taken = true;
+        if (!taken) break;
+    }
+    bool anyPrimary = false;
+    for (int i = 0; i < kMaxPointers; ++i)
+        if (ps[i].active && ps[i].primary && ps[i].phase != TouchPhase::Ended) anyPrimary = true;
+    for (int i = 0; i < kMaxPointers; ++i) {
+        if (ps[i].active) continue;
+        Pointer& p = ps[i];
+        p.active = true;
+        p.source = source;
+        p.device = device;
+        p.fingerId = id;
+        p.position = p.previous = position;
+        p.phase = TouchPhase::Began;
+        p.endPending = false;
+        p.primary = !anyPrimary;
+        if (p.primary) {
+            g_mouse = position;
+            ButtonEdge(0, true);
+        }
+        return;
+    }
+}
+
+void Input::PointerMove(Source source, int64_t device, Vec2 position) {
+    Pointer* p = Find(source, device);
+    if (!p) {
+        if (source == Source::Mouse) g_mouse = position;
+        return;
+    }
+    p->position = position;
+    if (p->phase == TouchPhase::Stationary) p->phase = TouchPhase::Moved;
+    if (p->primary) g_mouse = position;
+}
+
+void Input::PointerUp(Source source, int64_t device, Vec2 position) {
+    Pointer* p = Find(source, device);
+    if (!p) return;
+    p->position = position;
+    if (p->phase == TouchPhase::Began) p->endPending = true;
+    else p->phase = TouchPhase::Ended;
+    if (p->primary) {
+        g_mouse = position;
+        ButtonEdge(0, false);
+    }
+}
+
+void Input::PointerCancel(Source source, int64_t device) {
+    Pointer* p = Find(source, device);
+    if (!p) return;
+    p->phase = TouchPhase::Canceled;
+    p->endPending = false;
+    if (p->primary) ButtonEdge(0, false);
+}
+
+void Input::MouseMove(Vec2 position) { PointerMove(Source::Mouse, 0, position); }
+
+void Input::MouseButton(int button, bool down, Vec2 position) {
+    g_mouse = position;
+    ButtonEdge(button, down);
+}
+
+void Input::Key(KeyCode key, bool down) {
+    const int k = static_cast<int>(key);
+    if (k >= 0 && k < kKeys) Edge(g_keys[k], down);
+}
+
+void Input::Reset() {
+    for (ButtonState& b : g_buttons) b = {};
+    for (ButtonState& k : g_keys) k = {};
+    Pointer* ps = pointers_;
+    for (int i = 0; i < kMaxPointers; ++i) ps[i] = Pointer();
+    g_mouse = {};
+    ScriptedQueue().clear();
+}
+
+bool Input::GetMouseButton(int button) { return button >= 0 && button < kButtons && g_buttons[button].held; }
+bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < kButtons && g_buttons[button].down; }
+bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < kButtons && g_buttons[button].up; }
+Vec2 Input::mousePosition() { return g_mouse; }
+
+int Input::touchCount() {
+    const Pointer* ps = pointers_;
+    int n = 0;
+    for (int i = 0; i < kMaxPointers; ++i) n += ps[i].active ? 1 : 0;
+    return n;
+}
+
+Touch Input::GetTouch(int index) {
+    const Pointer* ps = pointers_;
+    int n = 0;
+    for (int i = 0; i < kMaxPointers; ++i) {
+        if (!ps[i].active) continue;
+        if (n++ == index) return {ps[i].fingerId, ps[i].position, ps[i].position - ps[i].previous, ps[i].phase};
+    }
+    return {};
+}
+
+bool Input::GetKey(KeyCode key) { return static_cast<int>(key) < kKeys && g_keys[static_cast<int>(key)].held; }
+bool Input::GetKeyDown(KeyCode key) { return static_cast<int>(key) < kKeys && g_keys[static_cast<int>(key)].down; }
+bool Input::GetKeyUp(KeyCode key) { return static_cast<int>(key) < kKeys && g_keys[static_cast<int>(key)].up; }
+
+}  // namespace engine

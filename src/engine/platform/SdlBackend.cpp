@@ -1,0 +1,108 @@
+#include "engine/platform/SdlBackend.h"
+
+#include <SDL.h>
+
+#include "engine/render/Letterbox.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options) {
+    // Our own translation turns touches into pointers; SDL's mouse copies of touches are
+    // dropped there. Batching stays on even though a driver is named.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("SDL video: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!b->window_) {
+        Log::Error("SDL window: %s", SDL_GetError());
+        return nullptr;
+    }
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
+    if (!b->renderer_) {
+        // The named driver is missing: any accelerated one, then software.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
+        if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!b->renderer_) {
+        Log::Error("SDL renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    b->drawer_ = std::make_unique<SdlRenderer>(b->renderer_);
+    Log::Debug("renderer: %s", b->rendererName());
+    b->UpdateGeometry();
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (keepScreenOn_) SDL_EnableScreenSaver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+const char* SdlBackend::rendererName() const {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+    return "?";
+}
+
+SizeInt SdlBackend::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+void SdlBackend::UpdateGeometry() {
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &pw, &ph);
+    const SizeInt pixels = outputSize();
+    translator_.SetGeometry({pw, ph}, pixels, Letterbox::Fit(pixels, RenderSystem::kDesignAspect));
+}
+
+void SdlBackend::Render(const RenderFrame& frame) {
+    drawer_->Draw(frame);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::PollEvents(PlatformEvents& events) {
+    UpdateGeometry();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGeometry();
+        translator_.Handle(e, events);
+    }
+    events.inBackground = translator_.inBackground();
+}
+
+void SdlBackend::WaitEvents(double seconds) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+}
+
+double SdlBackend::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool SdlBackend::ReadPixels(Image& out) { return drawer_->ReadPixels(out); }
+
+void SdlBackend::SetKeepScreenOn(bool on) {
+    if (on == keepScreenOn_) return;
+    keepScreenOn_ = on;
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool SdlBackend::OpenURL(const char* url) { return url && SDL_OpenURL(url) == 0; }
+
+}  // namespace engine

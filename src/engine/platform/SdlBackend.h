@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/platform/Backend.h"
+#include "engine/platform/SdlEventTranslator.h"
+#include "engine/platform/SdlRenderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct WindowOptions {
+    int width = 450;  // window size in points; the drawable may be larger on high-DPI screens
+    int height = 800;
+    std::string title = "Kestrony";
+    std::string renderDriver = "opengl";  // preferred SDL render driver; others are tried after it
+    bool vsync = false;                   // the application paces frames itself
+};
+
+// The desktop (and browser) window: a resizable, high-DPI aware SDL window with an SDL
+// renderer, mouse, touch and keyboard input, focus and minimise as the background state,
+// closing as quit. Sound is the audio layer's business (it opens the SDL audio device).
+class SdlBackend : public Backend {
+public:
+    // Null (logged) when SDL cannot open a window.
+    static std::unique_ptr<SdlBackend> Create(const WindowOptions& options = {});
+    ~SdlBackend() override;
+
+    const char* name() const override { return "sdl"; }
+    SizeInt outputSize() const override;
+    void Render(const RenderFrame& frame) override;
+    void PollEvents(PlatformEvents& events) override;
+    void WaitEvents(double seconds) override;
+    double Now() const override;
+    bool ReadPixels(Image& out) override;
+    void SetKeepScreenOn(bool on) override;
+    bool OpenURL(const char* url) override;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    const char* rendererName() const;
+    SdlRenderer& drawer() { return *drawer_; }
+
+private:
+    SdlBackend() = default;
+    void UpdateGeometry();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> drawer_;
+    SdlEventTranslator translator_;
+    bool keepScreenOn_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/platform/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, position) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+    const uint32_t p = c.ToRGBA8();
+    return {static_cast<Uint8>(p & 0xFF), static_cast<Uint8>((p >> 8) & 0xFF), static_cast<Uint8>((p >> 16) & 0xFF),
+            static_cast<Uint8>(p >> 24)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (GpuTexture& t : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+SDL_Texture* SdlRenderer::Resolve(TextureId id) {
+    if (id == kNoTexture) return nullptr;
+    if (id >= textures_.size()) textures_.resize(id + 1);
+    GpuTexture& gpu = textures_[id];
+    const uint32_t version = Textures::Version(id);
+    if (gpu.texture && gpu.version == version) return gpu.texture;
+
+    if (!Textures::Valid(id)) {
+        if (gpu.texture) SDL_DestroyTexture(gpu.texture);
+        gpu = {};
+        gpu.version = version;
+        return nullptr;
+    }
+    const SizeInt size = Textures::Size(id);
+    uint32_t since = gpu.version;
+    if (!gpu.texture || !(gpu.size == size)) {
+        if (gpu.texture) SDL_DestroyTexture(gpu.texture);
+        gpu.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.width,
+                                        size.height);
+        if (!gpu.texture) {
+            Log::Error("cannot create a %dx%d texture: %s", size.width, size.height, SDL_GetError());
+            gpu.version = version;
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(gpu.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(gpu.texture, Textures::Smooth(id) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        gpu.size = size;
+        since = 0;
+    }
+    const RectInt r = Textures::ChangedSince(id, since);
+    if (!r.empty()) {
+        const Image& img = Textures::Pixels(id);
+        const SDL_Rect rect{r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(gpu.texture, &rect, img.pixels.data() + static_cast<size_t>(r.y) * img.width + r.x,
+                          img.width * 4);
+        ++uploads_;
+    }
+    gpu.version = version;
+    return gpu.texture;
+}
+
+void SdlRenderer::Draw(const RenderFrame& frame) {
+    drawCalls_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // Clear to the background and paint the bars over it: a clear is far cheaper than a
+    // full-screen fill, and the bars are the smaller area.
+    const SDL_Color bg = ToSdl(frame.background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    const RectInt vp = frame.viewport;
+    const SizeInt win = frame.windowSize;
+    const SDL_Rect bars[4] = {{0, 0, win.width, vp.y},
+                              {0, vp.yMax(), win.width, win.height - vp.yMax()},
+                              {0, vp.y, vp.x, vp.height},
+                              {vp.xMax(), vp.y, win.width - vp.xMax(), vp.height}};
+    const SDL_Color bar = ToSdl(frame.barColor);
+    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+    for (const SDL_Rect& r : bars)
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+
+    // No clip while batches are clipped to the whole window (the usual case).
+    const RectInt whole{0, 0, win.width, win.height};
+    RectInt clip = whole;
+    for (int p = 0; p < frame.passCount; ++p) {
+        const DrawList& list = *frame.passes[p];
+        const auto& vertices = list.vertices();
+        const auto& indices = list.sortedIndices();
+        for (const DrawBatch& b : list.batches()) {
+            if (b.indexCount <= 0 || b.clip.empty()) continue;
+            if (!(b.clip == clip)) {
+                clip = b.clip;
+                const SDL_Rect r{clip.x, clip.y, clip.width, clip.height};
+                SDL_RenderSetClipRect(renderer_, clip == whole ? nullptr : &r);
+            }
+            SDL_RenderGeometry(renderer_, Resolve(b.texture), reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                               static_cast<int>(vertices.size()), indices.data() + b.firstIndex, b.indexCount);
+            ++drawCalls_;
+        }
+    }
+    if (!(clip == whole)) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderer::ReadPixels(Image& out) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    out = Image(w, h);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) == 0;
+}
+
+}  // namespace engine

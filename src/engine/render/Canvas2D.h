@@ -1,0 +1,103 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/render/Image.h"
+#include "engine/render/Paint2D.h"
+#include "engine/render/Path2D.h"
+#include "engine/render/ScanlineRasterizer.h"
+
+namespace engine {
+
+// Anti-aliased software drawing into an Image (straight-alpha RGBA8): filled paths with
+// either fill rule, strokes with round joins and caps, gradients, blurred silhouettes for
+// soft shadows and glows, image compositing, an affine transform and a clip rectangle.
+// Generated art is drawn with it at start-up; one canvas reuses its buffers across calls.
+class Canvas2D {
+public:
+    enum class Blend {
+        SourceOver,      // paint over what is there
+        SourceAtop,      // paint only where the target is already opaque (keeps its alpha)
+        DestinationOut,  // erase the target where the shape covers
+        Add,             // additive light (glows, sparkles)
+    };
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;  // x' = a x + c y + e, y' = b x + d y + f
+        Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+        Affine Then(const Affine& local) const;  // this * local
+        Affine Inverse() const;
+        float Scale() const;  // geometric mean of the axis scales
+    };
+
+    explicit Canvas2D(Image& target);
+    Image& Target() { return *image_; }
+    int Width() const { return image_->width; }
+    int Height() const { return image_->height; }
+
+    // State: transform, clip, blend and opacity are saved and restored together.
+    void Save();
+    void Restore();
+    void Translate(float x, float y);
+    void Translate(Vec2 v) { Translate(v.x, v.y); }
+    void Rotate(float degrees);  // clockwise on screen (y points down)
+    void Scale(float sx, float sy);
+    void Scale(float s) { Scale(s, s); }
+    void ResetTransform() { state_.transform = Affine{}; }
+    const Affine& Transform() const { return state_.transform; }
+    // Clip to a rectangle in device pixels, intersected with the current clip.
+    void ClipRect(int x, int y, int w, int h);
+    void SetBlend(Blend b) { state_.blend = b; }
+    void SetOpacity(float a) { state_.opacity = a; }
+
+    void Clear(Color c);
+    void Fill(const Path2D& path, const Paint2D& paint, FillRule rule = FillRule::NonZero);
+    // Outline of width `width` around every contour, round joins and round caps.
+    void Stroke(const Path2D& path, float width, const Paint2D& paint);
+    // Blurred silhouette of the path, moved by `offset` device pixels: drop shadows and glows.
+    // `softness` is the blur's standard deviation in device pixels.
+    void FillSoft(const Path2D& path, const Paint2D& paint, float softness, Vec2 offset = {});
+
+    // Shape helpers (user space).
+    void FillRect(float x, float y, float w, float h, const Paint2D& paint);
+    void FillRoundRect(float x, float y, float w, float h, float radius, const Paint2D& paint);
+    void FillCircle(Vec2 c, float r, const Paint2D& paint);
+    void FillEllipse(Vec2 c, float rx, float ry, const Paint2D& paint, float rotationDegrees = 0.f);
+    // Annulus centred on radius r.
+    void Ring(Vec2 c, float r, float width, const Paint2D& paint);
+    void Line(Vec2 a, Vec2 b, float width, const Paint2D& paint);
+    void Polyline(const Vec2* points, int count, float width, const Paint2D& paint, bool closed = false);
+
+    // Composites `src` with its top-left corner at device pixel (x, y), using the clip,
+    // blend and opacity (the transform is not applied).
+    void DrawImage(const Image& src, int x, int y);
+    // Blurred silhouette of `src`'s alpha, painted with `color`, at device pixel (x, y).
+    void DrawImageShadow(const Image& src, int x, int y, float softness, Color color);
+
+    // Appends the outline of `path` stroked with `width` to `out` as closed contours that
+    // fill correctly under the non-zero rule.
+    static void StrokeToPath(const Path2D& path, float width, Path2D& out);
+
+private:
+    struct State {
+        Affine transform;
+        int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+        Blend blend = Blend::SourceOver;
+        float opacity = 1.f;
+    };
+    void LoadEdges(const Path2D& path, Vec2 offset);
+    void BlurAndComposite(std::vector<float>& mask, int mx, int my, int mw, int mh, float softness,
+                          const Paint2D& paint);
+
+    Image* image_;
+    State state_;
+    std::vector<State> saved_;
+    ScanlineRasterizer raster_;
+    std::vector<float> mask_;
+    std::vector<float> half_;  // half-resolution mask of wide blurs
+    std::vector<float> cov_;
+    std::vector<float> line_;
+    Path2D scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/render/Font.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/render/TextureAtlas.h"
+#include "engine/util/Log.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#if defined(__clang__)
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
+#endif
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+
+uint64_t g_rasterized = 0;
+
+std::string& DefaultPathSetting() {
+    static std::string path;
+    return path;
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    if (size <= 0) {
+        std::fclose(f);
+        return false;
+    }
+    out.resize(static_cast<size_t>(size));
+    const size_t got = std::fread(out.data(), 1, out.size(), f);
+    std::fclose(f);
+    return got == out.size();
+}
+
+constexpr int kBuckets[] = {8,  10, 12, 14, 16, 18,  20,  24,  28,  32,  36,  40,  48,
+                            56, 64, 72, 80, 96, 112, 128, 144, 160, 192, 224, 256};
+
+}  // namespace
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float emScale = 1.f;  // font units to ems
+};
+
+Font::Font(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)), name_(std::move(name)) {
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
+    impl_->emScale = stbtt_ScaleForMappingEmToPixels(&impl_->info, 1.f);
+    ascent_ = static_cast<float>(asc) * impl_->emScale;
+    descent_ = static_cast<float>(desc) * impl_->emScale;
+    lineGap_ = static_cast<float>(gap) * impl_->emScale;
+    for (int& g : latin1_) g = -1;
+    advances_.assign(static_cast<size_t>(impl_->info.numGlyphs > 0 ? impl_->info.numGlyphs : 1), NAN);
+}
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::FromMemory(std::vector<unsigned char> bytes, std::string name) {
+    auto impl = std::make_unique<Impl>();
+    impl->data = std::move(bytes);
+    const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+        Log::Error("'%s' is not a TrueType font", name.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<Font>(new Font(std::move(impl), std::move(name)));
+}
+
+std::unique_ptr<Font> Font::Load(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    if (!ReadFile(path, bytes)) return nullptr;
+    return FromMemory(std::move(bytes), path);
+}
+
+void Font::SetDefaultPath(std::string path) { DefaultPathSetting() = std::move(path); }
+
+Font* Font::Default() {
+    static std::unique_ptr<Font> font;
+    static bool tried = false;
+    if (tried) return font.get();
+    tried = true;
+    const char* env = std::getenv("KESTRONY_FONT");
+    const std::string candidates[] = {
+        env ? env : "",
+        DefaultPathSetting(),
+        "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    };
+    for (const std::string& path : candidates) {
+        if (path.empty()) continue;
+        font = Load(path);
+        if (font) {
+            Log::Debug("font: %s", path.c_str());
+            return font.get();
+        }
+        Log::Warning("cannot read font '%s'", path.c_str());
+    }
+    Log::Error("no font found: texts are not drawn (set KESTRONY_FONT)");
+    return nullptr;
+}
+
+int Font::GlyphIndex(uint32_t codepoint) {
+    if (codepoint < 256) {
+        int& g = latin1_[codepoint];
+        if (g < 0) g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+        return g;
+    }
+    auto it = otherGlyphs_.find(codepoint);
+    if (it != otherGlyphs_.end()) return it->second;
+    const int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    otherGlyphs_.emplace(codepoint, g);
+    return g;
+}
+
+float Font::Advance(int glyph) {
+    if (glyph < 0 || static_cast<size_t>(glyph) >= advances_.size()) return 0.f;
+    float& a = advances_[static_cast<size_t>(glyph)];
+    if (std::isnan(a)) {
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&impl_->info, glyph, &adv, &lsb);
+        a = static_cast<float>(adv) * impl_->emScale;
+    }
+    return a;
+}
+
+float Font::Kerning(int left, int right) const {
+    if (left <= 0 || right <= 0) return 0.f;
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, left, right)) * impl_->emScale;
+}
+
+int Font::PixelBucket(float pixels) {
+    for (int b : kBuckets)
+        if (pixels <= static_cast<float>(b)) return b;
+    return kBuckets[sizeof(kBuckets) / sizeof(kBuckets[0]) - 1];
+}
+
+uint64_t Font::RasterizedGlyphCount() { return g_rasterized; }
+
+const GlyphImage& Font::Glyph(int glyph, int pixelSize) {
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(glyph)) << 16) | static_cast<uint16_t>(pixelSize);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    return glyphs_.emplace(key, Rasterize(glyph, pixelSize)).first->second;
+}
+
+GlyphImage Font::Rasterize(int glyph, int pixelSize) {
+    ++g_rasterized;
+    GlyphImage out;
+    const float scale = impl_->emScale * static_cast<float>(pixelSize);
+    int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &ix0, &iy0, &ix1, &iy1);
+    const int w = ix1 - ix0, h = iy1 - iy0;
+    if (w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(&impl_->info, glyph)) return out;
+    // A ring of transparent white around the coverage keeps filtered edges from darkening.
+    AtlasRegion region;
+    if (!TextureAtlas::Shared().Allocate(w + 2, h + 2, region)) {
+        Log::Warning("glyph %d at %d px does not fit the atlas", glyph, pixelSize);
+        return out;
+    }
+    scratch_.assign(static_cast<size_t>(w) * h, 0);
+    stbtt_MakeGlyphBitmap(&impl_->info, scratch_.data(), w, h, w, scale, scale, glyph);
+    Image& page = Textures::MutablePixels(region.texture);
+    const RectInt r = region.rect;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const bool inside = x > 0 && y > 0 && x <= w && y <= h;
+            const uint32_t coverage = inside ? scratch_[static_cast<size_t>(y - 1) * w + (x - 1)] : 0u;
+            page.At(r.x + x, r.y + y) = 0x00FFFFFFu | (coverage << 24);
+        }
+    Textures::MarkChanged(region.texture, r);
+    out.texture = region.texture;
+    out.rect = {r.x + 1, r.y + 1, w, h};
+    out.x0 = static_cast<float>(ix0);
+    out.y0 = static_cast<float>(iy0);
+    out.x1 = static_cast<float>(ix1);
+    out.y1 = static_cast<float>(iy1);
+    return out;
+}
+
+}  // namespace engine

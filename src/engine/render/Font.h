@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A glyph rasterised at one pixel size, living in the shared atlas.
+struct GlyphImage {
+    TextureId texture = kNoTexture;  // kNoTexture: nothing to draw (blank glyph)
+    RectInt rect;                    // the coverage on the texture, pixels
+    // The bitmap's box in pixels of its raster size, relative to the pen on the baseline (y down).
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+};
+
+// A TrueType font read with stb_truetype. Metrics are given for a size of one em; glyphs are
+// rasterised once per (glyph, pixel size bucket) into the shared atlas and kept.
+class Font {
+public:
+    // The game's font, loaded on first use from (in order) the KESTRONY_FONT environment
+    // variable, the path given to SetDefaultPath, Comfortaa Bold and DejaVu Sans Bold.
+    // Null (logged) when none can be read.
+    static Font* Default();
+    // Used by the next Default() that has not loaded yet (the --font setting).
+    static void SetDefaultPath(std::string path);
+    static std::unique_ptr<Font> Load(const std::string& path);
+    static std::unique_ptr<Font> FromMemory(std::vector<unsigned char> bytes, std::string name);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& name() const { return name_; }
+    float ascent() const { return ascent_; }    // above the baseline, positive
+    float descent() const { return descent_; }  // below the baseline, negative
+    float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+
+    int GlyphIndex(uint32_t codepoint);
+    float Advance(int glyph);                 // per em
+    float Kerning(int left, int right) const;  // per em
+    // The glyph at `pixelSize` (use PixelBucket), rasterised now if it is new.
+    const GlyphImage& Glyph(int glyph, int pixelSize);
+
+    // The raster size used for text that covers `pixels` per em on screen: the next of a
+    // fixed set of sizes, so that scaling text reuses a few rasterisations.
+    static int PixelBucket(float pixels);
+    // Glyph rasterisations made by every font so far (a steady frame adds none).
+    static uint64_t RasterizedGlyphCount();
+
+private:
+    struct Impl;
+    Font(std::unique_ptr<Impl> impl, std::string name);
+    GlyphImage Rasterize(int glyph, int pixelSize);
+
+    std::unique_ptr<Impl> impl_;
+    std::string name_;
+    float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.f;
+    int latin1_[256];
+    std::unordered_map<uint32_t, int> otherGlyphs_;
+    std::vector<float> advances_;
+    std::unordered_map<uint64_t, GlyphImage> glyphs_;
+    std::vector<unsigned char> scratch_;
+};
+
+}  // namespace engine

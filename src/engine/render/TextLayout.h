@@ -1,0 +1,122 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/TextureAtlas.h"
+
+namespace engine {
+
+class Font;
+
+enum class TextAlignment : uint8_t { Left, Center, Right };
+
+// How a text is laid out. Sizes are in layout units (the caller maps them to world units or
+// reference pixels).
+struct TextStyle {
+    float size = 32.f;  // em size
+    TextAlignment alignment = TextAlignment::Left;
+    float lineSpacing = 1.f;  // multiple of the font's line height
+    bool richText = true;     // parse <color=…>…</color>, <b>, <i>, <size=…> tags
+    float width = 0.f;        // box the lines align in; 0: the widest line
+    bool wrap = false;        // break lines longer than `width` at spaces (or inside a long word)
+    bool operator==(const TextStyle&) const = default;
+};
+
+// One glyph placed by the layout: pen position on its baseline, in layout units from the
+// block's top-left corner, y down.
+struct LaidGlyph {
+    int glyph;
+    float x, y;
+    uint32_t color;  // RGBA8 of its <color> tag
+    bool tagged;     // false: drawn in the text's own colour
+};
+
+struct TextLine {
+    int firstGlyph = 0;
+    int glyphCount = 0;
+    float width = 0.f;     // layout units, trailing spaces excluded
+    float baseline = 0.f;  // from the top of the block, y down
+};
+
+// Lays a text out with a font: UTF-8 decoding, rich-text colour runs, explicit and wrapped
+// line breaks, kerning and alignment. Keeps its input so that callers rebuild only when
+// something changed (steady frames neither lay out nor allocate).
+//
+// A text drawn unchanged at one raster size for kBakeAfterFrames frames is baked: its glyphs
+// are composed once into a picture in the shared atlas, drawn as a single quad until the text
+// or its size changes. Texts that change often (counters) stay one quad per glyph.
+class TextLayout {
+public:
+    static constexpr int kBakeAfterFrames = 30;
+
+    // The whole block as one picture: where it is and the box it covers in layout units.
+    struct BakedImage {
+        AtlasRegion slot;  // as allocated (its class size)
+        RectInt used;      // the part the picture covers
+        int bucket = 0;
+        float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+        bool tagged = false;  // holds tag colours: usable only with a white tint
+        bool valid = false;
+    };
+
+    TextLayout() = default;
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+    TextLayout(TextLayout&& other) noexcept;
+    TextLayout& operator=(TextLayout&& other) noexcept;
+
+    // Lays `text` out, or does nothing when the same font, text and style were laid out last.
+    // Returns true when it laid out.
+    bool Update(Font* font, std::string_view text, const TextStyle& style);
+    void Build(Font* font, std::string_view text, const TextStyle& style);
+
+    Font* font() const { return font_; }
+    const std::string& text() const { return text_; }
+    const TextStyle& style() const { return style_; }
+    const std::vector<LaidGlyph>& glyphs() const { return glyphs_; }
+    const std::vector<TextLine>& lines() const { return lines_; }
+    float width() const { return width_; }    // the alignment box (or widest line)
+    float height() const { return height_; }  // top of the first line to the bottom of the last
+    // Text without its tags, as drawn (for records and tests).
+    const std::string& plainText() const { return plain_; }
+
+    // Called once per draw (DrawList::AddText): the baked picture for glyphs rastered at
+    // `bucket` pixels, made now if the text has been steady long enough; null to draw glyphs.
+    const BakedImage* BakedFor(int bucket, bool tintIsWhite);
+    bool baked() const { return baked_.valid; }
+
+private:
+    struct Char {
+        uint32_t codepoint;
+        uint32_t color;
+        bool tagged;
+    };
+    void Parse(std::string_view text, bool rich);
+    bool Bake(int bucket);
+    void ReleaseBake();
+
+    Font* font_ = nullptr;
+    std::string text_;
+    TextStyle style_;
+    bool built_ = false;
+    std::vector<Char> chars_;
+    std::vector<uint32_t> colorStack_;
+    std::vector<LaidGlyph> glyphs_;
+    std::vector<TextLine> lines_;
+    std::string plain_;
+    float width_ = 0.f;
+    float height_ = 0.f;
+    BakedImage baked_;
+    int steadyFrames_ = 0;
+    int lastBucket_ = 0;
+    bool bakeFailed_ = false;  // until the text changes
+};
+
+// Decodes one UTF-8 sequence at `i` (advancing it); malformed bytes read as U+FFFD.
+uint32_t DecodeUtf8(std::string_view s, size_t& i);
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/render/TextureAtlas.h"
+
+#include <algorithm>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSolidBlock = 4;  // white pixels at the top-left of each page
+
+inline uint32_t Alpha(uint32_t p) { return p >> 24; }
+
+constexpr int kFirstPageHeight = 256;
+
+AtlasRegion RegionOn(TextureId tex, RectInt r) { return {tex, r}; }
+
+}  // namespace
+
+void BleedTransparentEdges(Image& image) {
+    const int w = image.width, h = image.height;
+    if (w <= 0 || h <= 0) return;
+    std::vector<uint32_t> src = image.pixels;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (Alpha(src[static_cast<size_t>(y) * w + x]) != 0) continue;
+            uint32_t r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int yy = y + dy;
+                if (yy < 0 || yy >= h) continue;
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int xx = x + dx;
+                    if (xx < 0 || xx >= w) continue;
+                    const uint32_t p = src[static_cast<size_t>(yy) * w + xx];
+                    if (Alpha(p) == 0) continue;
+                    r += p & 0xFF;
+                    g += (p >> 8) & 0xFF;
+                    b += (p >> 16) & 0xFF;
+                    ++n;
+                }
+            }
+            if (n) image.At(x, y) = (r / n) | ((g / n) << 8) | ((b / n) << 16);
+        }
+    }
+}
+
+TextureAtlas::TextureAtlas(int pageSize, int padding) : pageSize_(pageSize), padding_(padding) {}
+
+TextureAtlas& TextureAtlas::Shared() {
+    static TextureAtlas atlas;
+    return atlas;
+}
+
+TextureAtlas::Page& TextureAtlas::NewPage() {
+    Page& p = pages_.emplace_back();
+    p.texture = Textures::Create(pageSize_, std::min(pageSize_, kFirstPageHeight), true);
+    Image& img = Textures::MutablePixels(p.texture);
+    for (int y = 0; y < kSolidBlock; ++y)
+        for (int x = 0; x < kSolidBlock; ++x) img.At(x, y) = 0xFFFFFFFFu;
+    const float mid = static_cast<float>(kSolidBlock) * 0.5f;
+    Textures::SetSolidTexel(p.texture, {mid, mid});
+    Textures::MarkChanged(p.texture, {0, 0, kSolidBlock + 1, kSolidBlock + 1});
+    p.shelves.push_back({0, kSolidBlock + padding_, kSolidBlock + padding_});
+    p.bottom = kSolidBlock + padding_;
+    return p;
+}
+
+bool TextureAtlas::Place(Page& page, int w, int h, RectInt& out) {
+    // Best fit: the lowest shelf that takes the height without wasting most of it.
+    Shelf* best = nullptr;
+    for (Shelf& s : page.shelves) {
+        if (s.height < h || s.used + w > pageSize_) continue;
+        if (s.height > h * 2 + 8) continue;
+        if (!best || s.height < best->height) best = &s;
+    }
+    if (!best) {
+        if (page.bottom + h > pageSize_ || w > pageSize_) return false;
+        int height = Textures::Size(page.texture).height;
+        if (page.bottom + h > height) {
+            while (height < page.bottom + h) height *= 2;
+            Textures::Resize(page.texture, pageSize_, std::min(height, pageSize_));
+        }
+        page.shelves.push_back({page.bottom, h, 0});
+        page.bottom += h;
+        best = &page.shelves.back();
+    }
+    out = {best->used, best->y, w, h};
+    best->used += w;
+    return true;
+}
+
+bool TextureAtlas::Allocate(int width, int height, AtlasRegion& out) {
+    const int w = width + 2 * padding_, h = height + 2 * padding_;
+    if (w > pageSize_ || h > pageSize_) return false;
+    RectInt slot;
+    Page* page = nullptr;
+    for (Page& p : pages_)
+        if (Place(p, w, h, slot)) {
+            page = &p;
+            break;
+        }
+    if (!page) {
+        page = &NewPage();
+        if (!Place(*page, w, h, slot)) return false;
+    }
+    out = RegionOn(page->texture, {slot.x + padding_, slot.y + padding_, width, height});
+    return true;
+}
+
+AtlasRegion TextureAtlas::Add(const Image& source) {
+    if (source.empty()) return {};
+    Image image = source;
+    BleedTransparentEdges(image);
+    AtlasRegion region;
+    if (!Allocate(image.width, image.height, region)) {
+        // Too large for a page: a texture of its own.
+        const TextureId own = Textures::Create(std::move(image), true);
+        Log::Info("picture of %dx%d has its own texture", source.width, source.height);
+        return RegionOn(own, {0, 0, source.width, source.height});
+    }
+    Image& page = Textures::MutablePixels(region.texture);
+    const RectInt r = region.rect;
+    const int pad = std::min(padding_, 1);  // one repeated pixel is enough for bilinear filtering
+    for (int y = -pad; y < r.height + pad; ++y) {
+        const int sy = std::clamp(y, 0, r.height - 1);
+        for (int x = -pad; x < r.width + pad; ++x) {
+            const int sx = std::clamp(x, 0, r.width - 1);
+            page.At(r.x + x, r.y + y) = image.At(sx, sy);
+        }
+    }
+    Textures::MarkChanged(region.texture, {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad});
+    return region;
+}
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+inline int RoundUp(int v, int step) { return (v + step - 1) / step * step; }
+
+}  // namespace
+
+bool TextureAtlas::AllocateSlot(int width, int height, AtlasRegion& out) {
+    const int w = RoundUp(std::max(width, 1), 16), h = RoundUp(std::max(height, 1), 8);
+    auto it = freeSlots_.find({w, h});
+    if (it != freeSlots_.end() && !it->second.empty()) {
+        out = it->second.back();
+        it->second.pop_back();
+        return true;
+    }
+    return Allocate(w, h, out);
+}
+
+void TextureAtlas::ReleaseSlot(const AtlasRegion& slot) {
+    if (slot.texture == kNoTexture) return;
+    freeSlots_[{slot.rect.width, slot.rect.height}].push_back(slot);
+}
+
+}  // namespace engine

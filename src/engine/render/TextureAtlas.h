@@ -1,0 +1,71 @@
+#pragma once
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/Rect.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Where a packed picture landed: a pixel rectangle (rows top to bottom) on an atlas page.
+// Pages grow, so texture coordinates are worked out when drawing (Textures::Uv).
+struct AtlasRegion {
+    TextureId texture = kNoTexture;
+    RectInt rect;
+};
+
+// Packs pictures into pages with a shelf packer, so that sprites and glyphs share a few
+// textures and a frame is a handful of batches. A page is pageSize wide and starts a few
+// hundred rows tall, doubling its height as shelves need it (up to square): start-up touches
+// only the memory the content fills. Every page starts with a white block, the texel that
+// solid geometry samples. Backends upload pages as they change.
+class TextureAtlas {
+public:
+    explicit TextureAtlas(int pageSize = 2048, int padding = 2);
+    TextureAtlas(const TextureAtlas&) = delete;
+    TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+    // The atlas sprites and glyphs share.
+    static TextureAtlas& Shared();
+
+    // Copies `image` into a page. Edge pixels are repeated into the padding (so filtering at
+    // the border never reads a neighbour), and fully transparent pixels take the colour of
+    // their opaque neighbours (so filtering never darkens soft edges). A picture larger than a
+    // page gets a texture of its own.
+    AtlasRegion Add(const Image& image);
+    // Reserves a width × height area to be written directly (glyphs); false when it cannot fit.
+    bool Allocate(int width, int height, AtlasRegion& out);
+
+    // Reusable areas for pictures that come and go (baked texts): sizes are rounded up to a
+    // few classes, and a released slot is handed out again for its class.
+    bool AllocateSlot(int width, int height, AtlasRegion& out);
+    void ReleaseSlot(const AtlasRegion& slot);
+
+    int pageSize() const { return pageSize_; }
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    TextureId page(int i) const { return pages_[static_cast<size_t>(i)].texture; }
+
+private:
+    struct Shelf {
+        int y, height, used;
+    };
+    struct Page {
+        TextureId texture;
+        std::vector<Shelf> shelves;
+        int bottom = 0;  // first free row below the shelves
+    };
+    Page& NewPage();
+    bool Place(Page& page, int w, int h, RectInt& out);
+
+    int pageSize_;
+    int padding_;
+    std::vector<Page> pages_;
+    std::map<std::pair<int, int>, std::vector<AtlasRegion>> freeSlots_;
+};
+
+// Fills the RGB of fully transparent pixels from their opaque neighbours (alpha untouched).
+void BleedTransparentEdges(Image& image);
+
+}  // namespace engine

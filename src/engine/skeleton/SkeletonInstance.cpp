@@ -1,0 +1,67 @@
+#include "engine/skeleton/SkeletonInstance.h"
+
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/skeleton/SkeletonError.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+bool SkeletonInstance::Initialize(const SkeletonData* data, std::string_view path) {
+    if (skeleton_) return true;
+    if (!data && !path.empty()) data = Resources::Load<SkeletonData>(path);
+    if (!data) {
+        if (!path.empty()) Log::Warning("no skeleton data at '%.*s'", static_cast<int>(path.size()), path.data());
+        return false;
+    }
+    skeleton_ = std::make_unique<Skeleton>(*data);
+    state_ = std::make_unique<AnimationState>(*skeleton_);
+    return true;
+}
+
+Skeleton& SkeletonInstance::skeleton() const {
+    if (!skeleton_) throw SkeletonError("skeleton component has no skeleton data");
+    return *skeleton_;
+}
+
+AnimationState& SkeletonInstance::state() const {
+    if (!state_) throw SkeletonError("skeleton component has no skeleton data");
+    return *state_;
+}
+
+void SkeletonInstance::Advance(float dt) {
+    if (!skeleton_) return;
+    state_->Update(dt);
+    state_->Apply();
+    skeleton_->UpdateWorldTransform();
+}
+
+void SkeletonInstance::PlayIfPresent(std::string_view name, bool loop) {
+    if (!skeleton_ || name.empty()) return;
+    if (const Animation* a = skeleton_->data().FindAnimation(name)) {
+        state_->SetAnimation(0, *a, loop);
+        return;
+    }
+    Log::Warning("skeleton '%s' has no animation '%.*s'", skeleton_->data().name().c_str(),
+                 static_cast<int>(name.size()), name.data());
+}
+
+void SkeletonInstance::Draw(DrawList& list, const Affine2D& model, Color tint, SortKey key) const {
+    if (!skeleton_) return;
+    const Color base = skeleton_->color * tint;
+    if (base.a <= 0.f) return;
+    for (const Slot* slot : skeleton_->drawOrder()) {
+        const RegionAttachment* att = slot->attachment();
+        if (!slot->visible || !att) continue;
+        const Color color = base * slot->color * att->color;
+        if (color.a <= 0.f) continue;
+        const Sprite* sprite = att->sprite();
+        if (!sprite) continue;
+        const Affine2D local = Affine2D::TRS(att->offset, att->rotation, att->scale);
+        list.AddSprite(*sprite, model * slot->bone().worldMatrix() * local, color, key);
+    }
+}
+
+}  // namespace engine

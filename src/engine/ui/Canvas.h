@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Vec2.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine::ui {
+
+// A screen-space overlay canvas: the root of a UI tree, covering the overlay's reference
+// resolution (720 × 1280 unless the render system is told otherwise), which the render system
+// fits into the letterboxed viewport. Root canvases are drawn in ascending sort order (equal
+// orders in the order they were enabled), each tree in hierarchy order; pointers reach the
+// topmost. A canvas below another canvas is part of that canvas's tree.
+//
+// A root canvas owns its transform: it is placed so that canvas space is the overlay's
+// space (origin bottom-left, y up); keep root canvases at the top of the scene.
+class Canvas final : public UIBehaviour {
+public:
+    // A root object with a RectTransform and a Canvas.
+    static Canvas* Create(std::string name = "Canvas", int sortOrder = 0);
+
+    int sortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order) { sortOrder_ = order; }
+    // True when no canvas is above this one.
+    bool isRootCanvas() const;
+    // The canvas's size in canvas units (the reference resolution).
+    Vec2 size() const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    int sortOrder_ = 0;
+};
+
+}  // namespace engine::ui

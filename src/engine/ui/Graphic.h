@@ -1,0 +1,54 @@
+#pragma once
+#include "engine/math/Color.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine::ui {
+
+// What a graphic needs to draw itself in the overlay pass.
+struct UIDrawContext {
+    DrawList* list = nullptr;
+    Affine2D model;    // the object's local space to the overlay (canvas units)
+    Rect rect;         // the object's rectangle, laid out, in its local space
+    float alpha = 1.f;  // product of the canvas groups above
+    SortKey key;        // the canvas's place in the overlay
+};
+
+// Something drawn by the UI in hierarchy order (parents before children, siblings in order),
+// tinted by its colour and faded by the canvas groups above it. A raycast target takes pointer
+// input over its rectangle. One graphic per object. Subclasses (images, texts, skeleton pictures)
+// implement Draw.
+class Graphic : public UIBehaviour {
+public:
+    Color color() const { return color_; }
+    void SetColor(Color c) { color_ = c; }
+    float alpha() const { return color_.a; }
+    void SetAlpha(float a) { color_.a = a; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    // A selectable's state tint (pressed, disabled), multiplied in when drawing.
+    Color transitionTint() const { return tint_; }
+    void SetTransitionTint(Color c) { tint_ = c; }
+
+    virtual void Draw(const UIDrawContext& context) = 0;
+    // True when a pointer at `localPoint` (the object's local space) hits this graphic.
+    virtual bool Raycast(Vec2 localPoint) const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    // The colour to draw with: colour × tint, alpha faded by the groups above.
+    Color DrawColor(const UIDrawContext& context) const {
+        Color c = color_ * tint_;
+        c.a *= context.alpha;
+        return c;
+    }
+
+private:
+    Color color_ = Color::White();
+    Color tint_ = Color::White();
+    bool raycastTarget_ = true;
+};
+
+}  // namespace engine::ui

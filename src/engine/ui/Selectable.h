@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine::ui {
+
+// Base of the widgets that take input (buttons, sliders): an interactable flag, and a target
+// graphic tinted by state (Unity's colour-tint transition: white, pressed grey, disabled faded).
+class Selectable : public UIBehaviour, public PointerHandler {
+public:
+    enum class Transition : uint8_t { None, ColorTint };
+    struct ColorBlock {
+        Color normal = Color::White();
+        Color pressed{0.784f, 0.784f, 0.784f, 1.f};
+        Color disabled{0.784f, 0.784f, 0.784f, 0.5f};
+    };
+
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool on) { interactable_ = on; }
+    // Own flag, active and enabled, and no canvas group above that forbids interaction.
+    bool IsInteractable() const;
+    bool isPressed() const { return pressed_; }
+
+    // The graphic tinted by state; defaults to the graphic on this object.
+    Graphic* targetGraphic() const;
+    void SetTargetGraphic(Graphic* g) { target_ = g; }
+    Transition transition = Transition::ColorTint;
+    ColorBlock colors;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    void SetPressed(bool on) { pressed_ = on; }
+
+private:
+    Ref<Graphic> target_;
+    bool interactable_ = true;
+    bool pressed_ = false;
+};
+
+}  // namespace engine::ui

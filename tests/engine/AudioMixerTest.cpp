@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+AudioClip Constant(float value, int frames, int channels = 1) {
+    return AudioClip("c", channels,
+                     std::vector<float>(static_cast<size_t>(frames * channels), value));
+}
+
+// 0, 1/n, 2/n, ...: a sample's value tells where in the clip it came from.
+AudioClip Ramp(int frames) {
+    std::vector<float> s(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        s[static_cast<size_t>(i)] = static_cast<float>(i) / static_cast<float>(frames);
+    return AudioClip("ramp", 1, std::move(s));
+}
+
+struct Output {
+    std::vector<float> data;
+    float L(int frame) const { return data[static_cast<size_t>(2 * frame)]; }
+    float R(int frame) const { return data[static_cast<size_t>(2 * frame + 1)]; }
+};
+
+Output MixFrames(AudioMixer& m, int frames) {
+    Output o{std::vector<float>(static_cast<size_t>(frames * 2), 99.f)};
+    m.Mix(o.data.data(), frames);
+    return o;
+}
+
+TEST(AudioMixerTest, SumsVoicesAndClampsTheTotal) {
+    struct Case {
+        std::vector<float> levels;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {{0.3f, 0.5f}, 0.8f},  {{0.6f, 0.7f}, 1.f}, {{-0.8f, -0.7f}, -1.f},
+        {{0.9f, -0.4f}, 0.5f}, {{}, 0.f},
+    };
+    for (const Case& c : cases) {
+        std::vector<AudioClip> clips;
+        clips.reserve(c.levels.size());
+        AudioMixer m;
+        for (float level : c.levels) {
+            clips.push_back(Constant(level, 1000));
+            m.Play(&clips.back(), 1.f, false);
+        }
+        const Output o = MixFrames(m, 256);
+        for (int f : {0, 100, 255}) {
+            EXPECT_NEAR(o.L(f), c.expected, 1e-6f) << c.levels.size() << " voices, frame " << f;
+            EXPECT_NEAR(o.R(f), c.expected, 1e-6f);
+        }
+    }
+}
+
+TEST(AudioMixerTest, MonoGoesToBothSidesAndStereoKeepsItsSides) {
+    AudioClip stereo("s", 2, {0.2f, -0.4f, 0.2f, -0.4f, 0.2f, -0.4f});
+    AudioClip mono = Constant(0.1f, 3);
+    AudioMixer m;
+    m.Play(&stereo, 1.f, false);
+    m.Play(&mono, 1.f, false);
+    const Output o = MixFrames(m, 3);
+    EXPECT_NEAR(o.L(1), 0.3f, 1e-6f);
+    EXPECT_NEAR(o.R(1), -0.3f, 1e-6f);
+}
+
+TEST(AudioMixerTest, LoopingVoiceWrapsToTheStart) {
+    const AudioClip clip = Ramp(100);
+    AudioMixer m;
+    const VoiceId v = m.Play(&clip, 1.f, true);
+    const Output o = MixFrames(m, 250);
+    EXPECT_NEAR(o.L(99), 0.99f, 1e-6f);
+    EXPECT_NEAR(o.L(100), 0.f, 1e-6f);
+    EXPECT_NEAR(o.L(249), 0.49f, 1e-6f);
+    EXPECT_TRUE(m.IsPlaying(v));
+    EXPECT_NEAR(m.Time(v), 50.f / 44100.f, 1e-7f);
+    // A loop shorter than one buffer wraps several times within it.
+    const AudioClip tiny = Ramp(10);
+    AudioMixer m2;
+    m2.Play(&tiny, 1.f, true);
+    const Output o2 = MixFrames(m2, 35);
+    EXPECT_NEAR(o2.L(34), 0.4f, 1e-6f);
+}
+
+TEST(AudioMixerTest, OneShotEndsAtItsLastFrame) {
+    const AudioClip clip = Constant(0.5f, 100);
+    AudioMixer m;
+    const VoiceId v = m.Play(&clip, 1.f, false);
+    MixFrames(m, 60);
+    EXPECT_TRUE(m.IsActive(v));
+    const Output o = MixFrames(m, 60);
+    EXPECT_FLOAT_EQ(o.L(39), 0.5f);
+    EXPECT_FLOAT_EQ(o.L(40), 0.f);
+    EXPECT_FALSE(m.IsActive(v));
+    EXPECT_EQ(m.ActiveVoiceCount(), 0);
+    EXPECT_FLOAT_EQ(m.Time(v), 0.f);
+    // Ending exactly on a buffer boundary frees the voice at once.
+    const VoiceId w = m.Play(&clip, 1.f, false);
+    MixFrames(m, 100);
+    EXPECT_FALSE(m.IsActive(w));
+}
+
+TEST(AudioMixerTest, PauseAllSilencesAndFreezesEveryVoice) {
+    const AudioClip clip = Ramp(1000);
+    AudioMixer m;
+    const VoiceId v = m.Play(&clip, 1.f, false);
+    MixFrames(m, 100);
+    m.PauseAll(true);
+    const Output silent = MixFrames(m, 500);
+    for (float s : silent.data) ASSERT_EQ(s, 0.f);
+    EXPECT_NEAR(m.Time(v), 100.f / 44100.f, 1e-7f);
+    m.PauseAll(false);
+    const Output resumed = MixFrames(m, 1);
+    EXPECT_NEAR(resumed.L(0), 0.1f, 1e-6f);
+}
+
+TEST(AudioMixerTest, PausedVoiceIsSilentWhileOthersPlay) {
+    const AudioClip a = Constant(0.25f, 1000);
+    const AudioClip b = Constant(0.5f, 1000);
+    AudioMixer m;
+    const VoiceId va = m.Play(&a, 1.f, false);
+    m.Play(&b, 1.f, false);
+    m.SetPaused(va, true);
+    EXPECT_TRUE(m.IsActive(va));
+    EXPECT_FALSE(m.IsPlaying(va));
+    EXPECT_FLOAT_EQ(MixFrames(m, 10).L(5), 0.5f);
+    m.SetPaused(va, false);
+    EXPECT_FLOAT_EQ(MixFrames(m, 10).L(5), 0.75f);
+}
+
+TEST(AudioMixerTest, VoiceAndMasterVolumesMultiplyAndGlide) {
+    const AudioClip clip = Constant(0.8f, 10000);
+    AudioMixer m;
+    const VoiceId v = m.Play(&clip, 0.5f, true);
+    EXPECT_FLOAT_EQ(MixFrames(m, 10).L(0), 0.4f);  // a new voice starts at its volume
+    m.SetMasterVolume(0.5f);
+    const Output o = MixFrames(m, 2 * AudioMixer::kRampFrames);
+    // The change glides over the ramp instead of stepping.
+    EXPECT_GT(o.L(0), 0.2f);
+    EXPECT_LT(o.L(0), 0.4f);
+    EXPECT_LT(o.L(AudioMixer::kRampFrames / 2), o.L(0));
+    EXPECT_FLOAT_EQ(o.L(AudioMixer::kRampFrames), 0.2f);
+    m.SetVolume(v, 0.f);
+    EXPECT_FLOAT_EQ(MixFrames(m, 2 * AudioMixer::kRampFrames).L(AudioMixer::kRampFrames + 1), 0.f);
+    m.SetVolume(v, 7.f);  // clamped to 1
+    EXPECT_FLOAT_EQ(MixFrames(m, 2 * AudioMixer::kRampFrames).L(AudioMixer::kRampFrames + 1), 0.4f);
+}
+
+TEST(AudioMixerTest, StaleIdsDoNotTouchTheVoiceThatReusedTheSlot) {
+    const AudioClip clip = Constant(0.5f, 1000);
+    AudioMixer m;
+    const VoiceId first = m.Play(&clip, 1.f, false);
+    m.Stop(first);
+    const VoiceId second = m.Play(&clip, 1.f, false);
+    ASSERT_NE(first, second);
+    m.Stop(first);
+    m.SetVolume(first, 0.f);
+    EXPECT_TRUE(m.IsPlaying(second));
+    EXPECT_FLOAT_EQ(MixFrames(m, 4).L(2), 0.5f);
+    EXPECT_EQ(m.Play(nullptr, 1.f, false), 0u);
+}
+
+TEST(AudioMixerTest, ClipGoingAwaySilencesItsVoices) {
+    AudioMixer m;
+    const AudioClip kept = Constant(0.25f, 1000);
+    m.Play(&kept, 1.f, true);
+    VoiceId gone;
+    {
+        const AudioClip temporary = Constant(0.5f, 1000);
+        gone = m.Play(&temporary, 1.f, true);
+    }
+    EXPECT_FALSE(m.IsActive(gone));
+    EXPECT_FLOAT_EQ(MixFrames(m, 4).L(2), 0.25f);
+}
+
+TEST(AudioMixerTest, FullMixerGivesTheOldestOneShotsSlotAway) {
+    const AudioClip clip = Constant(0.01f, 1000);
+    AudioMixer m;
+    const VoiceId loop = m.Play(&clip, 1.f, true);
+    std::vector<VoiceId> shots;
+    for (int i = 1; i < AudioMixer::kMaxVoices; ++i) shots.push_back(m.Play(&clip, 1.f, false));
+    const VoiceId extra = m.Play(&clip, 1.f, false);
+    EXPECT_TRUE(m.IsActive(extra));
+    EXPECT_TRUE(m.IsActive(loop));
+    EXPECT_FALSE(m.IsActive(shots.front()));
+    EXPECT_TRUE(m.IsActive(shots.back()));
+    EXPECT_EQ(m.ActiveVoiceCount(), AudioMixer::kMaxVoices);
+}
+
+TEST(AudioMixerTest, NullDeviceRecordsRequestsAndAdvancesWithTheFrameTime) {
+    NullAudioDevice device;
+    AudioMixer m(&device);
+    ASSERT_TRUE(device.Open(m));
+    const AudioClip clip("blip", 1, std::vector<float>(4410, 0.1f));  // 0.1 s
+    const VoiceId v = m.Play(&clip, 0.7f, false);
+    m.SetVolume(v, 0.3f);
+    ASSERT_EQ(device.events().size(), 2u);
+    EXPECT_EQ(device.events()[0].kind, AudioEvent::Kind::Play);
+    EXPECT_FLOAT_EQ(device.events()[0].volume, 0.7f);
+    EXPECT_EQ(device.events()[1].kind, AudioEvent::Kind::Volume);
+    EXPECT_EQ(device.CountPlays("blip"), 1);
+    for (int i = 0; i < 5; ++i) device.Pump(1.f / 60.f);
+    EXPECT_TRUE(m.IsPlaying(v));
+    EXPECT_NEAR(m.Time(v), 5.f / 60.f, 1.f / 44100.f);
+    device.Pump(1.f / 60.f);
+    EXPECT_FALSE(m.IsActive(v));
+}
+
+class AudioSourceTest : public ::testing::Test {
+  protected:
+    AudioSourceTest()
+        : go(GameObject::Create("speaker")), source(go->AddComponent<AudioSource>()) {}
+    AudioMixer& mixer() { return world.System<AudioSystem>().mixer(); }
+    NullAudioDevice& device() {
+        return dynamic_cast<NullAudioDevice&>(world.System<AudioSystem>().device());
+    }
+
+    World world;
+    GameObject* go;
+    AudioSource* source;
+    AudioClip music{"music", 1, std::vector<float>(44100, 0.2f)};  // 1 s
+    AudioClip shot{"shot", 1, std::vector<float>(4410, 0.1f)};     // 0.1 s
+};
+
+TEST_F(AudioSourceTest, MainClipLoopsWhileOneShotsPlayOverItAndEnd) {
+    source->SetClip(&music);
+    source->SetLoop(true);
+    source->Play();
+    source->PlayOneShot(&shot, 0.5f);
+    EXPECT_EQ(mixer().ActiveVoiceCount(), 2);
+    EXPECT_EQ(device().CountPlays("music", true), 1);
+    world.RunSeconds(0.5f);
+    EXPECT_EQ(mixer().ActiveVoiceCount(), 1);  // the one-shot is over
+    EXPECT_TRUE(source->isPlaying());
+    world.RunSeconds(1.f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.5f, 0.02f);  // wrapped round
+    source->Play();                            // restarts rather than doubling
+    EXPECT_EQ(mixer().ActiveVoiceCount(), 1);
+    EXPECT_FLOAT_EQ(source->time(), 0.f);
+}
+
+TEST_F(AudioSourceTest, VolumeMuteAndStopReachEveryVoice) {
+    source->SetClip(&music);
+    source->Play();
+    source->PlayOneShot(&shot, 0.5f);
+    source->SetVolume(0.4f);
+    int volumes = 0;
+    float oneShotVolume = -1.f;
+    for (const AudioEvent& e : device().events()) {
+        if (e.kind != AudioEvent::Kind::Volume) continue;
+        ++volumes;
+        if (e.clip == &shot) oneShotVolume = e.volume;
+    }
+    EXPECT_EQ(volumes, 2);
+    EXPECT_FLOAT_EQ(oneShotVolume, 0.2f);
+    source->SetMute(true);
+    std::vector<float> out(64 * 2 * 4);
+    mixer().Mix(out.data(), 64 * 4);
+    EXPECT_FLOAT_EQ(out.back(), 0.f);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(mixer().ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioSourceTest, PauseFreezesAndUnPauseResumes) {
+    source->SetClip(&music);
+    source->Play();
+    world.RunSeconds(0.25f);
+    source->Pause();
+    EXPECT_FALSE(source->isPlaying());
+    const float at = source->time();
+    world.RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(source->time(), at);
+    source->UnPause();
+    EXPECT_TRUE(source->isPlaying());
+    world.RunSeconds(1.f);
+    EXPECT_FALSE(source->isPlaying());  // not looping: ended
+}
+
+TEST_F(AudioSourceTest, ApplicationPauseSilencesTheWorld) {
+    source->SetClip(&music);
+    source->Play();
+    world.RunSeconds(0.1f);
+    world.SendApplicationPause(true);
+    EXPECT_TRUE(mixer().allPaused());
+    const float at = source->time();
+    world.RunSeconds(2.f);
+    EXPECT_FLOAT_EQ(source->time(), at);
+    world.SendApplicationPause(false);
+    world.RunSeconds(0.1f);
+    EXPECT_GT(source->time(), at);
+}
+
+TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSound) {
+    source->SetClip(&music);
+    source->SetLoop(true);
+    source->Play();
+    go->SetActive(false);
+    EXPECT_EQ(mixer().ActiveVoiceCount(), 0);
+}
+
+}  // namespace
