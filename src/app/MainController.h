@@ -1,13 +1,15 @@
 #pragma once
-#include <functional>
-
 #include "app/StageController.h"
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+class Button;
+}
 
 // Controller of the optional "Main" stage; its play button leads to the play stage.
 class MainController : public StageController {
 public:
-    // Hooked to the stage's play button by the stage layout (set before the first frame).
-    std::function<void(std::function<void()>)> ButtonPlay;
+    engine::Ref<engine::ui::Button> ButtonPlay;  // set by the stage layout
 
     void Start() override;
     void Play();
