@@ -2,6 +2,7 @@
 // OpenGL renderer, against a bare SDL program that draws the same 1,050 quads in one
 // SDL_RenderGeometry call. Needs a display: xvfb-run -a -s "-screen 0 1280x1400x24" ./bench_render
 // Prints "engine / bare" (median real time) at the end. BM_BuildFrame is the CPU side alone.
+// Sprites are 16 to 48 pixels on screen, labels "Ball NNN" (steady: baked after 30 frames).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,7 +101,7 @@ struct Scene {
                 Placement p;
                 p.position = {(Rand01() - 0.5f) * 5.4f, (Rand01() - 0.5f) * 9.6f};
                 p.picture = static_cast<int>(Rand01() * 4.f) % 4;
-                // 32..96 pixels on screen.
+                // 16 to 48 pixels on screen.
                 const float pixels = 16.f + Rand01() * 32.f;
                 p.scale = pixels / static_cast<float>(sc.pictures[static_cast<size_t>(p.picture)]->pixelWidth()) *
                           100.f / kPixelsPerUnit;
@@ -383,7 +385,20 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, CountedFree);
-    benchmark::Initialize(&argc, argv);
+    // Unless told otherwise: five repetitions of each, run in shuffled turns so that a machine
+    // whose speed drifts weighs on both sides alike.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(interleave);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double engine = Median(reporter.times["BM_EngineFrame"]);

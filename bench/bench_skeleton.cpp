@@ -82,7 +82,8 @@ void BM_SwitchIdleAndFire(benchmark::State& state) {
     bool fire = false;
     for (auto _ : state) {
         fire = !fire;
-        benchmark::DoNotOptimize(cannon.state().SetAnimation(0, fire ? kCannonFire : kCannonIdle, true));
+        benchmark::DoNotOptimize(
+            cannon.state().SetAnimation(0, fire ? kCannonFire : kCannonIdle, true));
         cannon.Advance(1.f / 60.f);
     }
     state.counters["allocs/iter"] = double(allocs.Allocations()) / double(state.iterations());

@@ -31,7 +31,7 @@ void ReportAllocations(benchmark::State& state, const AllocCounter::Scope& scope
 }
 
 // Three panels of 30 labelled buttons under canvas groups, and a ten-page list of five
-// pictures a page: about 340 UI objects, 190 of them drawn.
+// pictures a page: about 250 UI objects, 230 of them drawn.
 struct Menu {
     World world;
     ui::Canvas* canvas = ui::Canvas::Create("Canvas");

@@ -23,7 +23,7 @@ using namespace engine;
 namespace {
 
 class SkeletonShots : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* dir = std::getenv("KESTRONY_ART_DIR");
         if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the skeleton pictures";
@@ -39,7 +39,8 @@ protected:
         camera_->backgroundColor = Color::FromBytes(120, 200, 255);
     }
 
-    SkeletonAnimation* Place(const std::string& path, Vec2 at, float scale, const char* anim, bool loop) {
+    SkeletonAnimation* Place(const std::string& path, Vec2 at, float scale, const char* anim,
+                             bool loop) {
         GameObject* go = GameObject::Create(path);
         go->transform().SetLocalPosition(at);
         go->transform().SetLocalScale(scale);
@@ -90,8 +91,10 @@ TEST_F(SkeletonShots, CannonCloseUps) {
     // Idle above, the kick of a shot below.
     camera_->orthographicSize = 2.6f;
     for (int id = 0; id < kCannonCount; ++id) {
-        SkeletonAnimation* idle = Place(CannonSkeletonPath(id), {0.f, 0.15f}, 1.f, kCannonIdle, true);
-        SkeletonAnimation* fire = Place(CannonSkeletonPath(id), {0.f, -2.55f}, 1.f, kCannonFire, true);
+        SkeletonAnimation* idle =
+            Place(CannonSkeletonPath(id), {0.f, 0.15f}, 1.f, kCannonIdle, true);
+        SkeletonAnimation* fire =
+            Place(CannonSkeletonPath(id), {0.f, -2.55f}, 1.f, kCannonFire, true);
         Shoot("skeleton_cannon_" + std::to_string(id), 0.034f);
         Destroy(idle->gameObject());
         Destroy(fire->gameObject());
@@ -105,7 +108,10 @@ TEST_F(SkeletonShots, Bosses) {
         const char* anim;
         float at;
         const char* name;
-    } poses[] = {{kBossIdle, 0.6f, "idle"}, {kBossFire, 0.4f, "fire"}, {kBossDie, 0.1f, "die_flash"}, {kBossDie, 1.9f, "die"}};
+    } poses[] = {{kBossIdle, 0.6f, "idle"},
+                 {kBossFire, 0.4f, "fire"},
+                 {kBossDie, 0.1f, "die_flash"},
+                 {kBossDie, 1.9f, "die"}};
     for (int id : kBossIds)
         for (const Pose& p : poses) {
             SkeletonAnimation* a = Place(BossSkeletonPath(id), {0.f, 0.f}, 1.f, p.anim, false);

@@ -20,7 +20,7 @@ using engine::SkeletonData;
 namespace {
 
 class SkeletonsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         content::RegisterArt();
         RegisterSkeletons();
@@ -36,7 +36,8 @@ protected:
 void ExpectPicturesRegistered(const SkeletonData& d) {
     for (const engine::SlotData& s : d.slots())
         for (const engine::RegionAttachment& a : s.attachments)
-            EXPECT_TRUE(engine::Resources::Has<engine::Image>(a.path)) << d.name() << " slot " << s.name << ": " << a.path;
+            EXPECT_TRUE(engine::Resources::Has<engine::Image>(a.path))
+                << d.name() << " slot " << s.name << ": " << a.path;
 }
 
 // A looping animation ends in the pose it starts in, so the loop has no seam.
@@ -58,7 +59,8 @@ void ExpectSeamlessLoop(const SkeletonData& d, const char* name) {
 
 bool Keys(const engine::Animation& a, int bone) {
     for (const engine::Timeline& t : a.timelines())
-        if (t.target == bone && t.kind != engine::TimelineKind::Color && t.kind != engine::TimelineKind::Attachment)
+        if (t.target == bone && t.kind != engine::TimelineKind::Color &&
+            t.kind != engine::TimelineKind::Attachment)
             return true;
     return false;
 }
@@ -82,7 +84,8 @@ TEST_F(SkeletonsTest, EveryCannonHasItsSlotsAndAnimations) {
             ExpectSeamlessLoop(d, name);
             // The wheels belong to the cannon's movement code: no animation may pose them.
             for (const char* wheel : {kWheelLeftSlot, kWheelRightSlot})
-                EXPECT_FALSE(Keys(*a, d.slots()[static_cast<size_t>(d.FindSlot(wheel))].bone)) << name << " " << wheel;
+                EXPECT_FALSE(Keys(*a, d.slots()[static_cast<size_t>(d.FindSlot(wheel))].bone))
+                    << name << " " << wheel;
         }
         ExpectPicturesRegistered(d);
     }

@@ -16,7 +16,9 @@ using engine::Vec2;
 
 constexpr float kPixelsPerUnit = 100.f;
 constexpr Vec2 Units(Vec2 px) { return {px.x / kPixelsPerUnit, px.y / kPixelsPerUnit}; }
-engine::BonePose At(Vec2 px, float rotation = 0.f) { return {px.x / kPixelsPerUnit, px.y / kPixelsPerUnit, rotation}; }
+engine::BonePose At(Vec2 px, float rotation = 0.f) {
+    return {px.x / kPixelsPerUnit, px.y / kPixelsPerUnit, rotation};
+}
 
 const Curve kEase = Curve::EaseInOut();
 const Color kHurt{1.f, 0.35f, 0.35f, 1.f};
@@ -42,7 +44,9 @@ void Shudder(engine::Animation& a, int bone, float from, float to, float degrees
     a.RotateKey(bone, to, 0.f);
 }
 
-std::string Part(int id, const char* name) { return "Images/Gameplay/Boss/" + std::to_string(id) + "/" + name; }
+std::string Part(int id, const char* name) {
+    return "Images/Gameplay/Boss/" + std::to_string(id) + "/" + name;
+}
 
 // Boss 1, the horned flyer (art::Boss1Rig). Bones: root ─ body ─ wing_l, wing_r, horn_l,
 // horn_r, arm_l, arm_r, eye_l, eye_r, mouth, bomb. Slots, back to front: wing_l, wing_r,
@@ -95,61 +99,111 @@ std::unique_ptr<SkeletonData> Flyer() {
         for (int beat = 0; beat <= 4; ++beat) {
             const float t = beat * 0.6f;
             a.RotateKey(wingL, t, 0.f, kEase).RotateKey(wingR, t, 0.f, kEase);
-            if (beat < 4) a.RotateKey(wingL, t + 0.3f, -24.f, kEase).RotateKey(wingR, t + 0.3f, 24.f, kEase);
+            if (beat < 4)
+                a.RotateKey(wingL, t + 0.3f, -24.f, kEase).RotateKey(wingR, t + 0.3f, 24.f, kEase);
         }
-        a.TranslateKey(body, 0.f, {0, 0}, kEase).TranslateKey(body, 1.2f, {0, 0.08f}, kEase).TranslateKey(body, 2.4f, {0, 0});
-        a.ScaleKey(body, 0.f, {1, 1}, kEase).ScaleKey(body, 1.2f, {0.98f, 1.03f}, kEase).ScaleKey(body, 2.4f, {1, 1});
-        a.RotateKey(armL, 0.f, 0.f, kEase).RotateKey(armL, 1.2f, 12.f, kEase).RotateKey(armL, 2.4f, 0.f);
-        a.RotateKey(armR, 0.f, 0.f, kEase).RotateKey(armR, 1.2f, -12.f, kEase).RotateKey(armR, 2.4f, 0.f);
+        a.TranslateKey(body, 0.f, {0, 0}, kEase)
+            .TranslateKey(body, 1.2f, {0, 0.08f}, kEase)
+            .TranslateKey(body, 2.4f, {0, 0});
+        a.ScaleKey(body, 0.f, {1, 1}, kEase)
+            .ScaleKey(body, 1.2f, {0.98f, 1.03f}, kEase)
+            .ScaleKey(body, 2.4f, {1, 1});
+        a.RotateKey(armL, 0.f, 0.f, kEase)
+            .RotateKey(armL, 1.2f, 12.f, kEase)
+            .RotateKey(armL, 2.4f, 0.f);
+        a.RotateKey(armR, 0.f, 0.f, kEase)
+            .RotateKey(armR, 1.2f, -12.f, kEase)
+            .RotateKey(armR, 2.4f, 0.f);
         for (int eye : {eyeL, eyeR})
-            a.ScaleKey(eye, 0.f, {1, 1}).ScaleKey(eye, 1.9f, {1, 1}, kEase).ScaleKey(eye, 2.0f, {1.05f, 0.1f}, kEase)
+            a.ScaleKey(eye, 0.f, {1, 1})
+                .ScaleKey(eye, 1.9f, {1, 1}, kEase)
+                .ScaleKey(eye, 2.0f, {1.05f, 0.1f}, kEase)
                 .ScaleKey(eye, 2.12f, {1, 1});
-        a.RotateKey(hornL, 0.f, 0.f, kEase).RotateKey(hornL, 1.2f, 5.f, kEase).RotateKey(hornL, 2.4f, 0.f);
-        a.RotateKey(hornR, 0.f, 0.f, kEase).RotateKey(hornR, 1.2f, -5.f, kEase).RotateKey(hornR, 2.4f, 0.f);
+        a.RotateKey(hornL, 0.f, 0.f, kEase)
+            .RotateKey(hornL, 1.2f, 5.f, kEase)
+            .RotateKey(hornL, 2.4f, 0.f);
+        a.RotateKey(hornR, 0.f, 0.f, kEase)
+            .RotateKey(hornR, 1.2f, -5.f, kEase)
+            .RotateKey(hornR, 2.4f, 0.f);
     }
     // Fire, 0.9 s once: crouch with wings raised, then a lunge with the mouth wide.
     {
         engine::Animation& a = d.AddAnimation(kBossFire);
-        a.ScaleKey(body, 0.f, {1, 1}, kEase).ScaleKey(body, 0.3f, {1.1f, 0.88f}, Curve::EaseOut())
-            .ScaleKey(body, 0.45f, {0.94f, 1.1f}, kEase).ScaleKey(body, 0.9f, {1, 1});
-        a.TranslateKey(body, 0.f, {0, 0}, kEase).TranslateKey(body, 0.3f, {0, 0.06f}, Curve::EaseOut())
-            .TranslateKey(body, 0.45f, {0, -0.12f}, kEase).TranslateKey(body, 0.9f, {0, 0});
-        a.ScaleKey(mouth, 0.f, {1, 1}).ScaleKey(mouth, 0.3f, {0.9f, 0.7f}, Curve::EaseOut())
-            .ScaleKey(mouth, 0.45f, {1.15f, 1.6f}, kEase).ScaleKey(mouth, 0.7f, {1.15f, 1.6f}, kEase)
+        a.ScaleKey(body, 0.f, {1, 1}, kEase)
+            .ScaleKey(body, 0.3f, {1.1f, 0.88f}, Curve::EaseOut())
+            .ScaleKey(body, 0.45f, {0.94f, 1.1f}, kEase)
+            .ScaleKey(body, 0.9f, {1, 1});
+        a.TranslateKey(body, 0.f, {0, 0}, kEase)
+            .TranslateKey(body, 0.3f, {0, 0.06f}, Curve::EaseOut())
+            .TranslateKey(body, 0.45f, {0, -0.12f}, kEase)
+            .TranslateKey(body, 0.9f, {0, 0});
+        a.ScaleKey(mouth, 0.f, {1, 1})
+            .ScaleKey(mouth, 0.3f, {0.9f, 0.7f}, Curve::EaseOut())
+            .ScaleKey(mouth, 0.45f, {1.15f, 1.6f}, kEase)
+            .ScaleKey(mouth, 0.7f, {1.15f, 1.6f}, kEase)
             .ScaleKey(mouth, 0.9f, {1, 1});
         for (int eye : {eyeL, eyeR})
-            a.ScaleKey(eye, 0.f, {1, 1}).ScaleKey(eye, 0.3f, {1.05f, 0.75f}, kEase).ScaleKey(eye, 0.45f, {1.2f, 1.2f}, kEase)
+            a.ScaleKey(eye, 0.f, {1, 1})
+                .ScaleKey(eye, 0.3f, {1.05f, 0.75f}, kEase)
+                .ScaleKey(eye, 0.45f, {1.2f, 1.2f}, kEase)
                 .ScaleKey(eye, 0.9f, {1, 1});
-        a.RotateKey(wingL, 0.f, 0.f, kEase).RotateKey(wingL, 0.3f, 28.f, Curve::EaseOut()).RotateKey(wingL, 0.45f, -36.f, kEase)
+        a.RotateKey(wingL, 0.f, 0.f, kEase)
+            .RotateKey(wingL, 0.3f, 28.f, Curve::EaseOut())
+            .RotateKey(wingL, 0.45f, -36.f, kEase)
             .RotateKey(wingL, 0.9f, 0.f);
-        a.RotateKey(wingR, 0.f, 0.f, kEase).RotateKey(wingR, 0.3f, -28.f, Curve::EaseOut()).RotateKey(wingR, 0.45f, 36.f, kEase)
+        a.RotateKey(wingR, 0.f, 0.f, kEase)
+            .RotateKey(wingR, 0.3f, -28.f, Curve::EaseOut())
+            .RotateKey(wingR, 0.45f, 36.f, kEase)
             .RotateKey(wingR, 0.9f, 0.f);
-        a.RotateKey(armL, 0.f, 0.f, kEase).RotateKey(armL, 0.3f, -30.f, Curve::EaseOut()).RotateKey(armL, 0.45f, 40.f, kEase)
+        a.RotateKey(armL, 0.f, 0.f, kEase)
+            .RotateKey(armL, 0.3f, -30.f, Curve::EaseOut())
+            .RotateKey(armL, 0.45f, 40.f, kEase)
             .RotateKey(armL, 0.9f, 0.f);
-        a.RotateKey(armR, 0.f, 0.f, kEase).RotateKey(armR, 0.3f, 30.f, Curve::EaseOut()).RotateKey(armR, 0.45f, -40.f, kEase)
+        a.RotateKey(armR, 0.f, 0.f, kEase)
+            .RotateKey(armR, 0.3f, 30.f, Curve::EaseOut())
+            .RotateKey(armR, 0.45f, -40.f, kEase)
             .RotateKey(armR, 0.9f, 0.f);
-        a.RotateKey(hornL, 0.f, 0.f).RotateKey(hornL, 0.3f, 12.f, kEase).RotateKey(hornL, 0.9f, 0.f);
-        a.RotateKey(hornR, 0.f, 0.f).RotateKey(hornR, 0.3f, -12.f, kEase).RotateKey(hornR, 0.9f, 0.f);
+        a.RotateKey(hornL, 0.f, 0.f)
+            .RotateKey(hornL, 0.3f, 12.f, kEase)
+            .RotateKey(hornL, 0.9f, 0.f);
+        a.RotateKey(hornR, 0.f, 0.f)
+            .RotateKey(hornR, 0.3f, -12.f, kEase)
+            .RotateKey(hornR, 0.9f, 0.f);
     }
     // Die, 1.9 s once: shudders red, the eyes shut, wings droop and the body slumps.
     {
         engine::Animation& a = d.AddAnimation(kBossDie);
         Shudder(a, body, 0.f, 1.2f, 9.f, 8);
-        a.ScaleKey(body, 0.f, {1, 1}).ScaleKey(body, 0.15f, {1.12f, 0.9f}, Curve::EaseOut())
-            .ScaleKey(body, 1.2f, {1.05f, 0.95f}, kEase).ScaleKey(body, 1.9f, {1.14f, 0.82f});
-        for (int slot : {bodySlot, wingSlotL, wingSlotR, armSlotL, armSlotR, mouthSlot}) Flashes(a, slot, 0.05f, 0.3f, 5);
+        a.ScaleKey(body, 0.f, {1, 1})
+            .ScaleKey(body, 0.15f, {1.12f, 0.9f}, Curve::EaseOut())
+            .ScaleKey(body, 1.2f, {1.05f, 0.95f}, kEase)
+            .ScaleKey(body, 1.9f, {1.14f, 0.82f});
+        for (int slot : {bodySlot, wingSlotL, wingSlotR, armSlotL, armSlotR, mouthSlot})
+            Flashes(a, slot, 0.05f, 0.3f, 5);
         // Eyes pop wide, then droop half shut and tilt apart: dazed.
         for (int eye : {eyeL, eyeR}) {
             const float tilt = eye == eyeL ? 14.f : -14.f;
-            a.ScaleKey(eye, 0.f, {1, 1}).ScaleKey(eye, 0.12f, {1.3f, 1.3f}, Curve::EaseOut()).ScaleKey(eye, 1.0f, {1.15f, 1.15f})
+            a.ScaleKey(eye, 0.f, {1, 1})
+                .ScaleKey(eye, 0.12f, {1.3f, 1.3f}, Curve::EaseOut())
+                .ScaleKey(eye, 1.0f, {1.15f, 1.15f})
                 .ScaleKey(eye, 1.4f, {1.12f, 0.45f}, kEase);
             a.RotateKey(eye, 0.f, 0.f).RotateKey(eye, 1.0f, 0.f).RotateKey(eye, 1.4f, tilt, kEase);
         }
-        a.RotateKey(wingL, 0.f, 0.f).RotateKey(wingL, 0.4f, -30.f, kEase).RotateKey(wingL, 1.9f, 46.f, Curve::EaseIn());
-        a.RotateKey(wingR, 0.f, 0.f).RotateKey(wingR, 0.4f, 30.f, kEase).RotateKey(wingR, 1.9f, -46.f, Curve::EaseIn());
-        a.RotateKey(armL, 0.f, 0.f).RotateKey(armL, 0.3f, -45.f, Curve::EaseOut()).RotateKey(armL, 1.9f, 30.f, Curve::EaseIn());
-        a.RotateKey(armR, 0.f, 0.f).RotateKey(armR, 0.3f, 45.f, Curve::EaseOut()).RotateKey(armR, 1.9f, -30.f, Curve::EaseIn());
-        a.ScaleKey(mouth, 0.f, {1, 1}).ScaleKey(mouth, 0.15f, {1.2f, 1.7f}, Curve::EaseOut()).ScaleKey(mouth, 1.2f, {1.1f, 1.3f})
+        a.RotateKey(wingL, 0.f, 0.f)
+            .RotateKey(wingL, 0.4f, -30.f, kEase)
+            .RotateKey(wingL, 1.9f, 46.f, Curve::EaseIn());
+        a.RotateKey(wingR, 0.f, 0.f)
+            .RotateKey(wingR, 0.4f, 30.f, kEase)
+            .RotateKey(wingR, 1.9f, -46.f, Curve::EaseIn());
+        a.RotateKey(armL, 0.f, 0.f)
+            .RotateKey(armL, 0.3f, -45.f, Curve::EaseOut())
+            .RotateKey(armL, 1.9f, 30.f, Curve::EaseIn());
+        a.RotateKey(armR, 0.f, 0.f)
+            .RotateKey(armR, 0.3f, 45.f, Curve::EaseOut())
+            .RotateKey(armR, 1.9f, -30.f, Curve::EaseIn());
+        a.ScaleKey(mouth, 0.f, {1, 1})
+            .ScaleKey(mouth, 0.15f, {1.2f, 1.7f}, Curve::EaseOut())
+            .ScaleKey(mouth, 1.2f, {1.1f, 1.3f})
             .ScaleKey(mouth, 1.9f, {0.9f, 0.5f}, kEase);
         a.RotateKey(hornL, 0.f, 0.f).RotateKey(hornL, 1.9f, 24.f, Curve::EaseIn());
         a.RotateKey(hornR, 0.f, 0.f).RotateKey(hornR, 1.9f, -16.f, Curve::EaseIn());
@@ -197,47 +251,84 @@ std::unique_ptr<SkeletonData> Cyclops() {
     // Idle, 2 s: claws snap open and shut twice, the body breathes, feet shuffle, one blink.
     {
         engine::Animation& a = d.AddAnimation(kBossIdle);
-        a.RotateKey(clawL, 0.f, 0.f, kEase).RotateKey(clawL, 0.5f, -10.f, kEase).RotateKey(clawL, 1.f, 0.f, kEase)
-            .RotateKey(clawL, 1.5f, -10.f, kEase).RotateKey(clawL, 2.f, 0.f);
-        a.RotateKey(clawR, 0.f, 0.f, kEase).RotateKey(clawR, 0.5f, 10.f, kEase).RotateKey(clawR, 1.f, 0.f, kEase)
-            .RotateKey(clawR, 1.5f, 10.f, kEase).RotateKey(clawR, 2.f, 0.f);
-        a.ScaleKey(body, 0.f, {1, 1}, kEase).ScaleKey(body, 1.f, {1.02f, 1.04f}, kEase).ScaleKey(body, 2.f, {1, 1});
-        a.TranslateKey(footL, 0.f, {0, 0}, kEase).TranslateKey(footL, 0.5f, {0, 0.04f}, kEase).TranslateKey(footL, 1.f, {0, 0});
-        a.TranslateKey(footR, 0.f, {0, 0}).TranslateKey(footR, 1.f, {0, 0}, kEase).TranslateKey(footR, 1.5f, {0, 0.04f}, kEase)
+        a.RotateKey(clawL, 0.f, 0.f, kEase)
+            .RotateKey(clawL, 0.5f, -10.f, kEase)
+            .RotateKey(clawL, 1.f, 0.f, kEase)
+            .RotateKey(clawL, 1.5f, -10.f, kEase)
+            .RotateKey(clawL, 2.f, 0.f);
+        a.RotateKey(clawR, 0.f, 0.f, kEase)
+            .RotateKey(clawR, 0.5f, 10.f, kEase)
+            .RotateKey(clawR, 1.f, 0.f, kEase)
+            .RotateKey(clawR, 1.5f, 10.f, kEase)
+            .RotateKey(clawR, 2.f, 0.f);
+        a.ScaleKey(body, 0.f, {1, 1}, kEase)
+            .ScaleKey(body, 1.f, {1.02f, 1.04f}, kEase)
+            .ScaleKey(body, 2.f, {1, 1});
+        a.TranslateKey(footL, 0.f, {0, 0}, kEase)
+            .TranslateKey(footL, 0.5f, {0, 0.04f}, kEase)
+            .TranslateKey(footL, 1.f, {0, 0});
+        a.TranslateKey(footR, 0.f, {0, 0})
+            .TranslateKey(footR, 1.f, {0, 0}, kEase)
+            .TranslateKey(footR, 1.5f, {0, 0.04f}, kEase)
             .TranslateKey(footR, 2.f, {0, 0});
-        a.ScaleKey(eye, 0.f, {1, 1}).ScaleKey(eye, 1.45f, {1, 1}, kEase).ScaleKey(eye, 1.55f, {1.05f, 0.1f}, kEase)
-            .ScaleKey(eye, 1.67f, {1, 1}).ScaleKey(eye, 2.f, {1, 1});
+        a.ScaleKey(eye, 0.f, {1, 1})
+            .ScaleKey(eye, 1.45f, {1, 1}, kEase)
+            .ScaleKey(eye, 1.55f, {1.05f, 0.1f}, kEase)
+            .ScaleKey(eye, 1.67f, {1, 1})
+            .ScaleKey(eye, 2.f, {1, 1});
     }
     // Fire, 1 s once: rears up with both claws high, stamps down with the mouth open.
     {
         engine::Animation& a = d.AddAnimation(kBossFire);
-        a.TranslateKey(body, 0.f, {0, 0}, kEase).TranslateKey(body, 0.35f, {0, 0.16f}, Curve::EaseOut())
-            .TranslateKey(body, 0.5f, {0, -0.06f}, kEase).TranslateKey(body, 1.f, {0, 0});
-        a.ScaleKey(body, 0.f, {1, 1}, kEase).ScaleKey(body, 0.35f, {0.95f, 1.07f}, kEase)
-            .ScaleKey(body, 0.5f, {1.1f, 0.9f}, kEase).ScaleKey(body, 1.f, {1, 1});
-        a.RotateKey(clawL, 0.f, 0.f, kEase).RotateKey(clawL, 0.35f, -42.f, Curve::EaseOut())
-            .RotateKey(clawL, 0.5f, 14.f, kEase).RotateKey(clawL, 1.f, 0.f);
-        a.RotateKey(clawR, 0.f, 0.f, kEase).RotateKey(clawR, 0.35f, 42.f, Curve::EaseOut())
-            .RotateKey(clawR, 0.5f, -14.f, kEase).RotateKey(clawR, 1.f, 0.f);
-        a.ScaleKey(mouth, 0.f, {1, 1}).ScaleKey(mouth, 0.35f, {1.15f, 1.8f}, kEase).ScaleKey(mouth, 0.7f, {1.15f, 1.8f}, kEase)
+        a.TranslateKey(body, 0.f, {0, 0}, kEase)
+            .TranslateKey(body, 0.35f, {0, 0.16f}, Curve::EaseOut())
+            .TranslateKey(body, 0.5f, {0, -0.06f}, kEase)
+            .TranslateKey(body, 1.f, {0, 0});
+        a.ScaleKey(body, 0.f, {1, 1}, kEase)
+            .ScaleKey(body, 0.35f, {0.95f, 1.07f}, kEase)
+            .ScaleKey(body, 0.5f, {1.1f, 0.9f}, kEase)
+            .ScaleKey(body, 1.f, {1, 1});
+        a.RotateKey(clawL, 0.f, 0.f, kEase)
+            .RotateKey(clawL, 0.35f, -42.f, Curve::EaseOut())
+            .RotateKey(clawL, 0.5f, 14.f, kEase)
+            .RotateKey(clawL, 1.f, 0.f);
+        a.RotateKey(clawR, 0.f, 0.f, kEase)
+            .RotateKey(clawR, 0.35f, 42.f, Curve::EaseOut())
+            .RotateKey(clawR, 0.5f, -14.f, kEase)
+            .RotateKey(clawR, 1.f, 0.f);
+        a.ScaleKey(mouth, 0.f, {1, 1})
+            .ScaleKey(mouth, 0.35f, {1.15f, 1.8f}, kEase)
+            .ScaleKey(mouth, 0.7f, {1.15f, 1.8f}, kEase)
             .ScaleKey(mouth, 1.f, {1, 1});
-        a.ScaleKey(eye, 0.f, {1, 1}).ScaleKey(eye, 0.35f, {1.15f, 1.15f}, kEase).ScaleKey(eye, 0.5f, {1.1f, 0.85f}, kEase)
+        a.ScaleKey(eye, 0.f, {1, 1})
+            .ScaleKey(eye, 0.35f, {1.15f, 1.15f}, kEase)
+            .ScaleKey(eye, 0.5f, {1.1f, 0.85f}, kEase)
             .ScaleKey(eye, 1.f, {1, 1});
     }
     // Die, 1.9 s once: shudders red, the eye shuts, claws fall and the body flattens.
     {
         engine::Animation& a = d.AddAnimation(kBossDie);
         Shudder(a, body, 0.f, 1.2f, 7.f, 8);
-        a.ScaleKey(body, 0.f, {1, 1}).ScaleKey(body, 0.15f, {1.08f, 0.92f}, Curve::EaseOut())
-            .ScaleKey(body, 1.2f, {1.03f, 0.97f}, kEase).ScaleKey(body, 1.9f, {1.14f, 0.8f});
-        for (int slot : {bodySlot, clawSlotL, clawSlotR, footSlotL, footSlotR, mouthSlot}) Flashes(a, slot, 0.05f, 0.3f, 5);
+        a.ScaleKey(body, 0.f, {1, 1})
+            .ScaleKey(body, 0.15f, {1.08f, 0.92f}, Curve::EaseOut())
+            .ScaleKey(body, 1.2f, {1.03f, 0.97f}, kEase)
+            .ScaleKey(body, 1.9f, {1.14f, 0.8f});
+        for (int slot : {bodySlot, clawSlotL, clawSlotR, footSlotL, footSlotR, mouthSlot})
+            Flashes(a, slot, 0.05f, 0.3f, 5);
         // The eye pops wide, then droops half shut and rolls aside: dazed.
-        a.ScaleKey(eye, 0.f, {1, 1}).ScaleKey(eye, 0.12f, {1.25f, 1.25f}, Curve::EaseOut()).ScaleKey(eye, 1.0f, {1.1f, 1.1f})
+        a.ScaleKey(eye, 0.f, {1, 1})
+            .ScaleKey(eye, 0.12f, {1.25f, 1.25f}, Curve::EaseOut())
+            .ScaleKey(eye, 1.0f, {1.1f, 1.1f})
             .ScaleKey(eye, 1.4f, {1.08f, 0.45f}, kEase);
         a.RotateKey(eye, 0.f, 0.f).RotateKey(eye, 1.0f, 0.f).RotateKey(eye, 1.4f, -10.f, kEase);
-        a.RotateKey(clawL, 0.f, 0.f).RotateKey(clawL, 0.3f, -30.f, Curve::EaseOut()).RotateKey(clawL, 1.9f, 50.f, Curve::EaseIn());
-        a.RotateKey(clawR, 0.f, 0.f).RotateKey(clawR, 0.3f, 30.f, Curve::EaseOut()).RotateKey(clawR, 1.9f, -50.f, Curve::EaseIn());
-        a.ScaleKey(mouth, 0.f, {1, 1}).ScaleKey(mouth, 0.15f, {1.25f, 1.9f}, Curve::EaseOut())
+        a.RotateKey(clawL, 0.f, 0.f)
+            .RotateKey(clawL, 0.3f, -30.f, Curve::EaseOut())
+            .RotateKey(clawL, 1.9f, 50.f, Curve::EaseIn());
+        a.RotateKey(clawR, 0.f, 0.f)
+            .RotateKey(clawR, 0.3f, 30.f, Curve::EaseOut())
+            .RotateKey(clawR, 1.9f, -50.f, Curve::EaseIn());
+        a.ScaleKey(mouth, 0.f, {1, 1})
+            .ScaleKey(mouth, 0.15f, {1.25f, 1.9f}, Curve::EaseOut())
             .ScaleKey(mouth, 1.9f, {0.85f, 0.5f}, kEase);
     }
     return data;

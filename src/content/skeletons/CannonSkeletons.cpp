@@ -1,5 +1,6 @@
 #include "content/skeletons/CannonSkeletons.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/art/CannonArt.h"
@@ -24,24 +25,24 @@ constexpr Vec2 Units(Vec2 px) { return {px.x / kPixelsPerUnit, px.y / kPixelsPer
 struct CannonFeel {
     int mouths;
     Vec2 mouth[4];
-    float flashScale;   // relative to the picture's natural size
-    float recoil;       // barrel travel, units
-    float firePeriod;   // seconds per shot cycle
-    float squash;       // body squash on a shot (fraction)
-    float idlePeriod;   // seconds per breath
+    float flashScale;  // relative to the picture's natural size
+    float recoil;      // barrel travel, units
+    float firePeriod;  // seconds per shot cycle
+    float squash;      // body squash on a shot (fraction)
+    float idlePeriod;  // seconds per breath
 };
 
 const CannonFeel kFeel[10] = {
-    {1, {{0, 60}}, 0.85f, 0.14f, 0.20f, 0.05f, 1.7f},                              // 0 one barrel
-    {2, {{-15, 60}, {15, 60}}, 0.7f, 0.12f, 0.20f, 0.05f, 1.6f},                    // 1 twin
-    {1, {{0, 50}}, 1.3f, 0.20f, 0.30f, 0.09f, 1.9f},                                // 2 mortar
-    {3, {{-24, 50}, {0, 60}, {24, 50}}, 0.6f, 0.12f, 0.20f, 0.05f, 1.6f},           // 3 triple fan
-    {1, {{0, 60}}, 0.85f, 0.14f, 0.20f, 0.05f, 1.7f},                              // 4 rockets
-    {1, {{0, 62}}, 0.6f, 0.10f, 0.16f, 0.04f, 1.5f},                               // 5 slim, laser
-    {2, {{-15, 60}, {15, 60}}, 0.7f, 0.12f, 0.20f, 0.05f, 1.6f},                    // 6 twin, rockets
-    {3, {{-24, 50}, {0, 60}, {24, 50}}, 0.6f, 0.12f, 0.20f, 0.05f, 1.6f},           // 7 triple, laser
-    {4, {{-21, 56}, {-7, 56}, {7, 56}, {21, 56}}, 0.45f, 0.06f, 0.10f, 0.03f, 1.4f},  // 8 gatling, rockets
-    {2, {{-17, 58}, {17, 58}}, 0.9f, 0.16f, 0.26f, 0.07f, 2.0f},                    // 9 heavy, laser
+    {1, {{0, 60}}, 0.85f, 0.14f, 0.20f, 0.05f, 1.7f},                      // 0 one barrel
+    {2, {{-15, 60}, {15, 60}}, 0.7f, 0.12f, 0.20f, 0.05f, 1.6f},           // 1 twin
+    {1, {{0, 50}}, 1.3f, 0.20f, 0.30f, 0.09f, 1.9f},                       // 2 mortar
+    {3, {{-24, 50}, {0, 60}, {24, 50}}, 0.6f, 0.12f, 0.20f, 0.05f, 1.6f},  // 3 triple fan
+    {1, {{0, 60}}, 0.85f, 0.14f, 0.20f, 0.05f, 1.7f},                      // 4 rockets
+    {1, {{0, 62}}, 0.6f, 0.10f, 0.16f, 0.04f, 1.5f},                       // 5 slim, laser
+    {2, {{-15, 60}, {15, 60}}, 0.7f, 0.12f, 0.20f, 0.05f, 1.6f},           // 6 twin, rockets
+    {3, {{-24, 50}, {0, 60}, {24, 50}}, 0.6f, 0.12f, 0.20f, 0.05f, 1.6f},  // 7 triple, laser
+    {4, {{-21, 56}, {-7, 56}, {7, 56}, {21, 56}}, 0.45f, 0.06f, 0.10f, 0.03f, 1.4f},  // 8 gatling
+    {2, {{-17, 58}, {17, 58}}, 0.9f, 0.16f, 0.26f, 0.07f, 2.0f},  // 9 heavy, laser
 };
 
 // Recoil timing: the kick takes this fraction of a cycle, the return most of the rest.
@@ -53,7 +54,8 @@ constexpr float kFlash = 0.4f;
 }  // namespace
 
 std::unique_ptr<engine::SkeletonData> BuildCannonSkeleton(int id) {
-    if (id < 0 || id >= kCannonCount) throw engine::SkeletonError("no cannon " + std::to_string(id));
+    if (id < 0 || id >= kCannonCount)
+        throw engine::SkeletonError("no cannon " + std::to_string(id));
     using R = CannonRig;
     const CannonFeel& f = kFeel[id];
     const CannonAttachment kind = art::kCannonAttachment[id];
@@ -100,7 +102,8 @@ std::unique_ptr<engine::SkeletonData> BuildCannonSkeleton(int id) {
         const std::string name = "flash_" + std::to_string(m);
         flashSlots[m] = d.AddSlot(name, flash, Color(1.f, 1.f, 1.f, 0.f));
         const Vec2 at = Units({f.mouth[m].x, f.mouth[m].y - flashY + 20.f * f.flashScale});
-        d.AddAttachment(flashSlots[m], {name, kMuzzleFlashImage, at, 0.f, {f.flashScale, f.flashScale}});
+        d.AddAttachment(flashSlots[m],
+                        {name, kMuzzleFlashImage, at, 0.f, {f.flashScale, f.flashScale}});
     }
 
     d.AddAttachment(d.AddSlot("body", body), {"body", dir + "body", Units(R::kBody - bodyPivot)});
@@ -122,12 +125,18 @@ std::unique_ptr<engine::SkeletonData> BuildCannonSkeleton(int id) {
             .TranslateKey(barrel, t, {0.f, 0.f});
         if (armL >= 0) {
             if (kind == CannonAttachment::Laser) {
-                a.RotateKey(armL, 0.f, 0.f, ease).RotateKey(armL, t * 0.5f, 3.f, ease).RotateKey(armL, t, 0.f);
-                a.RotateKey(armR, 0.f, 0.f, ease).RotateKey(armR, t * 0.5f, -3.f, ease).RotateKey(armR, t, 0.f);
+                a.RotateKey(armL, 0.f, 0.f, ease)
+                    .RotateKey(armL, t * 0.5f, 3.f, ease)
+                    .RotateKey(armL, t, 0.f);
+                a.RotateKey(armR, 0.f, 0.f, ease)
+                    .RotateKey(armR, t * 0.5f, -3.f, ease)
+                    .RotateKey(armR, t, 0.f);
             } else {
-                a.TranslateKey(armL, 0.f, {0.f, 0.f}, ease).TranslateKey(armL, t * 0.4f, {0.f, 0.03f}, ease)
+                a.TranslateKey(armL, 0.f, {0.f, 0.f}, ease)
+                    .TranslateKey(armL, t * 0.4f, {0.f, 0.03f}, ease)
                     .TranslateKey(armL, t, {0.f, 0.f});
-                a.TranslateKey(armR, 0.f, {0.f, 0.f}, ease).TranslateKey(armR, t * 0.6f, {0.f, 0.03f}, ease)
+                a.TranslateKey(armR, 0.f, {0.f, 0.f}, ease)
+                    .TranslateKey(armR, t * 0.6f, {0.f, 0.03f}, ease)
                     .TranslateKey(armR, t, {0.f, 0.f});
             }
         }
@@ -147,19 +156,23 @@ std::unique_ptr<engine::SkeletonData> BuildCannonSkeleton(int id) {
         a.ScaleKey(base, 0.f, {1.f, 1.f}, Curve::EaseOut())
             .ScaleKey(base, t * kKick, {1.f + f.squash * 0.3f, 1.f - f.squash * 0.5f}, ease)
             .ScaleKey(base, t * kSettle, {1.f, 1.f});
+        // Fast cycles keep the flash a few frames long so that it still reads.
+        const float flashEnd = std::max(t * kFlash, std::min(0.06f, t * 0.8f));
         a.ScaleKey(flash, 0.f, {0.6f, 0.6f}, Curve::EaseOut())
-            .ScaleKey(flash, t * kFlash * 0.4f, {1.15f, 1.15f})
-            .ScaleKey(flash, t * kFlash, {0.8f, 0.8f})
+            .ScaleKey(flash, flashEnd * 0.4f, {1.15f, 1.15f})
+            .ScaleKey(flash, flashEnd, {0.8f, 0.8f})
             .ScaleKey(flash, t, {0.6f, 0.6f});
         for (int m = 0; m < f.mouths; ++m) {
             a.ColorKey(flashSlots[m], 0.f, Color(1.f, 1.f, 1.f, 1.f), Curve::EaseIn())
-                .ColorKey(flashSlots[m], t * kFlash, Color(1.f, 1.f, 1.f, 0.f));
+                .ColorKey(flashSlots[m], flashEnd, Color(1.f, 1.f, 1.f, 0.f));
         }
         if (armL >= 0 && kind == CannonAttachment::Rocket) {
             // The pods shiver with each shot.
-            a.TranslateKey(armL, 0.f, {0.f, 0.f}).TranslateKey(armL, t * kKick, {0.f, -0.02f}, ease)
+            a.TranslateKey(armL, 0.f, {0.f, 0.f})
+                .TranslateKey(armL, t * kKick, {0.f, -0.02f}, ease)
                 .TranslateKey(armL, t * kSettle, {0.f, 0.f});
-            a.TranslateKey(armR, 0.f, {0.f, 0.f}).TranslateKey(armR, t * kKick, {0.f, -0.02f}, ease)
+            a.TranslateKey(armR, 0.f, {0.f, 0.f})
+                .TranslateKey(armR, t * kKick, {0.f, -0.02f}, ease)
                 .TranslateKey(armR, t * kSettle, {0.f, 0.f});
         }
         a.SetDuration(t);

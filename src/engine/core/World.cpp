@@ -135,6 +135,12 @@ void World::ProcessStageLoads() {
     }
 }
 
+template <class Fn>
+void World::ForEachSystem(Fn&& fn) {
+    // By index: a callback may create a system (the list grows while we walk it).
+    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].second);
+}
+
 void World::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys) {
     const int order = sys->Order();
     auto pos = std::find_if(systems_.begin(), systems_.end(),
@@ -199,7 +205,7 @@ void World::FixedStep() {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
     }
-    for (auto& [type, sys] : systems_) sys->OnFixedStep(Time::fixedDeltaTime);
+    ForEachSystem([&](EngineSystem& sys) { sys.OnFixedStep(Time::fixedDeltaTime); });
     Time::deltaTime = savedDelta;
     Time::inFixedStep = false;
 }
@@ -241,17 +247,17 @@ void World::Frame(float dt) {
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
     routines_.Tick(RoutineScheduler::Phase::Update);
-    for (auto& [type, sys] : systems_) sys->OnUpdate(Time::deltaTime);
+    ForEachSystem([&](EngineSystem& sys) { sys.OnUpdate(Time::deltaTime); });
 
     count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     }
-    for (auto& [type, sys] : systems_) sys->OnLateUpdate(Time::deltaTime);
+    ForEachSystem([&](EngineSystem& sys) { sys.OnLateUpdate(Time::deltaTime); });
 
     routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
-    for (auto& [type, sys] : systems_) sys->OnEndOfFrame();
+    ForEachSystem([&](EngineSystem& sys) { sys.OnEndOfFrame(); });
 
     ProcessDestroys();
     Compact();
@@ -264,7 +270,7 @@ void World::RunSeconds(float seconds, float dt) {
 }
 
 void World::SendApplicationPause(bool paused) {
-    for (auto& [type, sys] : systems_) sys->OnApplicationPause(paused);
+    ForEachSystem([&](EngineSystem& sys) { sys.OnApplicationPause(paused); });
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
@@ -314,7 +320,7 @@ void World::DestroyNow(GameObject* go) {
                 }
                 b->destroyed_ = true;
             }
-        for (auto& [type, sys] : systems_) sys->OnObjectDestroyed(g);
+        ForEachSystem([&](EngineSystem& sys) { sys.OnObjectDestroyed(g); });
     }
     go->transform().DetachFromParent();
     // Free leaves first so that no child outlives its parent's memory.

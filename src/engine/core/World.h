@@ -105,6 +105,8 @@ private:
     friend class GameObject;
     friend class Behaviour;
     void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys);
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
     void RegisterBehaviour(Behaviour* b);
     void UnregisterBehaviour(Behaviour* b);
     void ActivateBehaviour(Behaviour* b);

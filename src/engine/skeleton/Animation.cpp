@@ -52,7 +52,8 @@ void ResetTimeline(const Timeline& tl, Skeleton& skeleton) {
             if (target < slots.size()) slots[target].color = slots[target].data().color;
             break;
         case TimelineKind::Attachment:
-            if (target < slots.size()) slots[target].SetAttachment(slots[target].data().setupAttachment);
+            if (target < slots.size())
+                slots[target].SetAttachment(slots[target].data().setupAttachment);
             break;
     }
 }
@@ -70,8 +71,10 @@ Animation& Animation::AddKey(TimelineKind kind, int target, const Keyframe& key)
     }
     auto at = std::lower_bound(tl->frames.begin(), tl->frames.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
-    if (at != tl->frames.end() && at->time == key.time) *at = key;
-    else tl->frames.insert(at, key);
+    if (at != tl->frames.end() && at->time == key.time)
+        *at = key;
+    else
+        tl->frames.insert(at, key);
     if (!explicitDuration_) duration_ = std::max(duration_, key.time);
     return *this;
 }
@@ -81,7 +84,8 @@ Animation& Animation::RotateKey(int bone, float time, float degrees, Curve curve
 }
 
 Animation& Animation::TranslateKey(int bone, float time, Vec2 offset, Curve curve) {
-    return AddKey(TimelineKind::Translate, bone, Keyframe{time, {offset.x, offset.y, 0.f, 0.f}, curve});
+    return AddKey(TimelineKind::Translate, bone,
+                  Keyframe{time, {offset.x, offset.y, 0.f, 0.f}, curve});
 }
 
 Animation& Animation::ScaleKey(int bone, float time, Vec2 scale, Curve curve) {
@@ -89,12 +93,14 @@ Animation& Animation::ScaleKey(int bone, float time, Vec2 scale, Curve curve) {
 }
 
 Animation& Animation::ColorKey(int slot, float time, Color color, Curve curve) {
-    return AddKey(TimelineKind::Color, slot, Keyframe{time, {color.r, color.g, color.b, color.a}, curve});
+    return AddKey(TimelineKind::Color, slot,
+                  Keyframe{time, {color.r, color.g, color.b, color.a}, curve});
 }
 
 Animation& Animation::AttachmentKey(int slot, float time, int attachment) {
-    return AddKey(TimelineKind::Attachment, slot,
-                  Keyframe{time, {static_cast<float>(attachment), 0.f, 0.f, 0.f}, Curve::Stepped()});
+    return AddKey(
+        TimelineKind::Attachment, slot,
+        Keyframe{time, {static_cast<float>(attachment), 0.f, 0.f, 0.f}, Curve::Stepped()});
 }
 
 void Animation::Apply(Skeleton& skeleton, float time, bool loop) const {
@@ -112,7 +118,8 @@ void Animation::Apply(Skeleton& skeleton, float time, bool loop) const {
         const auto target = static_cast<size_t>(tl.target);
         const bool onBone = tl.kind == TimelineKind::Rotate || tl.kind == TimelineKind::Translate ||
                             tl.kind == TimelineKind::Scale;
-        if (onBone ? target >= bones.size() : target >= slots.size()) continue;  // data of another skeleton
+        if (onBone ? target >= bones.size() : target >= slots.size())
+            continue;  // data of another skeleton
         if (time < tl.frames.front().time) {
             ResetTimeline(tl, skeleton);
             continue;
@@ -136,7 +143,9 @@ void Animation::Apply(Skeleton& skeleton, float time, bool loop) const {
                 b.scaleY = b.data().setup.scaleY * v[1];
                 break;
             }
-            case TimelineKind::Color: slots[target].color = Color(v[0], v[1], v[2], v[3]); break;
+            case TimelineKind::Color:
+                slots[target].color = Color(v[0], v[1], v[2], v[3]);
+                break;
             case TimelineKind::Attachment: {
                 // Stepped: Sample returned the key at or before `time` (v0 == v1 within it).
                 slots[target].SetAttachment(static_cast<int>(std::lround(v[0])));

@@ -32,7 +32,7 @@ struct Timeline {
 // A named set of timelines. Before its first key a timeline leaves its property in the setup
 // pose, after its last key it holds the last key's value; attachment keys are always stepped.
 class Animation {
-public:
+  public:
     explicit Animation(std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -57,7 +57,7 @@ public:
     // Puts every property this animation keys back to the setup pose.
     void ResetToSetup(Skeleton& skeleton) const;
 
-private:
+  private:
     Animation& AddKey(TimelineKind kind, int target, const Keyframe& key);
 
     std::string name_;

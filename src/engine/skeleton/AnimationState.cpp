@@ -40,11 +40,13 @@ AnimationState::~AnimationState() = default;
 
 const Animation& AnimationState::FindOrThrow(std::string_view name) const {
     if (const Animation* a = skeleton_->data().FindAnimation(name)) return *a;
-    throw SkeletonError("skeleton '" + skeleton_->data().name() + "' has no animation '" + std::string(name) + "'");
+    throw SkeletonError("skeleton '" + skeleton_->data().name() + "' has no animation '" +
+                        std::string(name) + "'");
 }
 
 AnimationState::Track& AnimationState::TrackAt(int track) {
-    if (track < 0 || track >= kMaxTracks) throw SkeletonError("animation track " + std::to_string(track) + " out of range");
+    if (track < 0 || track >= kMaxTracks)
+        throw SkeletonError("animation track " + std::to_string(track) + " out of range");
     return tracks_[track];
 }
 
@@ -96,7 +98,8 @@ TrackEntry* AnimationState::AddAnimation(int track, std::string_view name, bool 
     return AddAnimation(track, FindOrThrow(name), loop, delay);
 }
 
-TrackEntry* AnimationState::AddAnimation(int track, const Animation& animation, bool loop, float delay) {
+TrackEntry* AnimationState::AddAnimation(int track, const Animation& animation, bool loop,
+                                         float delay) {
     Track& t = TrackAt(track);
     TrackEntry* last = t.current;
     while (last && last->next_) last = last->next_;
@@ -109,7 +112,8 @@ TrackEntry* AnimationState::AddAnimation(int track, const Animation& animation, 
         if (delay <= 0.f) {
             const float d = last->duration();
             if (d > 0.f)
-                delay += last->loop_ ? d * (1.f + std::floor(last->trackTime_ / d)) : std::max(d, last->trackTime_);
+                delay += last->loop_ ? d * (1.f + std::floor(last->trackTime_ / d))
+                                     : std::max(d, last->trackTime_);
             else
                 delay = last->trackTime_;
         }
@@ -151,9 +155,12 @@ TrackEntry* AnimationState::GetCurrent(int track) const {
 void AnimationState::CountCompletions(TrackEntry* e) {
     const float d = e->duration();
     int done;
-    if (d <= 0.f) done = 1;  // an empty animation completes on its first step
-    else if (e->loop_) done = static_cast<int>(std::floor(e->trackTime_ / d));
-    else done = e->trackTime_ >= d ? 1 : 0;
+    if (d <= 0.f)
+        done = 1;  // an empty animation completes on its first step
+    else if (e->loop_)
+        done = static_cast<int>(std::floor(e->trackTime_ / d));
+    else
+        done = e->trackTime_ >= d ? 1 : 0;
     // One event per update, however many loops a long step crossed.
     if (done > e->completions_) {
         e->completions_ = done;
@@ -180,7 +187,8 @@ void AnimationState::Update(float dt) {
         // time left over in this step.
         while (TrackEntry* n = e->next_) {
             if (e->trackTime_ < n->delay_) break;
-            const float leftover = e->timeScale != 0.f ? (e->trackTime_ - n->delay_) / e->timeScale : 0.f;
+            const float leftover =
+                e->timeScale != 0.f ? (e->trackTime_ - n->delay_) / e->timeScale : 0.f;
             EndEntry(e);
             t.current = n;
             n->delay_ = 0.f;

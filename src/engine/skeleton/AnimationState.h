@@ -14,7 +14,7 @@ class AnimationState;
 // One animation playing, or queued to play, on a track. Entries are pooled by their state:
 // a pointer stays valid until the entry's End event has been delivered.
 class TrackEntry {
-public:
+  public:
     using Listener = std::function<void(TrackEntry&)>;
 
     const Animation& animation() const { return *animation_; }
@@ -39,7 +39,7 @@ public:
     Listener Complete;
     Listener End;
 
-private:
+  private:
     friend class AnimationState;
     void Reset();
 
@@ -57,7 +57,7 @@ private:
 // uses; higher tracks pose after lower ones). No mixing: a new animation replaces the old
 // at once, and what the old one keyed that the new one does not goes back to the setup pose.
 class AnimationState {
-public:
+  public:
     static constexpr int kMaxTracks = 4;
 
     explicit AnimationState(Skeleton& skeleton);
@@ -95,7 +95,7 @@ public:
     TrackEntry::Listener Complete;
     TrackEntry::Listener End;
 
-private:
+  private:
     enum class EventKind : uint8_t { Start, Complete, End };
     struct Event {
         TrackEntry* entry;

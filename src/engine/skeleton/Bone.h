@@ -11,7 +11,7 @@ class Transform;
 // world placement computed from it, in the skeleton's own space (the space of the object
 // that carries the skeleton; flips included).
 class Bone {
-public:
+  public:
     Bone(const BoneData& data, Bone* parent) : data_(&data), parent_(parent) { SetToSetupPose(); }
 
     const BoneData& data() const { return *data_; }
@@ -37,7 +37,7 @@ public:
     float GetWorldRotation(const Transform& node) const;
     Vec2 GetWorldScale(const Transform& node) const;
 
-private:
+  private:
     friend class Skeleton;
     void UpdateWorldTransform(const Affine2D& parentWorld);
 

@@ -20,9 +20,12 @@ float Curve::Apply(float t) const {
     if (t <= 0.f) return 0.f;
     if (t >= 1.f) return 1.f;
     switch (kind) {
-        case Kind::Linear: return t;
-        case Kind::Stepped: return 0.f;
-        case Kind::Bezier: break;
+        case Kind::Linear:
+            return t;
+        case Kind::Stepped:
+            return 0.f;
+        case Kind::Bezier:
+            break;
     }
     // Solve x(s) = t: Newton from s = t, falling back to bisection where the slope is flat.
     float s = t;
@@ -38,8 +41,10 @@ float Curve::Apply(float t) const {
     s = t;
     for (int i = 0; i < 24; ++i) {
         const float x = Cubic(s, cx1, cx2);
-        if (x < t) lo = s;
-        else hi = s;
+        if (x < t)
+            lo = s;
+        else
+            hi = s;
         s = 0.5f * (lo + hi);
     }
     return Cubic(s, cy1, cy2);

@@ -25,7 +25,7 @@ struct Curve {
     // Progress (usually 0..1, a Bézier may overshoot) at time fraction `t` in 0..1.
     float Apply(float t) const;
 
-private:
+  private:
     static constexpr float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 };
 

@@ -8,7 +8,8 @@ Skeleton::Skeleton(const SkeletonData& data) : data_(&data) {
     for (const BoneData& b : data.bones())
         bones_.emplace_back(b, b.parent >= 0 ? &bones_[static_cast<size_t>(b.parent)] : nullptr);
     slots_.reserve(data.slots().size());
-    for (const SlotData& s : data.slots()) slots_.emplace_back(s, bones_[static_cast<size_t>(s.bone)]);
+    for (const SlotData& s : data.slots())
+        slots_.emplace_back(s, bones_[static_cast<size_t>(s.bone)]);
     drawOrder_.reserve(slots_.size());
     for (Slot& s : slots_) drawOrder_.push_back(&s);
     UpdateWorldTransform();
@@ -26,8 +27,12 @@ Slot* Skeleton::FindSlot(std::string_view name) {
     return nullptr;
 }
 
-const Bone* Skeleton::FindBone(std::string_view name) const { return const_cast<Skeleton*>(this)->FindBone(name); }
-const Slot* Skeleton::FindSlot(std::string_view name) const { return const_cast<Skeleton*>(this)->FindSlot(name); }
+const Bone* Skeleton::FindBone(std::string_view name) const {
+    return const_cast<Skeleton*>(this)->FindBone(name);
+}
+const Slot* Skeleton::FindSlot(std::string_view name) const {
+    return const_cast<Skeleton*>(this)->FindSlot(name);
+}
 
 void Skeleton::SetToSetupPose() {
     SetBonesToSetupPose();

@@ -14,7 +14,7 @@ namespace engine {
 // One posable copy of a SkeletonData: bones, slots and the draw order. Made once per
 // animated object; posing and updating it never allocates.
 class Skeleton {
-public:
+  public:
     explicit Skeleton(const SkeletonData& data);
     Skeleton(const Skeleton&) = delete;
     Skeleton& operator=(const Skeleton&) = delete;
@@ -50,7 +50,7 @@ public:
     // Recomputes every bone's world placement from the local poses.
     void UpdateWorldTransform();
 
-private:
+  private:
     const SkeletonData* data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

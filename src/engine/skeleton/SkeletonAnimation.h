@@ -11,7 +11,7 @@ namespace engine {
 // and optionally an animation to start with; the skeleton is built on Awake, or on first use
 // of skeleton() / animationState() if that comes earlier.
 class SkeletonAnimation : public Renderer {
-public:
+  public:
     std::string skeletonDataPath;
     const SkeletonData* skeletonData = nullptr;  // wins over the path when set
     std::string startingAnimation;
@@ -37,7 +37,7 @@ public:
     // Picks up bone changes made by other behaviours' updates (wheels, aimed parts).
     void LateUpdate() override;
 
-private:
+  private:
     SkeletonInstance instance_;
     bool started_ = false;
 };

@@ -42,11 +42,13 @@ int SkeletonData::AddSlot(std::string slotName, int bone, Color color) {
 }
 
 int SkeletonData::AddAttachment(int slot, RegionAttachment attachment) {
-    if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw SkeletonError("attachment on a missing slot");
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+        throw SkeletonError("attachment on a missing slot");
     SlotData& s = slots_[static_cast<size_t>(slot)];
     if (attachment.name.empty()) attachment.name = attachment.path;
     if (s.FindAttachment(attachment.name) >= 0)
-        throw SkeletonError("slot '" + s.name + "': attachment '" + attachment.name + "' defined twice");
+        throw SkeletonError("slot '" + s.name + "': attachment '" + attachment.name +
+                            "' defined twice");
     s.attachments.push_back(std::move(attachment));
     const int index = static_cast<int>(s.attachments.size()) - 1;
     if (s.setupAttachment < 0 && index == 0) s.setupAttachment = 0;
@@ -54,19 +56,23 @@ int SkeletonData::AddAttachment(int slot, RegionAttachment attachment) {
 }
 
 void SkeletonData::SetSetupAttachment(int slot, std::string_view attachmentName) {
-    if (slot < 0 || slot >= static_cast<int>(slots_.size())) throw SkeletonError("setup attachment on a missing slot");
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+        throw SkeletonError("setup attachment on a missing slot");
     SlotData& s = slots_[static_cast<size_t>(slot)];
     if (attachmentName.empty()) {
         s.setupAttachment = -1;
         return;
     }
     const int index = s.FindAttachment(attachmentName);
-    if (index < 0) throw SkeletonError("slot '" + s.name + "' has no attachment '" + std::string(attachmentName) + "'");
+    if (index < 0)
+        throw SkeletonError("slot '" + s.name + "' has no attachment '" +
+                            std::string(attachmentName) + "'");
     s.setupAttachment = index;
 }
 
 Animation& SkeletonData::AddAnimation(std::string animationName) {
-    if (FindAnimation(animationName)) throw SkeletonError("animation '" + animationName + "' defined twice");
+    if (FindAnimation(animationName))
+        throw SkeletonError("animation '" + animationName + "' defined twice");
     animations_.push_back(std::make_unique<Animation>(std::move(animationName)));
     return *animations_.back();
 }

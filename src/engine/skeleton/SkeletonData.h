@@ -34,7 +34,11 @@ struct RegionAttachment {
     RegionAttachment() = default;
     RegionAttachment(std::string name_, std::string path_, Vec2 offset_ = {}, float rotation_ = 0.f,
                      Vec2 scale_ = {1.f, 1.f}, Color color_ = Color::White())
-        : name(std::move(name_)), path(std::move(path_)), offset(offset_), rotation(rotation_), scale(scale_),
+        : name(std::move(name_)),
+          path(std::move(path_)),
+          offset(offset_),
+          rotation(rotation_),
+          scale(scale_),
           color(color_) {}
 
     std::string name;
@@ -47,7 +51,7 @@ struct RegionAttachment {
     // The packed sprite, looked up on first use (null while no picture is registered).
     const Sprite* sprite() const;
 
-private:
+  private:
     mutable const Sprite* sprite_ = nullptr;
 };
 
@@ -67,7 +71,7 @@ struct SlotData {
 // slots in setup draw order, their attachments, and named animations. Content builds one per
 // skeleton and registers it in Resources; every Skeleton made from it shares it.
 class SkeletonData {
-public:
+  public:
     explicit SkeletonData(std::string name = {});
     SkeletonData(const SkeletonData&) = delete;
     SkeletonData& operator=(const SkeletonData&) = delete;
@@ -91,7 +95,7 @@ public:
     int FindSlot(std::string_view slotName) const;
     const Animation* FindAnimation(std::string_view animationName) const;
 
-private:
+  private:
     std::string name_;
     std::vector<BoneData> bones_;
     std::vector<SlotData> slots_;

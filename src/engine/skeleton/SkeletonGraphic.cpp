@@ -43,7 +43,8 @@ void SkeletonGraphic::LateUpdate() {
 void SkeletonGraphic::Draw(const ui::UIDrawContext& context) {
     const Color c = DrawColor(context);
     if (c.a <= 0.f) return;
-    instance_.Draw(*context.list, context.model * Affine2D::Scale({pixelsPerUnit, pixelsPerUnit}), c, context.key);
+    instance_.Draw(*context.list, context.model * Affine2D::Scale({pixelsPerUnit, pixelsPerUnit}),
+                   c, context.key);
 }
 
 }  // namespace engine

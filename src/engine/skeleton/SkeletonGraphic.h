@@ -12,7 +12,7 @@ namespace engine {
 // default: a picture then shows at the size a UI image of it would). Bone positions in
 // canvas space: bone.GetWorldPosition(transform(), pixelsPerUnit).
 class SkeletonGraphic : public ui::Graphic {
-public:
+  public:
     std::string skeletonDataPath;
     const SkeletonData* skeletonData = nullptr;  // wins over the path when set
     std::string startingAnimation;
@@ -38,7 +38,7 @@ public:
     void Update() override;
     void LateUpdate() override;
 
-private:
+  private:
     SkeletonInstance instance_;
     bool started_ = false;
 };

@@ -13,7 +13,8 @@ bool SkeletonInstance::Initialize(const SkeletonData* data, std::string_view pat
     if (skeleton_) return true;
     if (!data && !path.empty()) data = Resources::Load<SkeletonData>(path);
     if (!data) {
-        if (!path.empty()) Log::Warning("no skeleton data at '%.*s'", static_cast<int>(path.size()), path.data());
+        if (!path.empty())
+            Log::Warning("no skeleton data at '%.*s'", static_cast<int>(path.size()), path.data());
         return false;
     }
     skeleton_ = std::make_unique<Skeleton>(*data);

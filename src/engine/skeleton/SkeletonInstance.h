@@ -14,7 +14,7 @@ namespace engine {
 // A skeleton and its animation state made from shared data: what the world and the UI
 // skeleton components both hold.
 class SkeletonInstance {
-public:
+  public:
     // Builds from `data`, or else from the SkeletonData registered under `path`. Does nothing
     // once built; false when neither gives data.
     bool Initialize(const SkeletonData* data, std::string_view path);
@@ -31,7 +31,7 @@ public:
     // Every visible slot's sprite in draw order; `model` maps skeleton space to list space.
     void Draw(DrawList& list, const Affine2D& model, Color tint, SortKey key) const;
 
-private:
+  private:
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
 };

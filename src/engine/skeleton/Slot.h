@@ -12,7 +12,7 @@ struct Sprite;
 // A slot of a skeleton instance: which attachment hangs on its bone now, its colour, and
 // whether code has hidden it.
 class Slot {
-public:
+  public:
     Slot(const SlotData& data, Bone& bone) : data_(&data), bone_(&bone) { SetToSetupPose(); }
 
     const SlotData& data() const { return *data_; }
@@ -35,7 +35,7 @@ public:
 
     void SetToSetupPose();
 
-private:
+  private:
     const SlotData* data_;
     Bone* bone_;
     const RegionAttachment* attachment_ = nullptr;

@@ -20,7 +20,7 @@ void Graphic::OnDestroy() {
 }
 
 bool Graphic::Raycast(Vec2 localPoint) const {
-    const Rect r = rectTransform()->rect();
+    const Rect r = rectTransform()->laidOutRect();
     return localPoint.x >= r.x && localPoint.y >= r.y && localPoint.x <= r.xMax() && localPoint.y <= r.yMax();
 }
 

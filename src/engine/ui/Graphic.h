@@ -32,7 +32,8 @@ public:
     void SetTransitionTint(Color c) { tint_ = c; }
 
     virtual void Draw(const UIDrawContext& context) = 0;
-    // True when a pointer at `localPoint` (the object's local space) hits this graphic.
+    // True when a pointer at `localPoint` (the object's local space) hits this graphic. Called by
+    // the raycast walk, which has just laid the rectangle out.
     virtual bool Raycast(Vec2 localPoint) const;
 
 protected:

@@ -31,8 +31,10 @@ RectTransform* RectTransform::Create(std::string name, RectTransform* parent) {
 RectTransform* RectTransform::Of(const GameObject* object) {
     if (!object) return nullptr;
     // Usually the first component; a type check is cheaper than a cast search.
-    for (const auto& c : object->components())
-        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    for (const auto& c : object->components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    }
     return nullptr;
 }
 

@@ -162,21 +162,21 @@ GameObject* UISystem::RaycastNode(GameObject* go, const RectTransform* parent, c
     if (rt) rt->ResolveAgainst(parent);
     const Transform& t = go->transform();
     const Affine2D model = parentModel * LocalMatrix(t);
-    Vec2 local{};
     if (rt) {
         if (const CanvasGroup* g = rt->canvasGroup(); g && g->enabled()) {
             if (g->ignoreParentGroups()) blocked = !g->blocksRaycasts();
             else if (!g->blocksRaycasts()) blocked = true;
         }
-        local = model.Inverse().Apply(point);
-        if (const RectMask2D* m = rt->rectMask(); m && m->enabled() && !Inside(rt->laidOutRect(), local)) return nullptr;
+        if (const RectMask2D* m = rt->rectMask();
+            m && m->enabled() && !Inside(rt->laidOutRect(), model.Inverse().Apply(point)))
+            return nullptr;
     }
     const auto& kids = t.children();
     for (size_t i = kids.size(); i-- > 0;)
         if (GameObject* hit = RaycastNode(kids[i]->gameObject(), rt, model, point, blocked)) return hit;
     if (!rt || blocked) return nullptr;
     const Graphic* g = rt->graphic();
-    if (g && g->enabled() && g->raycastTarget() && g->Raycast(local)) return go;
+    if (g && g->enabled() && g->raycastTarget() && g->Raycast(model.Inverse().Apply(point))) return go;
     return nullptr;
 }
 

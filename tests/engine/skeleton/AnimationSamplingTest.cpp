@@ -27,17 +27,18 @@ TEST_P(CurveShapes, GiveTheExpectedProgress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Curves, CurveShapes,
-    ::testing::Values(CurveCase{"linear mid", Curve::Linear(), 0.3f, 0.3f, 0.3f},
-                      CurveCase{"stepped holds", Curve::Stepped(), 0.99f, 0.f, 0.f},
-                      CurveCase{"stepped end", Curve::Stepped(), 1.f, 1.f, 1.f},
-                      CurveCase{"ease in-out symmetric", Curve::EaseInOut(), 0.5f, 0.499f, 0.501f},
-                      CurveCase{"ease in-out slow start", Curve::EaseInOut(), 0.2f, 0.05f, 0.15f},
-                      CurveCase{"ease in slow start", Curve::EaseIn(), 0.5f, 0.2f, 0.4f},
-                      CurveCase{"ease out fast start", Curve::EaseOut(), 0.5f, 0.6f, 0.8f},
-                      CurveCase{"bezier start", Curve::Bezier(0.3f, 0.9f, 0.7f, 0.1f), 0.f, 0.f, 0.f},
-                      CurveCase{"bezier end", Curve::Bezier(0.3f, 0.9f, 0.7f, 0.1f), 1.f, 1.f, 1.f},
-                      // y control points above 1 overshoot, as a recoil kick wants.
-                      CurveCase{"overshoot", Curve::Bezier(0.2f, 1.8f, 0.4f, 1.4f), 0.5f, 1.05f, 1.6f}));
+    ::testing::Values(
+        CurveCase{"linear mid", Curve::Linear(), 0.3f, 0.3f, 0.3f},
+        CurveCase{"stepped holds", Curve::Stepped(), 0.99f, 0.f, 0.f},
+        CurveCase{"stepped end", Curve::Stepped(), 1.f, 1.f, 1.f},
+        CurveCase{"ease in-out symmetric", Curve::EaseInOut(), 0.5f, 0.499f, 0.501f},
+        CurveCase{"ease in-out slow start", Curve::EaseInOut(), 0.2f, 0.05f, 0.15f},
+        CurveCase{"ease in slow start", Curve::EaseIn(), 0.5f, 0.2f, 0.4f},
+        CurveCase{"ease out fast start", Curve::EaseOut(), 0.5f, 0.6f, 0.8f},
+        CurveCase{"bezier start", Curve::Bezier(0.3f, 0.9f, 0.7f, 0.1f), 0.f, 0.f, 0.f},
+        CurveCase{"bezier end", Curve::Bezier(0.3f, 0.9f, 0.7f, 0.1f), 1.f, 1.f, 1.f},
+        // y control points above 1 overshoot, as a recoil kick wants.
+        CurveCase{"overshoot", Curve::Bezier(0.2f, 1.8f, 0.4f, 1.4f), 0.5f, 1.05f, 1.6f}));
 
 TEST(CurveShapes, BezierIsMonotonicForMonotonicControls) {
     const Curve c = Curve::Bezier(0.1f, 0.7f, 0.2f, 1.f);
@@ -50,7 +51,7 @@ TEST(CurveShapes, BezierIsMonotonicForMonotonicControls) {
 }
 
 class AnimationSampling : public ::testing::Test {
-protected:
+  protected:
     TestRig rig;
     Skeleton skeleton{*rig.data};
     const Animation& swing = *rig.data->FindAnimation("swing");
@@ -64,8 +65,12 @@ TEST_F(AnimationSampling, InterpolatesBetweenKeysAlongTheEarlierKeysCurve) {
     struct Case {
         float time;
         float rotation;
-    } cases[] = {{0.f, 0.f}, {0.25f, 22.5f}, {0.5f, 45.f}, {1.f, 90.f},
-                 {1.5f, 90.f} /* stepped: holds until the next key */, {2.f, 0.f}};
+    } cases[] = {{0.f, 0.f},
+                 {0.25f, 22.5f},
+                 {0.5f, 45.f},
+                 {1.f, 90.f},
+                 {1.5f, 90.f} /* stepped: holds until the next key */,
+                 {2.f, 0.f}};
     for (const Case& c : cases) {
         swing.Apply(skeleton, c.time, false);
         EXPECT_NEAR(arm.rotation, c.rotation, 1e-4f) << "t=" << c.time;

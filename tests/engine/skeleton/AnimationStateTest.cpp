@@ -14,10 +14,12 @@ using namespace engine;
 namespace {
 
 class AnimationStateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         state.Start = [this](TrackEntry& e) { log.push_back("start " + e.animation().name()); };
-        state.Complete = [this](TrackEntry& e) { log.push_back("complete " + e.animation().name()); };
+        state.Complete = [this](TrackEntry& e) {
+            log.push_back("complete " + e.animation().name());
+        };
         state.End = [this](TrackEntry& e) { log.push_back("end " + e.animation().name()); };
     }
     void Step(float dt, int times = 1) {
@@ -133,7 +135,8 @@ TEST_F(AnimationStateTest, QueuedAnimationStartsWhenTheCurrentEndsCarryingLeftov
     EXPECT_NEAR(next->trackTime(), 0.25f, 1e-4f);
     EXPECT_NEAR(arm.rotation, 22.5f, 1e-3f);
     EXPECT_FLOAT_EQ(hand.y, 0.f);
-    EXPECT_EQ(log, (std::vector<std::string>{"start nudge", "complete nudge", "end nudge", "start swing"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start nudge", "complete nudge", "end nudge",
+                                             "start swing"}));
 }
 
 TEST_F(AnimationStateTest, QueuedAfterALoopWaitsForTheEndOfTheCurrentLoop) {

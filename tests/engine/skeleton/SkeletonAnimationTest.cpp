@@ -23,7 +23,7 @@ void ExpectNear(Vec2 a, Vec2 b, const char* what) {
 }
 
 class SkeletonAnimationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // A 100 × 100 picture: one world unit square at the default 100 pixels per unit.
         Resources::Put<Image>(TestRig::kSpritePath, std::make_shared<Image>(100, 100, 0xFFFFFFFFu));
@@ -57,7 +57,8 @@ TEST_F(SkeletonAnimationTest, BoneWorldTransformFollowsRotatedAndScaledParents) 
     EXPECT_NEAR(hand.GetWorldRotation(anim->transform()), 180.f, kEps);
     ExpectNear(hand.GetWorldScale(anim->transform()), {2.f, 2.f}, "world scale");
     // A UI picture scales skeleton units to its pixels.
-    ExpectNear(hand.GetWorldPosition(anim->transform(), 100.f), {10.f - 400.f, 5.f + 200.f}, "unit scale");
+    ExpectNear(hand.GetWorldPosition(anim->transform(), 100.f), {10.f - 400.f, 5.f + 200.f},
+               "unit scale");
 }
 
 TEST_F(SkeletonAnimationTest, ScaledBonesScaleTheirChildren) {

@@ -9,14 +9,17 @@
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
 namespace {
 
 class SkeletonGraphicTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Resources::Put<Image>(TestRig::kSpritePath, std::make_shared<Image>(100, 100, 0xFFFFFFFFu));
         World::BuildScope build(world);
@@ -75,6 +78,24 @@ TEST_F(SkeletonGraphicTest, PlaysItsStartingAnimationOnTheChosenClock) {
     EXPECT_NEAR(graphic->animationState().GetCurrent(0)->trackTime(), 0.25f, 1e-3f);
     const Bone& hand = *graphic->skeleton().FindBone("hand");
     EXPECT_GT(hand.GetWorldPosition(graphic->transform(), graphic->pixelsPerUnit).y, 50.f);
+}
+
+TEST_F(SkeletonGraphicTest, ACanvasDrawsItInTheOverlayPass) {
+    ui::Canvas* canvas = ui::Canvas::Create();
+    ui::RectTransform* card = ui::RectTransform::Create("card", canvas->gameObject());
+    SkeletonGraphic* picture;
+    {
+        World::BuildScope build(world);
+        picture = card->gameObject()->AddComponent<SkeletonGraphic>();
+        picture->skeletonData = rig.data.get();
+    }
+    world.RunFrames(1);
+    RenderSystem& rs = world.System<RenderSystem>();
+    rs.BuildFrame();
+    EXPECT_EQ(rs.overlayList().vertices().size(), 8u);  // body and hand
+    card->gameObject()->SetActive(false);
+    rs.BuildFrame();
+    EXPECT_TRUE(rs.overlayList().vertices().empty());
 }
 
 }  // namespace
