@@ -31,10 +31,12 @@ void BM_DrawFolder(benchmark::State& state, const char* folder) {
     for (const content::ArtEntry& e : content::ArtEntries())
         if (e.aliasOf.empty() && e.path.rfind(folder, 0) == 0) entries.push_back(&e);
     for (auto _ : state)
-        for (const content::ArtEntry* e : entries) benchmark::DoNotOptimize(e->make().pixels.data());
+        for (const content::ArtEntry* e : entries)
+            benchmark::DoNotOptimize(e->make().pixels.data());
     state.counters["pictures"] = static_cast<double>(entries.size());
 }
-BENCHMARK_CAPTURE(BM_DrawFolder, backgrounds, "Images/Gameplay/Background/")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFolder, backgrounds, "Images/Gameplay/Background/")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawFolder, cannons, "Images/Gameplay/Cannon/")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawFolder, balls, "Images/Gameplay/Ball/")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawFolder, bullets, "Images/Gameplay/Bullet/")->Unit(benchmark::kMillisecond);
@@ -46,7 +48,8 @@ BENCHMARK_CAPTURE(BM_DrawFolder, ui, "Images/UI/")->Unit(benchmark::kMillisecond
 void BM_CanvasFillFullGradient(benchmark::State& state) {
     engine::Image img(360, 640, 0xFF808080u);
     engine::Canvas2D c(img);
-    const engine::Paint2D sky = engine::Paint2D::Vertical(0, engine::Color(0.3f, 0.7f, 1, 1), 640, engine::Color(0.9f, 1, 1, 1));
+    const engine::Paint2D sky = engine::Paint2D::Vertical(0, engine::Color(0.3f, 0.7f, 1, 1), 640,
+                                                          engine::Color(0.9f, 1, 1, 1));
     for (auto _ : state) c.FillRect(0, 0, 360, 640, sky);
     state.SetItemsProcessed(state.iterations() * 360 * 640);
 }

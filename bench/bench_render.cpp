@@ -3,9 +3,8 @@
 // SDL_RenderGeometry call. Needs a display: xvfb-run -a -s "-screen 0 1280x1400x24" ./bench_render
 // Prints "engine / bare" (median real time) at the end. BM_BuildFrame is the CPU side alone.
 // Sprites are 16 to 48 pixels on screen, labels "Ball NNN" (steady: baked after 30 frames).
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
@@ -80,8 +79,11 @@ Image Picture(int size, int kind) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float dx = x + 0.5f - r, dy = y + 0.5f - r;
-            const float d = kind == 0 ? r - std::sqrt(dx * dx + dy * dy) : r - std::max(std::fabs(dx), std::fabs(dy));
-            if (d > 0.f) img.At(x, y) = 0x00FFFFFFu | (static_cast<uint32_t>(std::min(1.f, d) * 255.f) << 24);
+            const float d = kind == 0 ? r - std::sqrt(dx * dx + dy * dy)
+                                      : r - std::max(std::fabs(dx), std::fabs(dy));
+            if (d > 0.f)
+                img.At(x, y) =
+                    0x00FFFFFFu | (static_cast<uint32_t>(std::min(1.f, d) * 255.f) << 24);
         }
     return img;
 }
@@ -103,11 +105,14 @@ struct Scene {
                 p.picture = static_cast<int>(Rand01() * 4.f) % 4;
                 // 16 to 48 pixels on screen.
                 const float pixels = 16.f + Rand01() * 32.f;
-                p.scale = pixels / static_cast<float>(sc.pictures[static_cast<size_t>(p.picture)]->pixelWidth()) *
-                          100.f / kPixelsPerUnit;
+                p.scale =
+                    pixels /
+                    static_cast<float>(sc.pictures[static_cast<size_t>(p.picture)]->pixelWidth()) *
+                    100.f / kPixelsPerUnit;
                 p.rotation = Rand01() * 360.f;
                 p.spin = (Rand01() - 0.5f) * 180.f;
-                p.color = Color(0.3f + 0.7f * Rand01(), 0.3f + 0.7f * Rand01(), 0.3f + 0.7f * Rand01(), 0.6f + 0.4f * Rand01());
+                p.color = Color(0.3f + 0.7f * Rand01(), 0.3f + 0.7f * Rand01(),
+                                0.3f + 0.7f * Rand01(), 0.6f + 0.4f * Rand01());
                 sc.sprites.push_back(p);
             }
             for (int i = 0; i < kLabels; ++i) {
@@ -177,7 +182,8 @@ struct BareScene {
         renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         if (!renderer) return false;
         const Image& page = Textures::Pixels(TextureAtlas::Shared().page(0));
-        atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page.width, page.height);
+        atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  page.width, page.height);
         SDL_UpdateTexture(atlas, nullptr, page.pixels.data(), page.width * 4);
         SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
@@ -201,11 +207,16 @@ struct BareScene {
             const float half = s.pixelWidth() * p.scale / 100.f * kPixelsPerUnit * 0.5f;
             const float a = (p.rotation + p.spin * t) * 0.017453292f;
             const float c = std::cos(a) * half, sn = std::sin(a) * half;
-            const float cx = kWidth * 0.5f + p.position.x * kPixelsPerUnit, cy = kHeight * 0.5f - p.position.y * kPixelsPerUnit;
-            const SDL_Color col{static_cast<Uint8>(p.color.r * 255), static_cast<Uint8>(p.color.g * 255),
-                                static_cast<Uint8>(p.color.b * 255), static_cast<Uint8>(p.color.a * 255)};
+            const float cx = kWidth * 0.5f + p.position.x * kPixelsPerUnit,
+                        cy = kHeight * 0.5f - p.position.y * kPixelsPerUnit;
+            const SDL_Color col{
+                static_cast<Uint8>(p.color.r * 255), static_cast<Uint8>(p.color.g * 255),
+                static_cast<Uint8>(p.color.b * 255), static_cast<Uint8>(p.color.a * 255)};
             const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            const float uv[4][2] = {{s.uvMin.x, s.uvMax.y}, {s.uvMax.x, s.uvMax.y}, {s.uvMax.x, s.uvMin.y}, {s.uvMin.x, s.uvMin.y}};
+            const float uv[4][2] = {{s.uvMin.x, s.uvMax.y},
+                                    {s.uvMax.x, s.uvMax.y},
+                                    {s.uvMax.x, s.uvMin.y},
+                                    {s.uvMin.x, s.uvMin.y}};
             for (int k = 0; k < 4; ++k) {
                 const float x = corner[k][0], y = corner[k][1];
                 *v++ = {{cx + x * c - y * sn, cy - (x * sn + y * c)}, col, {uv[k][0], uv[k][1]}};
@@ -221,8 +232,8 @@ struct BareScene {
         }
         SDL_SetRenderDrawColor(renderer, 25, 25, 30, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderGeometry(renderer, atlas, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        SDL_RenderGeometry(renderer, atlas, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
         SDL_RenderPresent(renderer);
     }
 };
@@ -276,7 +287,8 @@ void BM_EngineFrame(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(allocs.Allocations()) / n;
     state.counters["sdl_allocs/frame"] = static_cast<double>(g_sdlAllocs.load() - sdlAllocs) / n;
-    state.counters["glyphs_rasterised"] = static_cast<double>(Font::RasterizedGlyphCount() - glyphs);
+    state.counters["glyphs_rasterised"] =
+        static_cast<double>(Font::RasterizedGlyphCount() - glyphs);
     state.counters["uploads"] = static_cast<double>(backend->drawer().uploads() - uploads);
     state.counters["batches"] = rs.frame().batchCount();
     state.counters["draw_calls"] = backend->drawer().drawCallsLastFrame();
@@ -302,7 +314,8 @@ void BM_EngineFrameChangingLabels(benchmark::State& state) {
     int frame = 0;
     auto step = [&] {
         for (size_t i = 0; i < scene.labels.size(); ++i)
-            scene.labels[i]->text = numbers[static_cast<size_t>(frame * 7 + static_cast<int>(i)) % numbers.size()];
+            scene.labels[i]->text =
+                numbers[static_cast<size_t>(frame * 7 + static_cast<int>(i)) % numbers.size()];
         scene.Animate(static_cast<float>(frame) / 60.f);
         scene.world->Frame(1.f / 60.f);
         ++frame;
@@ -311,8 +324,10 @@ void BM_EngineFrameChangingLabels(benchmark::State& state) {
     const uint64_t glyphs = Font::RasterizedGlyphCount();
     AllocCounter::Scope allocs;
     for (auto _ : state) step();
-    state.counters["allocs/frame"] = static_cast<double>(allocs.Allocations()) / static_cast<double>(state.iterations());
-    state.counters["glyphs_rasterised"] = static_cast<double>(Font::RasterizedGlyphCount() - glyphs);
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocs.Allocations()) / static_cast<double>(state.iterations());
+    state.counters["glyphs_rasterised"] =
+        static_cast<double>(Font::RasterizedGlyphCount() - glyphs);
     state.counters["triangles"] = scene.world->System<RenderSystem>().frame().triangleCount();
     scene.world.reset();
 }
@@ -358,7 +373,8 @@ void BM_BuildFrame(benchmark::State& state) {
         scene.world->Frame(1.f / 60.f);
         t += 1.f / 60.f;
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocs.Allocations()) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocs.Allocations()) / static_cast<double>(state.iterations());
     state.counters["batches"] = null.lastBatchCount();
     scene.world.reset();
 }
@@ -366,7 +382,7 @@ BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
 // Keeps every run's real time, to print the ratio of the medians at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
@@ -404,8 +420,10 @@ int main(int argc, char** argv) {
     const double engine = Median(reporter.times["BM_EngineFrame"]);
     const double bare = Median(reporter.times["BM_BareFrame"]);
     if (engine > 0.0 && bare > 0.0)
-        std::printf("engine / bare = %.3f (%.3f ms vs %.3f ms a frame, medians of %zu and %zu runs)\n", engine / bare,
-                    engine, bare, reporter.times["BM_EngineFrame"].size(), reporter.times["BM_BareFrame"].size());
+        std::printf(
+            "engine / bare = %.3f (%.3f ms vs %.3f ms a frame, medians of %zu and %zu runs)\n",
+            engine / bare, engine, bare, reporter.times["BM_EngineFrame"].size(),
+            reporter.times["BM_BareFrame"].size());
     benchmark::Shutdown();
     return 0;
 }

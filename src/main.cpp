@@ -1,7 +1,9 @@
 // Kestrony: command line, window or headless run.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -9,13 +11,13 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/Font.h"
-#include "engine/util/Log.h"
+#include "engine/store/PlatformKeyValueStore.h"
 
 using namespace engine;
 
@@ -32,7 +34,9 @@ const char* kHelp =
     "  --screenshot FILE    render the frame at --at seconds to a PNG file and exit\n"
     "                       (headless timing, no display needed)\n"
     "  --at SECONDS         time of the screenshot (default 0: the first frame)\n"
-    "  --data-dir DIR       folder of the saved record (default $XDG_DATA_HOME/kestrony)\n"
+    "  --data-dir DIR       folder of the saved record (default $XDG_DATA_HOME/kestrony;\n"
+    "                       headless runs keep it in memory unless this is given)\n"
+    "  --fixed-step         frames of exactly 1/60 s in the window too (scripted tests)\n"
     "  --width W            window width in points (default 450; screenshots 720)\n"
     "  --height H           window height in points (default 800; screenshots 1280)\n"
     "  --font FILE          TrueType font for all text (also: KESTRONY_FONT)\n";
@@ -46,7 +50,10 @@ bool ParseNumber(const char* text, double& out) {
 // A spinning picture, so that the placeholder scene shows the frame loop running.
 struct Spin : Behaviour {
     float degreesPerSecond = 45.f;
-    void Update() override { transform().SetLocalRotation(transform().localRotation() + degreesPerSecond * Time::deltaTime); }
+    void Update() override {
+        transform().SetLocalRotation(transform().localRotation() +
+                                     degreesPerSecond * Time::deltaTime);
+    }
 };
 
 Image Disc(int size, uint32_t rgba) {
@@ -54,10 +61,12 @@ Image Disc(int size, uint32_t rgba) {
     const float r = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+            const float dx = static_cast<float>(x) + 0.5f - r,
+                        dy = static_cast<float>(y) + 0.5f - r;
             const float d = r - std::sqrt(dx * dx + dy * dy);  // distance inside the rim
             if (d <= 0.f) continue;
-            const uint32_t a = static_cast<uint32_t>(std::min(1.f, d) * static_cast<float>(rgba >> 24));
+            const uint32_t a =
+                static_cast<uint32_t>(std::min(1.f, d) * static_cast<float>(rgba >> 24));
             img.At(x, y) = (rgba & 0x00FFFFFFu) | (a << 24);
         }
     return img;
@@ -73,11 +82,13 @@ void BuildTestScene(World& world) {
 
     const Sprite* disc = Sprites::FromImage(Disc(128, 0xFFFFFFFFu), {}, "TestDisc");
     const Sprite* square = &Sprites::White();
-    const Color palette[] = {Color::FromBytes(255, 94, 91), Color::FromBytes(255, 196, 61), Color::FromBytes(74, 222, 128),
-                             Color::FromBytes(56, 189, 248), Color::FromBytes(192, 132, 252)};
+    const Color palette[] = {Color::FromBytes(255, 94, 91), Color::FromBytes(255, 196, 61),
+                             Color::FromBytes(74, 222, 128), Color::FromBytes(56, 189, 248),
+                             Color::FromBytes(192, 132, 252)};
     for (int i = 0; i < 5; ++i) {
         GameObject* go = GameObject::Create("Disc");
-        go->transform().SetLocalPosition({-2.f + static_cast<float>(i), 1.5f - 0.6f * static_cast<float>(i % 2)});
+        go->transform().SetLocalPosition(
+            {-2.f + static_cast<float>(i), 1.5f - 0.6f * static_cast<float>(i % 2)});
         go->transform().SetLocalScale(0.6f + 0.1f * static_cast<float>(i));
         auto* sr = go->AddComponent<SpriteRenderer>();
         sr->sprite = disc;
@@ -121,7 +132,7 @@ void BuildTestScene(World& world) {
 
 int main(int argc, char** argv) {
     ApplicationOptions options;
-    bool widthGiven = false, heightGiven = false;
+    bool widthGiven = false, heightGiven = false, dataDirGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char*& out) {
@@ -135,7 +146,8 @@ int main(int argc, char** argv) {
             const char* text;
             value(text);
             if (!ParseNumber(text, out)) {
-                std::fprintf(stderr, "kestrony: %s needs a number, not '%s'\n\n%s", arg.c_str(), text, kHelp);
+                std::fprintf(stderr, "kestrony: %s needs a number, not '%s'\n\n%s", arg.c_str(),
+                             text, kHelp);
                 std::exit(2);
             }
         };
@@ -146,6 +158,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--fixed-step") {
+            options.fixedTimestep = true;
         } else if (arg == "--seconds") {
             number(options.seconds);
         } else if (arg == "--frames") {
@@ -156,7 +170,8 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             options.seed = std::strtoull(text, &end, 10);
             if (!end || *end != '\0') {
-                std::fprintf(stderr, "kestrony: --seed needs a whole number, not '%s'\n\n%s", text, kHelp);
+                std::fprintf(stderr, "kestrony: --seed needs a whole number, not '%s'\n\n%s", text,
+                             kHelp);
                 return 2;
             }
             options.seeded = true;
@@ -168,6 +183,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--data-dir") {
             value(text);
             setenv("KESTRONY_DATA_DIR", text, 1);
+            dataDirGiven = true;
         } else if (arg == "--width") {
             number(n);
             options.windowSize.width = static_cast<int>(n);
@@ -191,6 +207,13 @@ int main(int argc, char** argv) {
     if (widthGiven) options.offscreenSize.width = options.windowSize.width;
     if (heightGiven) options.offscreenSize.height = options.windowSize.height;
 
+    // The saved record: localStorage in a browser, files elsewhere; a headless run starts from
+    // a fresh record in memory (same seed, same run) unless --data-dir names a folder.
+    std::unique_ptr<KeyValueStore> store;
+    if (!options.headless || dataDirGiven) {
+        store = MakePlatformKeyValueStore();
+        KeyValueStore::SetCurrent(store.get());
+    }
     Application app(options);
     if (!app.Open()) {
         std::fprintf(stderr, "kestrony: cannot open the window (try --headless)\n");

@@ -17,7 +17,7 @@ namespace {
 
 // Every picture drawn once through the registry, as the game loads them.
 class ArtTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { content::RegisterArt(); }
     static const Image& Load(const std::string& path) {
         const Image* img = engine::Resources::Load<Image>(path);
@@ -60,8 +60,10 @@ TEST_F(ArtTest, ThePathsTheGameLoadsByNameExist) {
         EXPECT_NE(content::FindArt("Images/Gameplay/Ball/ball_" + std::to_string(n)), nullptr);
         EXPECT_NE(content::FindArt("Images/GamePlay/coin" + std::to_string(n)), nullptr);
     }
-    for (int i = 0; i <= 10; ++i) EXPECT_NE(content::FindArt("Images/Gameplay/Bullet/bullet_" + std::to_string(i)), nullptr);
-    for (int i = 0; i < 7; ++i) EXPECT_NE(content::FindArt("Images/Gameplay/Background/bg_" + std::to_string(i)), nullptr);
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_NE(content::FindArt("Images/Gameplay/Bullet/bullet_" + std::to_string(i)), nullptr);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NE(content::FindArt("Images/Gameplay/Background/bg_" + std::to_string(i)), nullptr);
     EXPECT_NE(content::FindArt("Images/Gameplay/Boss/2/m2_eye"), nullptr);
 }
 
@@ -74,8 +76,10 @@ TEST_F(ArtTest, CannonsHaveTheirPartsAndOnlyTheirOwnAttachment) {
         const CannonAttachment a = content::art::kCannonAttachment[id];
         EXPECT_EQ(content::FindArt(dir + "laser_l") != nullptr, a == CannonAttachment::Laser) << id;
         EXPECT_EQ(content::FindArt(dir + "laser_r") != nullptr, a == CannonAttachment::Laser) << id;
-        EXPECT_EQ(content::FindArt(dir + "rocket_l") != nullptr, a == CannonAttachment::Rocket) << id;
-        EXPECT_EQ(content::FindArt(dir + "rocket_r") != nullptr, a == CannonAttachment::Rocket) << id;
+        EXPECT_EQ(content::FindArt(dir + "rocket_l") != nullptr, a == CannonAttachment::Rocket)
+            << id;
+        EXPECT_EQ(content::FindArt(dir + "rocket_r") != nullptr, a == CannonAttachment::Rocket)
+            << id;
     }
     // The ten cannons look different: no two previews are the same picture.
     for (int a = 0; a < 10; ++a)
@@ -100,7 +104,8 @@ TEST_F(ArtTest, TintedPicturesAreGreyAndBackgroundsOpaque) {
     // Balls and effect sprites are multiplied by a colour, so they must carry no hue.
     for (const ArtEntry& e : ArtEntries()) {
         const bool tinted = HasPrefix(e.path, "Images/Gameplay/Ball/") ||
-                            (HasPrefix(e.path, "Images/Effect/") && e.path.find("explosion") == std::string::npos) ||
+                            (HasPrefix(e.path, "Images/Effect/") &&
+                             e.path.find("explosion") == std::string::npos) ||
                             HasPrefix(e.path, "Images/Gameplay/Weapon/smoke");
         if (!tinted) continue;
         for (uint32_t p : Load(e.path).pixels) {
@@ -110,15 +115,18 @@ TEST_F(ArtTest, TintedPicturesAreGreyAndBackgroundsOpaque) {
         }
     }
     for (int id = 0; id < 7; ++id)
-        for (uint32_t p : Load("Images/Gameplay/Background/bg_" + std::to_string(id)).pixels) ASSERT_EQ(p >> 24, 255u) << id;
+        for (uint32_t p : Load("Images/Gameplay/Background/bg_" + std::to_string(id)).pixels)
+            ASSERT_EQ(p >> 24, 255u) << id;
 }
 
 TEST_F(ArtTest, NightBackgroundsAreDarkerThanDayOnes) {
     float brightestNight = 0.f, darkestDay = 1.f;
     for (int id = 0; id < 7; ++id) {
         const float l = Luminance(Load("Images/Gameplay/Background/bg_" + std::to_string(id)));
-        if (id == 1 || id == 5 || id == 6) brightestNight = std::max(brightestNight, l);
-        else darkestDay = std::min(darkestDay, l);
+        if (id == 1 || id == 5 || id == 6)
+            brightestNight = std::max(brightestNight, l);
+        else
+            darkestDay = std::min(darkestDay, l);
     }
     EXPECT_LT(brightestNight, 0.3f);
     EXPECT_GT(darkestDay, 0.55f);
@@ -140,11 +148,13 @@ TEST_F(ArtTest, NineSliceBordersFitTheirPictures) {
 //   KESTRONY_ART_DIR=/tmp/art ./kestrony_tests --gtest_filter=ArtContactSheet.*
 TEST(ArtContactSheet, WritesEveryPictureAsPng) {
     const char* dir = std::getenv("KESTRONY_ART_DIR");
-    if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
+    if (dir == nullptr || *dir == '\0')
+        GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
     const int written = content::WriteArtPngs(dir, true);
     ASSERT_GT(written, 0);
     int originals = 0;
     for (const ArtEntry& e : ArtEntries()) originals += e.aliasOf.empty() ? 1 : 0;
     EXPECT_GE(written, originals);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "Images_Gameplay_Ball_ball_1.png"));
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::path(dir) / "Images_Gameplay_Ball_ball_1.png"));
 }

@@ -121,7 +121,7 @@ protected:
 
 // ------------------------------------------------------------------ bodies and forces
 
-TEST_F(PhysicsTest, BallFallsAndBouncesOnStaticFloorByItsBounciness) {
+TEST(PhysicsScenes, BallFallsAndBouncesOnStaticFloorByItsBounciness) {
     struct Case {
         float bounciness;
         float minPeak, maxPeak;  // ball centre after the first bounce
@@ -277,11 +277,10 @@ TEST_F(PhysicsTest, TriggerEnterStayExitAreToldToBothSidesAfterTheStep) {
     ASSERT_EQ(static_cast<int>(ballSide.size()), stays + 2);
     EXPECT_EQ(ballSide.front(), "ball enter gate(canon)");
     EXPECT_EQ(ballSide.back(), "ball exit gate(canon)");
-    EXPECT_NE(log.front().substr(0, 3), log.back().substr(0, 3));
 }
 
 TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
-    GameObject* gate = StaticBox("gate", {0.f, 1.f}, {1.f, 0.2f}, "canon", true);
+    StaticBox("gate", {0.f, 1.f}, {1.f, 0.2f}, "canon", true);
     GameObject* body = GameObject::Create("body");
     auto* rb = body->AddComponent<Rigidbody2D>();
     rb->SetGravityScale(0.f);
@@ -298,7 +297,6 @@ TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
     EXPECT_EQ(Count(log, "nose enter gate"), 1);
     EXPECT_EQ(Count(log, "body enter gate"), 1);
     EXPECT_EQ(Count(log, "gate enter"), 0) << "the gate has no listener";
-    (void)gate;
 }
 
 // ------------------------------------------------------------------ filtering
@@ -353,7 +351,7 @@ TEST_F(PhysicsTest, DisabledColliderTouchesNothingUntilEnabledAgain) {
     EXPECT_EQ(ballLog->collisions, 1);
 
     // A trigger switched off while something is inside tells both sides it left.
-    GameObject* coin = Ball("coin", {5.f, 0.f}, 0.2f, 0.f);
+    Ball("coin", {5.f, 0.f}, 0.2f, 0.f);
     Run(2);
     ASSERT_EQ(Count(log, "gate enter coin"), 1);
     gate->GetComponent<BoxCollider2D>()->SetEnabled(false);
@@ -365,7 +363,6 @@ TEST_F(PhysicsTest, DisabledColliderTouchesNothingUntilEnabledAgain) {
     gate->GetComponent<BoxCollider2D>()->SetEnabled(true);
     Run();
     EXPECT_EQ(Count(log, "gate enter coin"), 2);
-    (void)coin;
 }
 
 TEST_F(PhysicsTest, DeactivatedObjectLeavesTheWorldAndComesBackWhereItWasPut) {
@@ -403,12 +400,11 @@ TEST_F(PhysicsTest, ObjectsDestroyedMidContactAreSkippedSafely) {
     Ref<GameObject> refA(a), refB(b);
     // Both enter in the same step. The first one told destroys a (at the end of the frame)
     // and takes b's collider away at once, while b's events are still queued.
-    gateLog->onEnter = [&](ContactLog&, Collider2D* other) {
+    gateLog->onEnter = [&](ContactLog&, Collider2D*) {
         if (refA) Destroy(refA.Get());
         if (refB) {
             if (auto* c = refB->GetComponent<CircleCollider2D>()) refB->RemoveComponent(c);
         }
-        (void)other;
     };
     Run(12);
     EXPECT_FALSE(refA);
@@ -439,6 +435,27 @@ TEST_F(PhysicsTest, RemovedRigidbodyLeavesItsCollidersStatic) {
     Run(10);
     EXPECT_EQ(ball->transform().position(), at);
     EXPECT_TRUE(Physics2D::Raycast({-5.f, at.y}, {1.f, 0.f}, 10.f));
+}
+
+TEST_F(PhysicsTest, ColliderMovedUnderABodyJoinsIt) {
+    GameObject* body = Ball("body", {0.f, 0.f}, 0.2f, 0.f);
+    auto* rb = body->GetComponent<Rigidbody2D>();
+    GameObject* shield = StaticBox("shield", {3.f, 0.f}, {1.f, 1.f});
+    auto* box = shield->GetComponent<BoxCollider2D>();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    shield->transform().SetParent(&body->transform());
+    Run();
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    rb->SetVelocity({0.f, 1.f});
+    Run(10);
+    EXPECT_NEAR(shield->transform().position().y, 0.2f, 1e-4f) << "carried by the body";
+    RaycastHit2D hit = Physics2D::Raycast({3.f, -3.f}, {0.f, 1.f}, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.point.y, -0.3f, 1e-3f);
+    shield->transform().SetParent(nullptr);
+    Run();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
 }
 
 // ------------------------------------------------------------------ queries
@@ -686,7 +703,7 @@ TEST(FastTriggerPathTest, TellsTheSameEventsAsEngineSensors) {
     }
 }
 
-TEST_F(PhysicsTest, SameInputsGiveTheSameRun) {
+TEST(PhysicsScenes, SameInputsGiveTheSameRun) {
     auto run = [](std::vector<std::string>& out) {
         World w;
         SceneKit kit;

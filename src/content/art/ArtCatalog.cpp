@@ -83,9 +83,12 @@ engine::Image ContactSheet(const std::vector<const ArtEntry*>& group,
     for (int i = 0; i < count; ++i) {
         const engine::Image& img = images[static_cast<size_t>(i)];
         if (img.empty()) continue;
-        const float s = std::min(1.f, std::min((kCell - 8.f) / img.width, (kCell - 8.f) / img.height));
-        const int w = std::max(1, static_cast<int>(img.width * s)), h = std::max(1, static_cast<int>(img.height * s));
-        const int ox = (i % kColumns) * kCell + (kCell - w) / 2, oy = (i / kColumns) * kCell + (kCell - h) / 2;
+        const float s =
+            std::min(1.f, std::min((kCell - 8.f) / img.width, (kCell - 8.f) / img.height));
+        const int w = std::max(1, static_cast<int>(img.width * s)),
+                  h = std::max(1, static_cast<int>(img.height * s));
+        const int ox = (i % kColumns) * kCell + (kCell - w) / 2,
+                  oy = (i / kColumns) * kCell + (kCell - h) / 2;
         // Nearest-neighbour scaling is enough for a review page; blend over the checkerboard.
         engine::Image scaled(w, h);
         for (int y = 0; y < h; ++y)
@@ -111,7 +114,8 @@ int WriteArtPngs(const std::string& directory, bool contactSheets) {
         if (contactSheets && !group.empty()) {
             std::string name = groupFolder;
             std::replace(name.begin(), name.end(), '/', '_');
-            const std::string file = (std::filesystem::path(directory) / ("sheet_" + name + ".png")).string();
+            const std::string file =
+                (std::filesystem::path(directory) / ("sheet_" + name + ".png")).string();
             if (engine::WritePng(file.c_str(), ContactSheet(group, groupImages))) ++written;
         }
         group.clear();

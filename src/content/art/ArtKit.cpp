@@ -4,7 +4,8 @@
 
 namespace content::art {
 
-void OutlinedFill(Canvas2D& c, const Path2D& path, const Paint2D& fill, Color outline, float outlineWidth) {
+void OutlinedFill(Canvas2D& c, const Path2D& path, const Paint2D& fill, Color outline,
+                  float outlineWidth) {
     // A stroke twice as wide, half of it then covered by the face: the outline lies wholly
     // outside the shape, so thin parts keep their face.
     if (outlineWidth > 0.f) c.Stroke(path, outlineWidth * 2.f, outline);
@@ -21,7 +22,8 @@ void WhiteGlyph(Image& target, const std::function<void(Canvas2D&)>& glyph, floa
     glyph(lc);
     Canvas2D tc(target);
     const float s = static_cast<float>(target.width) / 96.f;
-    tc.DrawImageShadow(layer, 0, static_cast<int>(3.f * s + 0.5f), 2.0f * s, Color(0.05f, 0.1f, 0.25f, shadowAlpha));
+    tc.DrawImageShadow(layer, 0, static_cast<int>(3.f * s + 0.5f), 2.0f * s,
+                       Color(0.05f, 0.1f, 0.25f, shadowAlpha));
     tc.DrawImage(layer, 0, 0);
 }
 

@@ -31,7 +31,7 @@ constexpr Color Grey(float v, float alpha = 1.f) { return {v, v, v, alpha}; }
 // A small generator for scenery scatter (stars, windows, confetti). Art never touches the
 // game's shared generator, so drawing it cannot change a seeded run.
 class ArtRandom {
-public:
+  public:
     explicit ArtRandom(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
     uint32_t Next() {
         state_ ^= state_ << 13;
@@ -39,10 +39,14 @@ public:
         state_ ^= state_ << 5;
         return state_;
     }
-    float Float(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next() >> 8) * (1.f / 16777216.f); }
-    int Int(int lo, int hiExclusive) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hiExclusive - lo)); }
+    float Float(float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(Next() >> 8) * (1.f / 16777216.f);
+    }
+    int Int(int lo, int hiExclusive) {
+        return lo + static_cast<int>(Next() % static_cast<uint32_t>(hiExclusive - lo));
+    }
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -52,12 +56,14 @@ struct FaceColors {
 };
 
 // Fills `path` with `fill` and rings it with an outline `outlineWidth` wide outside the edge.
-void OutlinedFill(Canvas2D& c, const Path2D& path, const Paint2D& fill, Color outline, float outlineWidth);
+void OutlinedFill(Canvas2D& c, const Path2D& path, const Paint2D& fill, Color outline,
+                  float outlineWidth);
 void SoftShadow(Canvas2D& c, const Path2D& path, float softness, Vec2 offset, float alpha);
 
 // Draws a glyph in white (drawn by `glyph` into a same-size layer) with a soft dark drop
 // shadow under it, the look of every icon on coloured buttons.
-void WhiteGlyph(Image& target, const std::function<void(Canvas2D&)>& glyph, float shadowAlpha = 0.35f);
+void WhiteGlyph(Image& target, const std::function<void(Canvas2D&)>& glyph,
+                float shadowAlpha = 0.35f);
 
 // A glossy highlight ellipse on the upper part of a round shape (white fading out).
 void GlossHighlight(Canvas2D& c, Vec2 center, float rx, float ry, float alpha);

@@ -10,11 +10,11 @@ inline constexpr float kBackgroundPixelsPerUnit = 64.f;
 // The ground strip of every background starts this many pixels from its top.
 inline constexpr int kBackgroundGroundY = 590;
 
-inline constexpr int kBallSize = 128;      // ball pictures, square; the ball fills it
-inline constexpr int kCoinSize = 64;       // coin pictures, square
-inline constexpr int kBulletWidth = 40;    // bullet sprites, upright, with room for glows
+inline constexpr int kBallSize = 128;    // ball pictures, square; the ball fills it
+inline constexpr int kCoinSize = 64;     // coin pictures, square
+inline constexpr int kBulletWidth = 40;  // bullet sprites, upright, with room for glows
 inline constexpr int kBulletHeight = 80;
 
-inline constexpr int kIconSize = 96;       // UI icons, square
+inline constexpr int kIconSize = 96;  // UI icons, square
 
 }  // namespace content::art

@@ -50,7 +50,8 @@ void Cloud(Canvas2D& c, Vec2 at, float s, Color color, float alpha = 1.f) {
     c.Save();
     c.SetOpacity(alpha);
     c.FillSoft(p, Color(0.2f, 0.3f, 0.5f, 0.12f), 4.f * s, {0, 5 * s});
-    c.Fill(p, Paint2D::Vertical(at.y - 30 * s, color, at.y + 20 * s, Mix(color, Hex(0xC9DDF2), 0.55f)));
+    c.Fill(p, Paint2D::Vertical(at.y - 30 * s, color, at.y + 20 * s,
+                                Mix(color, Hex(0xC9DDF2), 0.55f)));
     c.Restore();
 }
 
@@ -61,7 +62,10 @@ void Stars(Canvas2D& c, ArtRandom& rng, int count, float yMax, Color color) {
         const float a = rng.Float(0.45f, 1.f);
         if (r > 1.45f) {
             // A few twinkles: a soft halo and a four-point glint.
-            c.FillCircle(p, r * 4.f, Paint2D::Radial(p, r * 4.f, {{0, color.WithAlpha(0.35f * a)}, {1, color.WithAlpha(0)}}));
+            c.FillCircle(
+                p, r * 4.f,
+                Paint2D::Radial(p, r * 4.f,
+                                {{0, color.WithAlpha(0.35f * a)}, {1, color.WithAlpha(0)}}));
             Path2D glint;
             glint.Star(p, r * 4.2f, r * 0.8f, 4, -90.f);
             c.Fill(glint, color.WithAlpha(a));
@@ -72,8 +76,14 @@ void Stars(Canvas2D& c, ArtRandom& rng, int count, float yMax, Color color) {
 }
 
 void Moon(Canvas2D& c, Vec2 at, float r, Color light) {
-    c.FillCircle(at, r * 3.f, Paint2D::Radial(at, r * 3.f, {{0, light.WithAlpha(0.35f)}, {0.4f, light.WithAlpha(0.12f)}, {1, light.WithAlpha(0)}}));
-    c.FillCircle(at, r, Paint2D::Radial({at.x - r * 0.3f, at.y - r * 0.3f}, r * 1.4f, {{0, Hex(0xFFFDF0)}, {1, Mix(light, Hex(0xC8C4B0), 0.3f)}}));
+    c.FillCircle(at, r * 3.f,
+                 Paint2D::Radial(at, r * 3.f,
+                                 {{0, light.WithAlpha(0.35f)},
+                                  {0.4f, light.WithAlpha(0.12f)},
+                                  {1, light.WithAlpha(0)}}));
+    c.FillCircle(at, r,
+                 Paint2D::Radial({at.x - r * 0.3f, at.y - r * 0.3f}, r * 1.4f,
+                                 {{0, Hex(0xFFFDF0)}, {1, Mix(light, Hex(0xC8C4B0), 0.3f)}}));
     const Color crater = Mix(light, Hex(0xB9B49C), 0.55f).WithAlpha(0.55f);
     c.FillCircle({at.x + r * 0.3f, at.y - r * 0.2f}, r * 0.22f, crater);
     c.FillCircle({at.x - r * 0.25f, at.y + r * 0.35f}, r * 0.16f, crater);
@@ -81,8 +91,14 @@ void Moon(Canvas2D& c, Vec2 at, float r, Color light) {
 }
 
 void Sun(Canvas2D& c, Vec2 at, float r, Color core, Color halo) {
-    c.FillCircle(at, r * 2.6f, Paint2D::Radial(at, r * 2.6f, {{0, halo.WithAlpha(0.55f)}, {0.45f, halo.WithAlpha(0.18f)}, {1, halo.WithAlpha(0)}}));
-    c.FillCircle(at, r, Paint2D::Radial({at.x - r * 0.2f, at.y - r * 0.25f}, r * 1.2f, {{0, Lighter(core, 0.6f)}, {1, core}}));
+    c.FillCircle(
+        at, r * 2.6f,
+        Paint2D::Radial(
+            at, r * 2.6f,
+            {{0, halo.WithAlpha(0.55f)}, {0.45f, halo.WithAlpha(0.18f)}, {1, halo.WithAlpha(0)}}));
+    c.FillCircle(at, r,
+                 Paint2D::Radial({at.x - r * 0.2f, at.y - r * 0.25f}, r * 1.2f,
+                                 {{0, Lighter(core, 0.6f)}, {1, core}}));
 }
 
 // A lollipop tree standing on y.
@@ -92,7 +108,8 @@ void RoundTree(Canvas2D& c, float x, float y, float s, Color leaf) {
     crown.Circle({x, y - 34 * s}, 17 * s);
     crown.Circle({x - 10 * s, y - 26 * s}, 11 * s);
     crown.Circle({x + 10 * s, y - 27 * s}, 12 * s);
-    c.Fill(crown, Paint2D::Vertical(y - 52 * s, Lighter(leaf, 0.25f), y - 16 * s, Darker(leaf, 0.12f)));
+    c.Fill(crown,
+           Paint2D::Vertical(y - 52 * s, Lighter(leaf, 0.25f), y - 16 * s, Darker(leaf, 0.12f)));
     c.FillEllipse({x - 6 * s, y - 42 * s}, 6 * s, 4 * s, Color(1, 1, 1, 0.25f), -25.f);
 }
 
@@ -100,21 +117,31 @@ void RoundTree(Canvas2D& c, float x, float y, float s, Color leaf) {
 void PineTree(Canvas2D& c, float x, float y, float s, Color leaf, Color snow = Color(0, 0, 0, 0)) {
     c.FillRect(x - 3 * s, y - 10 * s, 6 * s, 12 * s, Darker(leaf, 0.4f));
     for (int i = 0; i < 3; ++i) {
-        const float w = (22 - i * 5) * s, top = y - (30 + i * 14) * s, bottom = y - (6 + i * 14) * s;
+        const float w = (22 - i * 5) * s, top = y - (30 + i * 14) * s,
+                    bottom = y - (6 + i * 14) * s;
         Path2D tier;
-        tier.MoveTo({x, top}).LineTo({x + w, bottom}).QuadTo({x, bottom + 5 * s}, {x - w, bottom}).Close();
-        c.Fill(tier, Paint2D::Linear({x - w, 0}, {x + w, 0}, {{0, Lighter(leaf, 0.12f)}, {0.5f, leaf}, {1, Darker(leaf, 0.15f)}}));
+        tier.MoveTo({x, top})
+            .LineTo({x + w, bottom})
+            .QuadTo({x, bottom + 5 * s}, {x - w, bottom})
+            .Close();
+        c.Fill(tier, Paint2D::Linear(
+                         {x - w, 0}, {x + w, 0},
+                         {{0, Lighter(leaf, 0.12f)}, {0.5f, leaf}, {1, Darker(leaf, 0.15f)}}));
         if (snow.a > 0.f) {
             Path2D cap;
-            cap.MoveTo({x, top}).LineTo({x + w * 0.42f, top + (bottom - top) * 0.42f})
-                .QuadTo({x, top + (bottom - top) * 0.55f}, {x - w * 0.42f, top + (bottom - top) * 0.42f}).Close();
+            cap.MoveTo({x, top})
+                .LineTo({x + w * 0.42f, top + (bottom - top) * 0.42f})
+                .QuadTo({x, top + (bottom - top) * 0.55f},
+                        {x - w * 0.42f, top + (bottom - top) * 0.42f})
+                .Close();
             c.Fill(cap, snow);
         }
     }
 }
 
 // A row of buildings along y with lit windows.
-void City(Canvas2D& c, ArtRandom& rng, float baseY, float minH, float maxH, Color body, Color window, float windowChance) {
+void City(Canvas2D& c, ArtRandom& rng, float baseY, float minH, float maxH, Color body,
+          Color window, float windowChance) {
     float x = -6;
     while (x < kW + 6) {
         const float w = rng.Float(34, 62), h = rng.Float(minH, maxH);
@@ -154,7 +181,8 @@ void Meadow(Canvas2D& c) {  // 0: sunny meadow
     ArtRandom rng(10);
     for (int i = 0; i < 26; ++i) {  // flowers
         const Vec2 p{rng.Float(8, kW - 8), rng.Float(545, 580)};
-        const Color petal = (i % 3 == 0) ? Hex(0xFFFFFF) : (i % 3 == 1 ? Hex(0xFFE066) : Hex(0xFF8FB8));
+        const Color petal =
+            (i % 3 == 0) ? Hex(0xFFFFFF) : (i % 3 == 1 ? Hex(0xFFE066) : Hex(0xFF8FB8));
         for (int k = 0; k < 5; ++k) {
             const float a = k * 2 * kPi / 5;
             c.FillCircle({p.x + 3.f * std::cos(a), p.y + 3.f * std::sin(a)}, 2.4f, petal);
@@ -182,8 +210,13 @@ void Canyon(Canvas2D& c) {  // 2: warm sunset canyon
     // Mesas: flat-topped rounded blocks.
     auto mesa = [&](float x, float w, float top, Color col) {
         Path2D m;
-        m.MoveTo({x, kH}).LineTo({x + w * 0.12f, top + 8}).QuadTo({x + w * 0.14f, top}, {x + w * 0.24f, top})
-            .LineTo({x + w * 0.76f, top}).QuadTo({x + w * 0.86f, top}, {x + w * 0.88f, top + 8}).LineTo({x + w, kH}).Close();
+        m.MoveTo({x, kH})
+            .LineTo({x + w * 0.12f, top + 8})
+            .QuadTo({x + w * 0.14f, top}, {x + w * 0.24f, top})
+            .LineTo({x + w * 0.76f, top})
+            .QuadTo({x + w * 0.86f, top}, {x + w * 0.88f, top + 8})
+            .LineTo({x + w, kH})
+            .Close();
         c.Fill(m, Paint2D::Vertical(top, col, top + 220, Darker(col, 0.18f)));
     };
     mesa(-40, 200, 360, Hex(0xF2A06B));
@@ -210,23 +243,43 @@ void Snow(Canvas2D& c) {  // 3: snowy mountains
     Cloud(c, {90, 150}, 0.8f, Color(1, 1, 1, 1), 0.95f);
     auto peak = [&](float x, float w, float h, float baseY, Color rock) {
         Path2D m;
-        m.MoveTo({x - w, baseY}).LineTo({x - 8, baseY - h + 6}).QuadTo({x, baseY - h - 2}, {x + 8, baseY - h + 6})
-            .LineTo({x + w, baseY}).Close();
-        c.Fill(m, Paint2D::Linear({x - w * 0.5f, 0}, {x + w * 0.5f, 0}, {{0, Lighter(rock, 0.2f)}, {0.5f, rock}, {0.51f, Darker(rock, 0.12f)}, {1, Darker(rock, 0.18f)}}));
+        m.MoveTo({x - w, baseY})
+            .LineTo({x - 8, baseY - h + 6})
+            .QuadTo({x, baseY - h - 2}, {x + 8, baseY - h + 6})
+            .LineTo({x + w, baseY})
+            .Close();
+        c.Fill(m, Paint2D::Linear({x - w * 0.5f, 0}, {x + w * 0.5f, 0},
+                                  {{0, Lighter(rock, 0.2f)},
+                                   {0.5f, rock},
+                                   {0.51f, Darker(rock, 0.12f)},
+                                   {1, Darker(rock, 0.18f)}}));
         Path2D cap;
         const float capY = baseY - h * 0.62f;
-        cap.MoveTo({x - 8, baseY - h + 6}).QuadTo({x, baseY - h - 2}, {x + 8, baseY - h + 6})
-            .LineTo({x + w * 0.38f, capY}).LineTo({x + w * 0.2f, capY + 10}).LineTo({x + w * 0.05f, capY - 2})
-            .LineTo({x - w * 0.12f, capY + 12}).LineTo({x - w * 0.38f, capY}).Close();
-        c.Fill(cap, Paint2D::Linear({x - w * 0.4f, 0}, {x + w * 0.4f, 0}, {{0, Hex(0xFFFFFF)}, {0.5f, Hex(0xFFFFFF)}, {0.51f, Hex(0xDCEBF7)}, {1, Hex(0xD0E2F2)}}));
+        cap.MoveTo({x - 8, baseY - h + 6})
+            .QuadTo({x, baseY - h - 2}, {x + 8, baseY - h + 6})
+            .LineTo({x + w * 0.38f, capY})
+            .LineTo({x + w * 0.2f, capY + 10})
+            .LineTo({x + w * 0.05f, capY - 2})
+            .LineTo({x - w * 0.12f, capY + 12})
+            .LineTo({x - w * 0.38f, capY})
+            .Close();
+        c.Fill(cap, Paint2D::Linear({x - w * 0.4f, 0}, {x + w * 0.4f, 0},
+                                    {{0, Hex(0xFFFFFF)},
+                                     {0.5f, Hex(0xFFFFFF)},
+                                     {0.51f, Hex(0xDCEBF7)},
+                                     {1, Hex(0xD0E2F2)}}));
     };
     peak(90, 150, 260, 470, Hex(0x8FA9D6));
     peak(270, 170, 300, 480, Hex(0x7D98C9));
     FillRidge(c, Ridge(480, 14, 1.2f, 0.8f, 5, 3.3f), Hex(0xF4FAFF), Hex(0xDCEBF8), 460, 560);
-    for (int i = 0; i < 6; ++i) PineTree(c, 30 + i * 62.f + (i % 2) * 14, 520 + (i % 3) * 8.f, 0.9f + (i % 2) * 0.25f, Hex(0x2F8F6B), Hex(0xFFFFFF));
+    for (int i = 0; i < 6; ++i)
+        PineTree(c, 30 + i * 62.f + (i % 2) * 14, 520 + (i % 3) * 8.f, 0.9f + (i % 2) * 0.25f,
+                 Hex(0x2F8F6B), Hex(0xFFFFFF));
     FillRidge(c, Ridge(545, 7, 1.7f, 2.2f), Hex(0xFFFFFF), Hex(0xE6F1FA), 530, 640);
     ArtRandom rng(33);
-    for (int i = 0; i < 40; ++i) c.FillCircle({rng.Float(0, kW), rng.Float(0, 540)}, rng.Float(1.2f, 2.6f), Color(1, 1, 1, rng.Float(0.5f, 0.9f)));
+    for (int i = 0; i < 40; ++i)
+        c.FillCircle({rng.Float(0, kW), rng.Float(0, 540)}, rng.Float(1.2f, 2.6f),
+                     Color(1, 1, 1, rng.Float(0.5f, 0.9f)));
     Ground(c, 590, Hex(0xEAF4FC), Hex(0xC9DDEE), Hex(0xFFFFFF));
 }
 
@@ -252,7 +305,9 @@ void Beach(Canvas2D& c) {  // 4: beach and sea
     for (int k = 0; k < 5; ++k) {
         const float a = (-160 + k * 35) * kPi / 180;
         Path2D leaf;
-        leaf.MoveTo({300, 350}).QuadTo({300 + 20 * std::cos(a), 340 + 14 * std::sin(a)}, {300 + 30 * std::cos(a), 356 + 20 * std::sin(a)});
+        leaf.MoveTo({300, 350})
+            .QuadTo({300 + 20 * std::cos(a), 340 + 14 * std::sin(a)},
+                    {300 + 30 * std::cos(a), 356 + 20 * std::sin(a)});
         c.Stroke(leaf, 5, Hex(0x3FAE55));
     }
     FillRidge(c, Ridge(545, 8, 1.4f, 1.2f, 3, 3.0f), Hex(0xFFE3A3), Hex(0xF7CE82), 530, 640);
@@ -272,16 +327,22 @@ void Aurora(Canvas2D& c) {  // 5: northern lights over a dark forest
     for (int b = 0; b < 3; ++b) {
         Path2D curtain;
         const float y0 = 130 + b * 50.f, depth = 70.f - b * 12.f;
-        auto wave = [&](float x) { return y0 + 28 * std::sin(x / 65.f + b * 1.3f) + 8 * std::sin(x / 23.f + b); };
+        auto wave = [&](float x) {
+            return y0 + 28 * std::sin(x / 65.f + b * 1.3f) + 8 * std::sin(x / 23.f + b);
+        };
         for (float x = -10; x <= kW + 10; x += 6) curtain.LineTo({x, wave(x) - depth});
         for (float x = kW + 10; x >= -10; x -= 6) curtain.LineTo({x, wave(x)});
         curtain.Close();
-        c.FillSoft(curtain, Paint2D::Vertical(y0 - depth - 30, bands[b].WithAlpha(0.f), y0 + 20, bands[b].WithAlpha(0.42f)), 5.f);
+        c.FillSoft(curtain,
+                   Paint2D::Vertical(y0 - depth - 30, bands[b].WithAlpha(0.f), y0 + 20,
+                                     bands[b].WithAlpha(0.42f)),
+                   5.f);
     }
     c.Restore();
     Moon(c, {285, 90}, 22, Hex(0xF4FFF8));
     FillRidge(c, Ridge(470, 26, 0.8f, 1.7f, 8, 2.4f), Hex(0x1C4A5E), Hex(0x143A4C), 440, 560);
-    for (int i = 0; i < 9; ++i) PineTree(c, 10 + i * 44.f, 520 + (i % 2) * 10.f, 1.1f + (i % 3) * 0.2f, Hex(0x0F2E3C));
+    for (int i = 0; i < 9; ++i)
+        PineTree(c, 10 + i * 44.f, 520 + (i % 2) * 10.f, 1.1f + (i % 3) * 0.2f, Hex(0x0F2E3C));
     FillRidge(c, Ridge(545, 7, 1.5f, 0.4f), Hex(0x1A4152), Hex(0x0F2C3A), 530, 640);
     Ground(c, 590, Hex(0x17384A), Hex(0x0B2030), Hex(0x2F6B7E));
 }
@@ -291,8 +352,12 @@ void Space(Canvas2D& c) {  // 6: deep space
     // Nebula glows.
     c.Save();
     c.SetBlend(Canvas2D::Blend::Add);
-    c.FillCircle({80, 220}, 150, Paint2D::Radial({80, 220}, 150, {{0, Hex(0xFF4FD8, 0.28f)}, {1, Hex(0xFF4FD8, 0)}}));
-    c.FillCircle({300, 380}, 170, Paint2D::Radial({300, 380}, 170, {{0, Hex(0x3FA8FF, 0.25f)}, {1, Hex(0x3FA8FF, 0)}}));
+    c.FillCircle(
+        {80, 220}, 150,
+        Paint2D::Radial({80, 220}, 150, {{0, Hex(0xFF4FD8, 0.28f)}, {1, Hex(0xFF4FD8, 0)}}));
+    c.FillCircle(
+        {300, 380}, 170,
+        Paint2D::Radial({300, 380}, 170, {{0, Hex(0x3FA8FF, 0.25f)}, {1, Hex(0x3FA8FF, 0)}}));
     c.Restore();
     ArtRandom rng(66);
     Stars(c, rng, 140, 580, Hex(0xFFFFFF));
@@ -308,12 +373,16 @@ void Space(Canvas2D& c) {  // 6: deep space
         c.Polyline(pts, 49, 6, col.WithAlpha(alpha));
     };
     ringHalf(180, 0.6f, Hex(0xFFD58A));
-    c.FillCircle(pc, 46, Paint2D::Radial({pc.x - 16, pc.y - 18}, 70, {{0, Hex(0xFFB36B)}, {1, Hex(0xE0576B)}}));
+    c.FillCircle(
+        pc, 46,
+        Paint2D::Radial({pc.x - 16, pc.y - 18}, 70, {{0, Hex(0xFFB36B)}, {1, Hex(0xE0576B)}}));
     ringHalf(0, 1.f, Hex(0xFFE3A8));
-    c.FillCircle({70, 90}, 16, Paint2D::Radial({64, 84}, 22, {{0, Hex(0xD8F0FF)}, {1, Hex(0x7FA6D8)}}));
+    c.FillCircle({70, 90}, 16,
+                 Paint2D::Radial({64, 84}, 22, {{0, Hex(0xD8F0FF)}, {1, Hex(0x7FA6D8)}}));
     // A bumpy moon surface as the ground.
     FillRidge(c, Ridge(555, 10, 1.3f, 0.9f, 4, 3.7f), Hex(0x6A4FA8), Hex(0x4A3680), 540, 640);
-    for (int i = 0; i < 7; ++i) c.FillEllipse({30 + i * 52.f, 575 + (i % 2) * 6.f}, 12, 4, Hex(0x3E2C70, 0.7f));
+    for (int i = 0; i < 7; ++i)
+        c.FillEllipse({30 + i * 52.f, 575 + (i % 2) * 6.f}, 12, 4, Hex(0x3E2C70, 0.7f));
     Ground(c, 590, Hex(0x4C3886), Hex(0x2E2160), Hex(0x7F66C8));
 }
 
@@ -325,7 +394,8 @@ void AddBackgroundArt(ArtList& out) {
     engine::SpriteSettings sprite;
     sprite.pixelsPerUnit = kBackgroundPixelsPerUnit;
     for (int id = 0; id < 7; ++id) {
-        out.push_back({"Images/Gameplay/Background/bg_" + std::to_string(id), kBackgroundWidth,
+        out.push_back({"Images/Gameplay/Background/bg_" + std::to_string(id),
+                       kBackgroundWidth,
                        kBackgroundHeight,
                        [id] {
                            Image img(kBackgroundWidth, kBackgroundHeight);
@@ -333,7 +403,8 @@ void AddBackgroundArt(ArtList& out) {
                            kScenes[id](c);
                            return img;
                        },
-                       sprite, {}});
+                       sprite,
+                       {}});
     }
 }
 

@@ -42,7 +42,8 @@ void Ball1(Canvas2D& c) {  // glossy sphere
 void Ball2(Canvas2D& c) {  // jelly bubble with an inner ring
     BallBase(c, 0.4f);
     c.Ring({0, 0}, kR - 14, 5, Grey(1.f, 0.85f));
-    c.FillCircle({0, 0}, kR - 20, Paint2D::Radial({0, kR * 0.3f}, kR, {{0, Grey(0.86f)}, {1, Grey(0.7f)}}));
+    c.FillCircle({0, 0}, kR - 20,
+                 Paint2D::Radial({0, kR * 0.3f}, kR, {{0, Grey(0.86f)}, {1, Grey(0.7f)}}));
     GlossHighlight(c, {-kR * 0.35f, -kR * 0.42f}, kR * 0.3f, kR * 0.2f, 0.95f);
     c.FillEllipse({-kR * 0.62f, -kR * 0.05f}, kR * 0.07f, kR * 0.16f, Grey(1.f, 0.8f), 10.f);
 }
@@ -86,8 +87,10 @@ Image Coin(float widthFactor) {
             c.FillRect(0, -r, thick * 0.5f, 2 * r, Hex(0xB7731A));
         }
         c.FillEllipse({-thick * 0.5f, 0}, rx, r, Hex(0xC98214));
-        c.FillEllipse({-thick * 0.5f, 0}, rx - 2.5f * widthFactor - 0.5f, r - 3.f,
-                      Paint2D::Linear({0, -r}, {0, r}, {{0, Hex(0xFFE873)}, {0.5f, Hex(0xFFC933)}, {1, Hex(0xF2A51C)}}));
+        c.FillEllipse(
+            {-thick * 0.5f, 0}, rx - 2.5f * widthFactor - 0.5f, r - 3.f,
+            Paint2D::Linear({0, -r}, {0, r},
+                            {{0, Hex(0xFFE873)}, {0.5f, Hex(0xFFC933)}, {1, Hex(0xF2A51C)}}));
         c.Save();
         c.Translate(-thick * 0.5f, 0);
         c.Scale(widthFactor, 1.f);
@@ -114,16 +117,24 @@ void AddBallAndCoinArt(ArtList& out) {
     using Draw = void (*)(Canvas2D&);
     static constexpr Draw kBalls[4] = {Ball1, Ball2, Ball3, Ball4};
     for (int i = 0; i < 4; ++i) {
-        out.push_back({"Images/Gameplay/Ball/ball_" + std::to_string(i + 1), kBallSize, kBallSize,
-                       [i] { return Centered(kBallSize, kBallSize, kBalls[i]); }, {}, {}});
+        out.push_back({"Images/Gameplay/Ball/ball_" + std::to_string(i + 1),
+                       kBallSize,
+                       kBallSize,
+                       [i] { return Centered(kBallSize, kBallSize, kBalls[i]); },
+                       {},
+                       {}});
     }
     // Four turns of a spinning coin; each coin shows one, picked at random.
     static constexpr float kTurn[4] = {1.f, 0.78f, 0.52f, 0.28f};
     for (int i = 0; i < 4; ++i) {
         const std::string name = "Images/GamePlay/coin" + std::to_string(i + 1);
         out.push_back({name, kCoinSize, kCoinSize, [i] { return Coin(kTurn[i]); }, {}, {}});
-        out.push_back({"Images/Gameplay/Coin/coin_" + std::to_string(i + 1), kCoinSize, kCoinSize,
-                       [i] { return Coin(kTurn[i]); }, {}, name});
+        out.push_back({"Images/Gameplay/Coin/coin_" + std::to_string(i + 1),
+                       kCoinSize,
+                       kCoinSize,
+                       [i] { return Coin(kTurn[i]); },
+                       {},
+                       name});
     }
 }
 

@@ -28,10 +28,10 @@ struct Boss1Rig {
 // Draw order, back to front: claws, feet, body, eye, mouth.
 struct Boss2Rig {
     static constexpr int kBodyWidth = 260, kBodyHeight = 230;
-    static constexpr int kEyeSize = 112;                         // "m2_eye"
-    static constexpr int kClawWidth = 96, kClawHeight = 96;      // "claw_l", "claw_r"
-    static constexpr int kFootWidth = 72, kFootHeight = 48;      // "foot_l", "foot_r"
-    static constexpr int kMouthWidth = 128, kMouthHeight = 56;   // "mouth"
+    static constexpr int kEyeSize = 112;                        // "m2_eye"
+    static constexpr int kClawWidth = 96, kClawHeight = 96;     // "claw_l", "claw_r"
+    static constexpr int kFootWidth = 72, kFootHeight = 48;     // "foot_l", "foot_r"
+    static constexpr int kMouthWidth = 128, kMouthHeight = 56;  // "mouth"
 
     static constexpr engine::Vec2 kEye{0.f, 30.f};
     static constexpr engine::Vec2 kClawL{-138.f, -10.f}, kClawR{138.f, -10.f};

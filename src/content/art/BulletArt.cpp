@@ -31,9 +31,15 @@ void Trail(Canvas2D& c, float halfWidth, float top, Color color, float alpha) {
 
 Path2D ShellShape() {
     Path2D p;
-    p.MoveTo({-7, 14}).LineTo({-7, -6}).CubicTo({-7, -18}, {-2, -24}, {0, -26})
-        .CubicTo({2, -24}, {7, -18}, {7, -6}).LineTo({7, 14}).QuadTo({7, 18}, {3, 18}).LineTo({-3, 18})
-        .QuadTo({-7, 18}, {-7, 14}).Close();
+    p.MoveTo({-7, 14})
+        .LineTo({-7, -6})
+        .CubicTo({-7, -18}, {-2, -24}, {0, -26})
+        .CubicTo({2, -24}, {7, -18}, {7, -6})
+        .LineTo({7, 14})
+        .QuadTo({7, 18}, {3, 18})
+        .LineTo({-3, 18})
+        .QuadTo({-7, 18}, {-7, 14})
+        .Close();
     return p;
 }
 
@@ -41,7 +47,9 @@ void Shell(Canvas2D& c, bool dark) {  // 0
     Trail(c, 5, 16, Hex(0xFFB02E), 0.55f);
     const Path2D p = ShellShape();
     if (dark) Glow(c, p, Hex(0xFFC640), 4.f, 0.8f);
-    OutlinedFill(c, p, Paint2D::Linear({-7, 0}, {7, 0}, {{0, Hex(0xFFE27A)}, {0.45f, Hex(0xFFC93A)}, {1, Hex(0xE88A12)}}),
+    OutlinedFill(c, p,
+                 Paint2D::Linear({-7, 0}, {7, 0},
+                                 {{0, Hex(0xFFE27A)}, {0.45f, Hex(0xFFC93A)}, {1, Hex(0xE88A12)}}),
                  dark ? Hex(0xFFF0B0) : Hex(0x9C4A08), 1.5f);
     c.FillRoundRect(-7, 8, 14, 4, 1, Hex(0xE07A10));
     c.FillRoundRect(-4, -16, 3, 20, 1.5f, Color(1, 1, 1, 0.7f));
@@ -58,16 +66,20 @@ void Capsule(Canvas2D& c, Color core, Color rim, bool dark, float glowAlpha) {  
 
 Path2D DropShape(float s) {
     Path2D p;
-    p.MoveTo({0, -26 * s}).CubicTo({4 * s, -14 * s}, {10 * s, -4 * s}, {10 * s, 6 * s})
-        .CubicTo({10 * s, 13 * s}, {5 * s, 17 * s}, {0, 17 * s}).CubicTo({-5 * s, 17 * s}, {-10 * s, 13 * s}, {-10 * s, 6 * s})
-        .CubicTo({-10 * s, -4 * s}, {-4 * s, -14 * s}, {0, -26 * s}).Close();
+    p.MoveTo({0, -26 * s})
+        .CubicTo({4 * s, -14 * s}, {10 * s, -4 * s}, {10 * s, 6 * s})
+        .CubicTo({10 * s, 13 * s}, {5 * s, 17 * s}, {0, 17 * s})
+        .CubicTo({-5 * s, 17 * s}, {-10 * s, 13 * s}, {-10 * s, 6 * s})
+        .CubicTo({-10 * s, -4 * s}, {-4 * s, -14 * s}, {0, -26 * s})
+        .Close();
     return p;
 }
 
 void FireDrop(Canvas2D& c, bool dark) {  // 2
     const Path2D outer = DropShape(1.f);
     if (dark) Glow(c, outer, Hex(0xFF6A2A), 5.f, 0.7f);
-    OutlinedFill(c, outer, Paint2D::Vertical(-26, Hex(0xFFB347), 17, Hex(0xF0401C)), dark ? Hex(0xFFD0A0) : Hex(0x8E1C0A), 1.5f);
+    OutlinedFill(c, outer, Paint2D::Vertical(-26, Hex(0xFFB347), 17, Hex(0xF0401C)),
+                 dark ? Hex(0xFFD0A0) : Hex(0x8E1C0A), 1.5f);
     c.Save();
     c.Translate(0, 5);
     c.Fill(DropShape(0.55f), Paint2D::Vertical(-14, Hex(0xFFF3A0), 10, Hex(0xFFC040)));
@@ -79,7 +91,9 @@ void PlasmaOrb(Canvas2D& c) {  // 3
     Path2D orb;
     orb.Circle({0, -8}, 10);
     Glow(c, orb, Hex(0x40FF80), 6.f, 0.9f);
-    c.FillCircle({0, -8}, 10, Paint2D::Radial({-2, -11}, 12, {{0, Hex(0xFFFFFF)}, {0.45f, Hex(0xB8FFC8)}, {1, Hex(0x2FD868)}}));
+    c.FillCircle({0, -8}, 10,
+                 Paint2D::Radial({-2, -11}, 12,
+                                 {{0, Hex(0xFFFFFF)}, {0.45f, Hex(0xB8FFC8)}, {1, Hex(0x2FD868)}}));
     c.Ring({0, -8}, 12.5f, 1.5f, Hex(0xB8FFD0, 0.8f));
 }
 
@@ -94,14 +108,16 @@ void StarShot(Canvas2D& c, bool dark) {  // 5, 6
     const Path2D star = StarShape({0, -10}, 14);
     if (dark) Glow(c, star, Hex(0xC060FF), 6.f, 0.95f);
     c.Stroke(star, 4, dark ? Hex(0xF2D8FF) : Hex(0x5A1A8C));
-    c.Fill(star, Paint2D::Radial({-2, -14}, 16, {{0, Hex(0xFFF0FF)}, {0.5f, Hex(0xE59BFF)}, {1, Hex(0xA23BEB)}}));
+    c.Fill(star, Paint2D::Radial({-2, -14}, 16,
+                                 {{0, Hex(0xFFF0FF)}, {0.5f, Hex(0xE59BFF)}, {1, Hex(0xA23BEB)}}));
     c.FillCircle({-3, -13}, 2.5f, Color(1, 1, 1, 0.9f));
 }
 
 Path2D BoltShape(float x, float s) {
     Path2D p;
-    const Vec2 pts[] = {{x + 3 * s, -28 * s}, {x - 7 * s, -2 * s}, {x - 1 * s, -2 * s}, {x - 4 * s, 22 * s},
-                        {x + 7 * s, -6 * s}, {x + 1 * s, -6 * s}, {x + 5 * s, -28 * s}};
+    const Vec2 pts[] = {{x + 3 * s, -28 * s}, {x - 7 * s, -2 * s}, {x - 1 * s, -2 * s},
+                        {x - 4 * s, 22 * s},  {x + 7 * s, -6 * s}, {x + 1 * s, -6 * s},
+                        {x + 5 * s, -28 * s}};
     p.Polygon(pts, 7);
     return p;
 }
@@ -122,16 +138,24 @@ void Lightning(Canvas2D& c, bool dark) {  // 7, 8
 void Comet(Canvas2D& c, bool dark) {  // 9, 10
     // Flame tail, then a hot core.
     Path2D flame;
-    flame.MoveTo({-11, -8}).CubicTo({-12, 6}, {-6, 18}, {0, 31}).CubicTo({6, 18}, {12, 6}, {11, -8}).Close();
+    flame.MoveTo({-11, -8})
+        .CubicTo({-12, 6}, {-6, 18}, {0, 31})
+        .CubicTo({6, 18}, {12, 6}, {11, -8})
+        .Close();
     if (dark) Glow(c, flame, Hex(0xFF5A1A), 5.f, 0.8f);
     c.Fill(flame, Paint2D::Vertical(-8, Hex(0xFFB02E), 31, Hex(0xFF3A1A, 0.f)));
     Path2D inner;
-    inner.MoveTo({-6, -6}).CubicTo({-6, 4}, {-3, 12}, {0, 22}).CubicTo({3, 12}, {6, 4}, {6, -6}).Close();
+    inner.MoveTo({-6, -6})
+        .CubicTo({-6, 4}, {-3, 12}, {0, 22})
+        .CubicTo({3, 12}, {6, 4}, {6, -6})
+        .Close();
     c.Fill(inner, Paint2D::Vertical(-6, Hex(0xFFF3A0), 22, Hex(0xFFB02E, 0.f)));
     Path2D head;
     head.Circle({0, -14}, 12);
     if (dark) Glow(c, head, Hex(0xFF8A2A), 6.f, 0.9f);
-    OutlinedFill(c, head, Paint2D::Radial({-3, -18}, 14, {{0, Hex(0xFFFBE0)}, {0.4f, Hex(0xFFD060)}, {1, Hex(0xFF6A1A)}}),
+    OutlinedFill(c, head,
+                 Paint2D::Radial({-3, -18}, 14,
+                                 {{0, Hex(0xFFFBE0)}, {0.4f, Hex(0xFFD060)}, {1, Hex(0xFF6A1A)}}),
                  dark ? Hex(0xFFE0B0) : Hex(0x8A2A06), 1.5f);
     c.FillCircle({-4, -18}, 3, Color(1, 1, 1, 0.85f));
 }
@@ -139,17 +163,39 @@ void Comet(Canvas2D& c, bool dark) {  // 9, 10
 Image Bullet(int id) {
     return Centered(kBulletWidth, kBulletHeight, [id](Canvas2D& c) {
         switch (id) {
-            case 0: Shell(c, false); break;
-            case 1: Capsule(c, Hex(0x9AF4FF), Hex(0x1FB8F0), false, 0.5f); break;
-            case 2: FireDrop(c, false); break;
-            case 3: PlasmaOrb(c); break;
-            case 4: Capsule(c, Hex(0xFFB0F0), Hex(0xFF3FC8), true, 0.9f); break;
-            case 5: StarShot(c, false); break;
-            case 6: StarShot(c, true); break;
-            case 7: Lightning(c, false); break;
-            case 8: Lightning(c, true); break;
-            case 9: Comet(c, false); break;
-            default: Comet(c, true); break;
+            case 0:
+                Shell(c, false);
+                break;
+            case 1:
+                Capsule(c, Hex(0x9AF4FF), Hex(0x1FB8F0), false, 0.5f);
+                break;
+            case 2:
+                FireDrop(c, false);
+                break;
+            case 3:
+                PlasmaOrb(c);
+                break;
+            case 4:
+                Capsule(c, Hex(0xFFB0F0), Hex(0xFF3FC8), true, 0.9f);
+                break;
+            case 5:
+                StarShot(c, false);
+                break;
+            case 6:
+                StarShot(c, true);
+                break;
+            case 7:
+                Lightning(c, false);
+                break;
+            case 8:
+                Lightning(c, true);
+                break;
+            case 9:
+                Comet(c, false);
+                break;
+            default:
+                Comet(c, true);
+                break;
         }
     });
 }
@@ -158,8 +204,12 @@ Image Bullet(int id) {
 
 void AddBulletArt(ArtList& out) {
     for (int id = 0; id <= 10; ++id) {
-        out.push_back({"Images/Gameplay/Bullet/bullet_" + std::to_string(id), kBulletWidth, kBulletHeight,
-                       [id] { return Bullet(id); }, {}, {}});
+        out.push_back({"Images/Gameplay/Bullet/bullet_" + std::to_string(id),
+                       kBulletWidth,
+                       kBulletHeight,
+                       [id] { return Bullet(id); },
+                       {},
+                       {}});
     }
 }
 

@@ -25,9 +25,9 @@ struct CannonRig {
     static constexpr int kBaseWidth = 176, kBaseHeight = 56;
     static constexpr int kBodyWidth = 132, kBodyHeight = 108;
     static constexpr int kBarrelWidth = 80, kBarrelHeight = 128;
-    static constexpr int kArmWidth = 44, kArmHeight = 96;     // laser arms "laser_l"/"laser_r"
-    static constexpr int kPodWidth = 48, kPodHeight = 84;     // rocket pods
-    static constexpr int kPreviewSize = 256;                   // the assembled cannon
+    static constexpr int kArmWidth = 44, kArmHeight = 96;  // laser arms "laser_l"/"laser_r"
+    static constexpr int kPodWidth = 48, kPodHeight = 84;  // rocket pods
+    static constexpr int kPreviewSize = 256;               // the assembled cannon
 
     // Part centres. Back to front: arms or pods, barrel, body, base, wheels.
     static constexpr engine::Vec2 kWheelL{-52.f, 30.f}, kWheelR{52.f, 30.f};

@@ -36,24 +36,35 @@ void Circle(Canvas2D& c, float r) { c.FillCircle({0, 0}, r, kWhite); }
 
 void Droplet(Canvas2D& c) {  // 32 x 40, tip up
     Path2D p;
-    p.MoveTo({0, -18}).CubicTo({4, -8}, {12, 0}, {12, 7}).CubicTo({12, 14}, {6, 18}, {0, 18})
-        .CubicTo({-6, 18}, {-12, 14}, {-12, 7}).CubicTo({-12, 0}, {-4, -8}, {0, -18}).Close();
+    p.MoveTo({0, -18})
+        .CubicTo({4, -8}, {12, 0}, {12, 7})
+        .CubicTo({12, 14}, {6, 18}, {0, 18})
+        .CubicTo({-6, 18}, {-12, 14}, {-12, 7})
+        .CubicTo({-12, 0}, {-4, -8}, {0, -18})
+        .Close();
     c.Fill(p, Paint2D::Radial({-3, 4}, 18, {{0, Grey(1.f)}, {1, Grey(0.82f)}}));
     c.FillEllipse({-4, 5}, 2.5f, 4, Grey(1.f, 0.9f), 20.f);
 }
 
 void Dust(Canvas2D& c) {  // 64 soft puff
-    c.FillCircle({0, 0}, 31, Paint2D::Radial({0, 0}, 31, {{0, Grey(1, 0.9f)}, {0.5f, Grey(1, 0.55f)}, {1, Grey(1, 0)}}));
+    c.FillCircle(
+        {0, 0}, 31,
+        Paint2D::Radial({0, 0}, 31, {{0, Grey(1, 0.9f)}, {0.5f, Grey(1, 0.55f)}, {1, Grey(1, 0)}}));
 }
 
-void Streak(Canvas2D& c) {  // 16 x 64, bright head at the bottom (moves along its -y... and fades)
+void Streak(Canvas2D& c) {  // 16 x 64: a burst streak flies along its own -y axis (down the
+                            // picture), bright end first
     Path2D p;
     p.MoveTo({0, -30}).QuadTo({5, 0}, {0, 30}).QuadTo({-5, 0}, {0, -30}).Close();
     c.Fill(p, Paint2D::Vertical(-30, Grey(1, 0.15f), 30, Grey(1, 1)));
 }
 
 void Flash(Canvas2D& c) {  // 128 radial flash with soft rays
-    c.FillCircle({0, 0}, 63, Paint2D::Radial({0, 0}, 63, {{0, Grey(1, 1)}, {0.2f, Grey(1, 0.8f)}, {0.5f, Grey(1, 0.25f)}, {1, Grey(1, 0)}}));
+    c.FillCircle(
+        {0, 0}, 63,
+        Paint2D::Radial(
+            {0, 0}, 63,
+            {{0, Grey(1, 1)}, {0.2f, Grey(1, 0.8f)}, {0.5f, Grey(1, 0.25f)}, {1, Grey(1, 0)}}));
     c.Save();
     c.SetOpacity(0.6f);
     Path2D rays;
@@ -82,7 +93,10 @@ void Explosion(Canvas2D& c, int f) {
     const float t = f / 5.f;
     ArtRandom rng(77);
     if (f == 0) {
-        c.FillCircle({0, 0}, 40, Paint2D::Radial({0, 0}, 40, {{0, Hex(0xFFFFFF)}, {0.4f, Hex(0xFFF3B0, 0.9f)}, {1, Hex(0xFFB040, 0)}}));
+        c.FillCircle({0, 0}, 40,
+                     Paint2D::Radial(
+                         {0, 0}, 40,
+                         {{0, Hex(0xFFFFFF)}, {0.4f, Hex(0xFFF3B0, 0.9f)}, {1, Hex(0xFFB040, 0)}}));
         Path2D rays;
         rays.Star({0, 0}, 56, 10, 8, -90);
         c.Fill(rays, Hex(0xFFF6C0, 0.8f));
@@ -96,30 +110,37 @@ void Explosion(Canvas2D& c, int f) {
         const float a = rng.Float(0, 2 * kPi);
         const float d = grow * rng.Float(0.35f, 0.7f);
         const float r = grow * rng.Float(0.35f, 0.5f) * (0.7f + t * 0.5f);
-        c.FillCircle({d * std::cos(a), d * std::sin(a) - t * 10.f}, r, smoke.WithAlpha((f >= 3 ? 0.85f : 0.5f) * fade));
+        c.FillCircle({d * std::cos(a), d * std::sin(a) - t * 10.f}, r,
+                     smoke.WithAlpha((f >= 3 ? 0.85f : 0.5f) * fade));
     }
     if (f <= 3) {
         // Fireball: orange body, yellow core, white heart shrinking over time.
         Path2D ball;
         for (int k = 0; k < 7; ++k) {
             const float a = k * 2 * kPi / 7 + 0.4f;
-            ball.Circle({grow * 0.35f * std::cos(a), grow * 0.35f * std::sin(a)}, grow * 0.45f * (1.f - t * 0.3f));
+            ball.Circle({grow * 0.35f * std::cos(a), grow * 0.35f * std::sin(a)},
+                        grow * 0.45f * (1.f - t * 0.3f));
         }
         ball.Circle({0, 0}, grow * 0.55f);
         const float heat = 1.f - t;
-        c.Fill(ball, Paint2D::Radial({0, 0}, grow * 0.9f, {{0, Mix(Hex(0xFFB040), Hex(0xFFFFFF), heat)}, {0.45f, Hex(0xFFC040)}, {1, Hex(0xFF5A1A)}}));
+        c.Fill(ball, Paint2D::Radial({0, 0}, grow * 0.9f,
+                                     {{0, Mix(Hex(0xFFB040), Hex(0xFFFFFF), heat)},
+                                      {0.45f, Hex(0xFFC040)},
+                                      {1, Hex(0xFF5A1A)}}));
         c.FillCircle({0, 0}, grow * 0.3f * heat, Hex(0xFFFBE0, 0.9f));
     }
     // Flying embers.
     for (int k = 0; k < 8; ++k) {
         const float a = k * 2 * kPi / 8 + rng.Float(-0.2f, 0.2f);
         const float d = grow * (0.8f + t * 0.2f);
-        c.FillCircle({d * std::cos(a), d * std::sin(a)}, 3.5f * (1.f - t * 0.6f), Hex(0xFFD060, fade));
+        c.FillCircle({d * std::cos(a), d * std::sin(a)}, 3.5f * (1.f - t * 0.6f),
+                     Hex(0xFFD060, fade));
     }
 }
 
 void Add(ArtList& out, const std::string& name, int w, int h, std::function<void(Canvas2D&)> draw) {
-    out.push_back({"Images/Effect/" + name, w, h, [w, h, draw] { return Centered(w, h, draw); }, {}, {}});
+    out.push_back(
+        {"Images/Effect/" + name, w, h, [w, h, draw] { return Centered(w, h, draw); }, {}, {}});
 }
 
 }  // namespace

@@ -37,16 +37,24 @@ void Cart(Canvas2D& c) {
     c.FillCircle({-12, 26}, 7, kW);
     c.FillCircle({20, 26}, 7, kW);
     c.SetBlend(Canvas2D::Blend::DestinationOut);
-    for (float x : {-12.f, 2.f, 16.f}) c.Line({x, -10}, {x + (x > 0 ? -1.f : 1.f), 5}, 3.5f, kClear);
+    for (float x : {-12.f, 2.f, 16.f})
+        c.Line({x, -10}, {x + (x > 0 ? -1.f : 1.f), 5}, 3.5f, kClear);
 }
 
 void Trophy(Canvas2D& c) {
     Path2D cup;
-    cup.MoveTo({-24, -30}).LineTo({24, -30}).LineTo({22, -6}).QuadTo({18, 12}, {0, 14}).QuadTo({-18, 12}, {-22, -6}).Close();
+    cup.MoveTo({-24, -30})
+        .LineTo({24, -30})
+        .LineTo({22, -6})
+        .QuadTo({18, 12}, {0, 14})
+        .QuadTo({-18, 12}, {-22, -6})
+        .Close();
     c.Fill(cup, kW);
     for (float side : {-1.f, 1.f}) {
         Path2D handle;
-        handle.MoveTo({side * 22, -22}).QuadTo({side * 38, -24}, {side * 34, -8}).QuadTo({side * 30, 4}, {side * 16, 6});
+        handle.MoveTo({side * 22, -22})
+            .QuadTo({side * 38, -24}, {side * 34, -8})
+            .QuadTo({side * 30, 4}, {side * 16, 6});
         c.Stroke(handle, 6, kW);
     }
     c.FillRect(-5, 12, 10, 12, kW);
@@ -76,7 +84,8 @@ void Calendar(Canvas2D& c) {
     c.SetBlend(Canvas2D::Blend::DestinationOut);
     c.FillRect(-32, -10, 64, 3, kClear);
     for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 4; ++col) c.FillRoundRect(-25 + col * 13.f, -2 + row * 14.f, 9, 9, 2, kClear);
+        for (int col = 0; col < 4; ++col)
+            c.FillRoundRect(-25 + col * 13.f, -2 + row * 14.f, 9, 9, 2, kClear);
     c.SetBlend(Canvas2D::Blend::SourceOver);
     for (float x : {-16.f, 16.f}) c.FillRoundRect(x - 4, -34, 8, 18, 4, kW);
 }
@@ -95,7 +104,13 @@ void Close(Canvas2D& c) {
 
 void Speaker(Canvas2D& c) {
     Path2D p;
-    p.MoveTo({-30, -10}).LineTo({-16, -10}).LineTo({2, -26}).LineTo({2, 26}).LineTo({-16, 10}).LineTo({-30, 10}).Close();
+    p.MoveTo({-30, -10})
+        .LineTo({-16, -10})
+        .LineTo({2, -26})
+        .LineTo({2, 26})
+        .LineTo({-16, 10})
+        .LineTo({-30, 10})
+        .Close();
     c.Stroke(p, 5, kW);
     c.Fill(p, kW);
 }
@@ -157,7 +172,8 @@ void Phone(Canvas2D& c) {
 void VibrateOn(Canvas2D& c) {
     Phone(c);
     for (float side : {-1.f, 1.f}) {
-        const Vec2 zig[] = {{side * 22, -16}, {side * 28, -8}, {side * 22, 0}, {side * 28, 8}, {side * 22, 16}};
+        const Vec2 zig[] = {
+            {side * 22, -16}, {side * 28, -8}, {side * 22, 0}, {side * 28, 8}, {side * 22, 16}};
         c.Polyline(zig, 5, 4, kW);
         const Vec2 zig2[] = {{side * 34, -10}, {side * 39, -3}, {side * 34, 4}, {side * 39, 11}};
         c.Polyline(zig2, 4, 4, kW);
@@ -228,9 +244,14 @@ void Bolt(Canvas2D& c) {
 
 Path2D FlamePath() {
     Path2D p;
-    p.MoveTo({0, 36}).CubicTo({-26, 36}, {-30, 10}, {-18, -8}).QuadTo({-16, 4}, {-8, 6})
-        .QuadTo({-14, -18}, {4, -38}).QuadTo({2, -18}, {14, -8}).QuadTo({18, -14}, {18, -22})
-        .CubicTo({32, -4}, {28, 36}, {0, 36}).Close();
+    p.MoveTo({0, 36})
+        .CubicTo({-26, 36}, {-30, 10}, {-18, -8})
+        .QuadTo({-16, 4}, {-8, 6})
+        .QuadTo({-14, -18}, {4, -38})
+        .QuadTo({2, -18}, {14, -8})
+        .QuadTo({18, -14}, {18, -22})
+        .CubicTo({32, -4}, {28, 36}, {0, 36})
+        .Close();
     return p;
 }
 
@@ -238,7 +259,11 @@ void Power(Canvas2D& c) {
     c.Fill(FlamePath(), kW);
     c.SetBlend(Canvas2D::Blend::DestinationOut);
     Path2D inner;
-    inner.MoveTo({0, 30}).CubicTo({-12, 30}, {-14, 16}, {-6, 6}).CubicTo({-2, 14}, {4, 12}, {4, 2}).CubicTo({14, 12}, {12, 30}, {0, 30}).Close();
+    inner.MoveTo({0, 30})
+        .CubicTo({-12, 30}, {-14, 16}, {-6, 6})
+        .CubicTo({-2, 14}, {4, 12}, {4, 2})
+        .CubicTo({14, 12}, {12, 30}, {0, 30})
+        .Close();
     c.Fill(inner, kClear);
 }
 
@@ -257,8 +282,13 @@ void Skull(Canvas2D& c) {
 void Flag(Canvas2D& c) {
     c.Line({-22, -32}, {-22, 36}, 7, kW);
     Path2D f;
-    f.MoveTo({-20, -32}).QuadTo({0, -40}, {12, -32}).QuadTo({22, -26}, {32, -30}).LineTo({32, 2})
-        .QuadTo({22, 6}, {12, 0}).QuadTo({0, -8}, {-20, 0}).Close();
+    f.MoveTo({-20, -32})
+        .QuadTo({0, -40}, {12, -32})
+        .QuadTo({22, -26}, {32, -30})
+        .LineTo({32, 2})
+        .QuadTo({22, 6}, {12, 0})
+        .QuadTo({0, -8}, {-20, 0})
+        .Close();
     c.Fill(f, kW);
 }
 
@@ -362,14 +392,28 @@ void RedCross(Canvas2D& c) {  // the "off" cross laid over a setting's icon
 // The tutorial hand: a white glove pointing up with its index finger, dark outline.
 void Hand(Canvas2D& c) {
     Path2D h;
-    h.MoveTo({-6, -40}).QuadTo({-6, -46}, {0, -46}).QuadTo({6, -46}, {6, -40}).LineTo({6, -12})
-        .QuadTo({8, -18}, {14, -18}).QuadTo({20, -18}, {20, -10})
-        .QuadTo({22, -14}, {27, -13}).QuadTo({32, -12}, {32, -4})
-        .QuadTo({34, -7}, {38, -5}).QuadTo({42, -3}, {41, 4})
-        .LineTo({38, 22}).QuadTo({34, 40}, {14, 42}).LineTo({-4, 42}).QuadTo({-16, 40}, {-22, 28})
-        .LineTo({-34, 6}).QuadTo({-37, 0}, {-32, -3}).QuadTo({-27, -6}, {-22, 0}).LineTo({-6, 14}).Close();
+    h.MoveTo({-6, -40})
+        .QuadTo({-6, -46}, {0, -46})
+        .QuadTo({6, -46}, {6, -40})
+        .LineTo({6, -12})
+        .QuadTo({8, -18}, {14, -18})
+        .QuadTo({20, -18}, {20, -10})
+        .QuadTo({22, -14}, {27, -13})
+        .QuadTo({32, -12}, {32, -4})
+        .QuadTo({34, -7}, {38, -5})
+        .QuadTo({42, -3}, {41, 4})
+        .LineTo({38, 22})
+        .QuadTo({34, 40}, {14, 42})
+        .LineTo({-4, 42})
+        .QuadTo({-16, 40}, {-22, 28})
+        .LineTo({-34, 6})
+        .QuadTo({-37, 0}, {-32, -3})
+        .QuadTo({-27, -6}, {-22, 0})
+        .LineTo({-6, 14})
+        .Close();
     c.FillSoft(h, Color(0.05f, 0.1f, 0.3f, 0.35f), 3.f, {2, 4});
-    OutlinedFill(c, h, Paint2D::Vertical(-46, Hex(0xFFFFFF), 42, Hex(0xE6ECF6)), Hex(0x2B3A67), 3.5f);
+    OutlinedFill(c, h, Paint2D::Vertical(-46, Hex(0xFFFFFF), 42, Hex(0xE6ECF6)), Hex(0x2B3A67),
+                 3.5f);
     // Knuckle creases.
     c.Line({6, -4}, {6, 8}, 2.5f, Hex(0xB8C4D8));
     c.Line({20, -2}, {20, 8}, 2.5f, Hex(0xB8C4D8));
@@ -379,7 +423,9 @@ void Hand(Canvas2D& c) {
 }
 
 void AddIcon(ArtList& out, const std::string& name, void (*glyph)(Canvas2D&)) {
-    out.push_back({"Images/UI/icon_" + name, kIconSize, kIconSize,
+    out.push_back({"Images/UI/icon_" + name,
+                   kIconSize,
+                   kIconSize,
                    [glyph] {
                        Image img(kIconSize, kIconSize);
                        WhiteGlyph(img, [glyph](Canvas2D& c) {
@@ -388,11 +434,18 @@ void AddIcon(ArtList& out, const std::string& name, void (*glyph)(Canvas2D&)) {
                        });
                        return img;
                    },
-                   {}, {}});
+                   {},
+                   {}});
 }
 
-void AddColoured(ArtList& out, const std::string& name, int size, std::function<void(Canvas2D&)> draw) {
-    out.push_back({"Images/UI/" + name, size, size, [size, draw] { return Centered(size, size, draw); }, {}, {}});
+void AddColoured(ArtList& out, const std::string& name, int size,
+                 std::function<void(Canvas2D&)> draw) {
+    out.push_back({"Images/UI/" + name,
+                   size,
+                   size,
+                   [size, draw] { return Centered(size, size, draw); },
+                   {},
+                   {}});
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ void Button(Canvas2D& c, float w, float h, const FaceColors& f) {
     face.RoundRect(m, m, w - 2 * m, h - 2 * m - lip, r);
     c.Fill(face, Paint2D::Vertical(m, f.top, h - m - lip, f.bottom));
     // Gloss band across the upper half.
-    c.FillRoundRect(m + 8, m + 4, w - 2 * m - 16, (h - 2 * m - lip) * 0.42f, r * 0.6f, Paint2D::Vertical(m + 4, Color(1, 1, 1, 0.45f), m + 4 + (h - 2 * m - lip) * 0.42f, Color(1, 1, 1, 0.08f)));
+    c.FillRoundRect(m + 8, m + 4, w - 2 * m - 16, (h - 2 * m - lip) * 0.42f, r * 0.6f,
+                    Paint2D::Vertical(m + 4, Color(1, 1, 1, 0.45f),
+                                      m + 4 + (h - 2 * m - lip) * 0.42f, Color(1, 1, 1, 0.08f)));
 }
 
 void RoundButton(Canvas2D& c, float size, const FaceColors& f) {
@@ -52,7 +54,8 @@ void RoundButton(Canvas2D& c, float size, const FaceColors& f) {
     c.FillSoft(whole, Color(0.05f, 0.1f, 0.25f, 0.3f), 2.f, {0, 2});
     c.Stroke(whole, 5, ink);
     c.Fill(whole, f.lip);
-    c.FillEllipse({ctr.x, ctr.y - lip * 0.5f}, r, r - lip * 0.5f, Paint2D::Vertical(ctr.y - r, f.top, ctr.y + r - lip, f.bottom));
+    c.FillEllipse({ctr.x, ctr.y - lip * 0.5f}, r, r - lip * 0.5f,
+                  Paint2D::Vertical(ctr.y - r, f.top, ctr.y + r - lip, f.bottom));
     GlossHighlight(c, {ctr.x, ctr.y - r * 0.45f}, r * 0.7f, r * 0.38f, 0.45f);
 }
 
@@ -90,8 +93,12 @@ void Ribbon(Canvas2D& c, float w, float h, const FaceColors& f) {
     for (float side : {-1.f, 1.f}) {
         const float x = side < 0 ? 6.f : w - 6.f;
         Path2D tail;
-        tail.MoveTo({x, 26}).LineTo({x + side * -50.f, 26}).LineTo({x + side * -50.f, h - 10}).LineTo({x, h - 10})
-            .LineTo({x + side * -16.f, (26 + h - 10) * 0.5f}).Close();
+        tail.MoveTo({x, 26})
+            .LineTo({x + side * -50.f, 26})
+            .LineTo({x + side * -50.f, h - 10})
+            .LineTo({x, h - 10})
+            .LineTo({x + side * -16.f, (26 + h - 10) * 0.5f})
+            .Close();
         OutlinedFill(c, tail, f.lip, ink, 3.f);
     }
     Path2D band;
@@ -144,7 +151,8 @@ void Spinner(Canvas2D& c) {  // 64
     for (int k = 0; k < 10; ++k) {
         const float a = (k * 36.f - 90.f) * 0.0174533f;
         const Vec2 d{std::cos(a), std::sin(a)};
-        c.Line(Vec2{32, 32} + d * 16.f, Vec2{32, 32} + d * 26.f, 6, Color(1, 1, 1, 0.25f + 0.75f * k / 9.f));
+        c.Line(Vec2{32, 32} + d * 16.f, Vec2{32, 32} + d * 26.f, 6,
+               Color(1, 1, 1, 0.25f + 0.75f * k / 9.f));
     }
 }
 
@@ -156,14 +164,17 @@ void RectOutline(Canvas2D& c, float w, float h) {  // the rectangular press ring
 
 void Add(ArtList& out, const std::string& name, int w, int h, std::function<void(Canvas2D&)> draw,
          engine::SpriteSettings s = {}) {
-    out.push_back({"Images/UI/" + name, w, h,
+    out.push_back({"Images/UI/" + name,
+                   w,
+                   h,
                    [w, h, draw] {
                        Image img(w, h);
                        Canvas2D c(img);
                        draw(c);
                        return img;
                    },
-                   s, {}});
+                   s,
+                   {}});
 }
 
 }  // namespace
@@ -171,34 +182,69 @@ void Add(ArtList& out, const std::string& name, int w, int h, std::function<void
 void AddUiArt(ArtList& out) {
     // Buttons 192 x 96; stretch between 44 px side borders, 40 top and 48 bottom (lip).
     const engine::SpriteSettings button = Slices(44, 48, 44, 40);
-    const std::pair<const char*, const FaceColors*> faces[] = {{"green", &kGreen}, {"blue", &kBlue}, {"orange", &kOrange},
-                                                                {"grey", &kGrey}, {"red", &kRed}, {"purple", &kPurple}};
+    const std::pair<const char*, const FaceColors*> faces[] = {
+        {"green", &kGreen}, {"blue", &kBlue}, {"orange", &kOrange},
+        {"grey", &kGrey},   {"red", &kRed},   {"purple", &kPurple}};
     for (const auto& [name, face] : faces) {
         const FaceColors* f = face;
-        Add(out, std::string("button_") + name, 192, 96, [f](Canvas2D& c) { Button(c, 192, 96, *f); }, button);
+        Add(
+            out, std::string("button_") + name, 192, 96,
+            [f](Canvas2D& c) { Button(c, 192, 96, *f); }, button);
     }
     for (const auto& [name, face] : faces) {
         const FaceColors* f = face;
-        Add(out, std::string("button_round_") + name, 112, 112, [f](Canvas2D& c) { RoundButton(c, 112, *f); });
+        Add(out, std::string("button_round_") + name, 112, 112,
+            [f](Canvas2D& c) { RoundButton(c, 112, *f); });
     }
     // Panels 160 x 160, borders 56 (the bottom one holds the shadow).
     const engine::SpriteSettings panel = Slices(56, 60, 56, 56);
-    Add(out, "panel", 160, 160, [](Canvas2D& c) { Panel(c, 160, 160, Hex(0xFFFFFF), Hex(0xE4EDF9), kNavy, Hex(0xCFDDF2)); }, panel);
-    Add(out, "panel_blue", 160, 160, [](Canvas2D& c) { Panel(c, 160, 160, Hex(0x74CFFF), Hex(0x3C92EE), kNavy, Hex(0x2A6FD0)); }, panel);
-    Add(out, "panel_inset", 96, 96, [](Canvas2D& c) { InsetPanel(c, 96, 96); }, Slices(32, 32, 32, 32));
-    Add(out, "panel_dark", 96, 64, [](Canvas2D& c) { DarkPill(c, 96, 64); }, Slices(32, 30, 32, 30));
-    Add(out, "ribbon_blue", 320, 100, [](Canvas2D& c) { Ribbon(c, 320, 100, kBlue); }, Slices(90, 40, 90, 40));
-    Add(out, "ribbon_orange", 320, 100, [](Canvas2D& c) { Ribbon(c, 320, 100, kOrange); }, Slices(90, 40, 90, 40));
+    Add(
+        out, "panel", 160, 160,
+        [](Canvas2D& c) { Panel(c, 160, 160, Hex(0xFFFFFF), Hex(0xE4EDF9), kNavy, Hex(0xCFDDF2)); },
+        panel);
+    Add(
+        out, "panel_blue", 160, 160,
+        [](Canvas2D& c) { Panel(c, 160, 160, Hex(0x74CFFF), Hex(0x3C92EE), kNavy, Hex(0x2A6FD0)); },
+        panel);
+    Add(
+        out, "panel_inset", 96, 96, [](Canvas2D& c) { InsetPanel(c, 96, 96); },
+        Slices(32, 32, 32, 32));
+    Add(
+        out, "panel_dark", 96, 64, [](Canvas2D& c) { DarkPill(c, 96, 64); },
+        Slices(32, 30, 32, 30));
+    Add(
+        out, "ribbon_blue", 320, 100, [](Canvas2D& c) { Ribbon(c, 320, 100, kBlue); },
+        Slices(90, 40, 90, 40));
+    Add(
+        out, "ribbon_orange", 320, 100, [](Canvas2D& c) { Ribbon(c, 320, 100, kOrange); },
+        Slices(90, 40, 90, 40));
     // Progress bar: a 256 x 48 frame (borders 24) and fills of 240 x 32 (borders 16).
-    Add(out, "progress_frame", 256, 48, [](Canvas2D& c) { ProgressFrame(c, 256, 48); }, Slices(24, 24, 24, 24));
-    Add(out, "progress_fill", 240, 32, [](Canvas2D& c) { ProgressFill(c, 240, 32, Hex(0xA4F25E), Hex(0x3DBE2E)); }, Slices(16, 16, 16, 16));
-    Add(out, "progress_fill_red", 240, 32, [](Canvas2D& c) { ProgressFill(c, 240, 32, Hex(0xFF9A8A), Hex(0xE8303A)); }, Slices(16, 16, 16, 16));
-    Add(out, "progress_fill_yellow", 240, 32, [](Canvas2D& c) { ProgressFill(c, 240, 32, Hex(0xFFF08A), Hex(0xFFB81C)); }, Slices(16, 16, 16, 16));
-    Add(out, "glow_frame", 208, 128, [](Canvas2D& c) { GlowFrame(c, 208, 128); }, Slices(60, 60, 60, 60));
-    Add(out, "slide_bar", 256, 40, [](Canvas2D& c) { SlideBar(c, 256, 40); }, Slices(20, 20, 20, 20));
+    Add(
+        out, "progress_frame", 256, 48, [](Canvas2D& c) { ProgressFrame(c, 256, 48); },
+        Slices(24, 24, 24, 24));
+    Add(
+        out, "progress_fill", 240, 32,
+        [](Canvas2D& c) { ProgressFill(c, 240, 32, Hex(0xA4F25E), Hex(0x3DBE2E)); },
+        Slices(16, 16, 16, 16));
+    Add(
+        out, "progress_fill_red", 240, 32,
+        [](Canvas2D& c) { ProgressFill(c, 240, 32, Hex(0xFF9A8A), Hex(0xE8303A)); },
+        Slices(16, 16, 16, 16));
+    Add(
+        out, "progress_fill_yellow", 240, 32,
+        [](Canvas2D& c) { ProgressFill(c, 240, 32, Hex(0xFFF08A), Hex(0xFFB81C)); },
+        Slices(16, 16, 16, 16));
+    Add(
+        out, "glow_frame", 208, 128, [](Canvas2D& c) { GlowFrame(c, 208, 128); },
+        Slices(60, 60, 60, 60));
+    Add(
+        out, "slide_bar", 256, 40, [](Canvas2D& c) { SlideBar(c, 256, 40); },
+        Slices(20, 20, 20, 20));
     Add(out, "swoosh", 48, 48, Swoosh);
     Add(out, "spinner", 64, 64, Spinner);
-    Add(out, "rect_outline", 192, 96, [](Canvas2D& c) { RectOutline(c, 192, 96); }, Slices(44, 40, 44, 40));
+    Add(
+        out, "rect_outline", 192, 96, [](Canvas2D& c) { RectOutline(c, 192, 96); },
+        Slices(44, 40, 44, 40));
 }
 
 }  // namespace content::art

@@ -80,6 +80,7 @@ private:
     int layer_ = 0;          // object's layer as the world last saw it
     ShapePlacement placement_;
     Pose2D observed_;        // static colliders: object pose as last seen
+    const Transform* parentSeen_ = nullptr;  // to notice a move to another parent
     std::vector<FastContact> fastContacts_;
     Ref<Collider2D> self_;
 

@@ -28,7 +28,7 @@ public:
     void PushTrigger(ContactEventKind kind, Collider2D* a, Collider2D* b);
     void PushCollision(Collider2D* a, Collider2D* b, const Geometry& geometry);
 
-    // Trigger pairs the physics engine reported touching (the fast path keeps its own).
+    // Trigger pairs Box2D reported touching (the fast path keeps its own).
     void BeginTriggerPair(Collider2D* a, Collider2D* b);
     // False when the pair was not a touching trigger pair (a solid contact ended).
     bool EndTriggerPair(Collider2D* a, Collider2D* b);

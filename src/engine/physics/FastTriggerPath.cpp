@@ -4,6 +4,8 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_shape.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactEvents.h"
@@ -13,17 +15,17 @@
 namespace engine {
 namespace {
 
-// The engine's overlap test reports shapes closer than a few epsilons as touching; widen the
-// box prefilter a little so that it never rejects a pair the engine would accept.
+// Box2D's overlap test reports shapes closer than a few epsilons as touching; widen the
+// box prefilter a little so that it never rejects a pair Box2D would accept.
 constexpr float kPrefilterMargin = 1e-3f;
 
-bool TestShapes(const b2Shape& engineShape, const b2Transform& engineXf, const b2Shape& fastShape,
+bool TestShapes(const b2Shape& box2dShape, const b2Transform& box2dXf, const b2Shape& fastShape,
                 const b2Transform& fastXf) {
-    // The engine keeps a polygon-circle contact with the polygon first; other pairs with the
+    // Box2D keeps a polygon-circle contact with the polygon first; other pairs with the
     // dynamic body's fixture first.
-    if (engineShape.GetType() == b2Shape::e_circle && fastShape.GetType() == b2Shape::e_polygon)
-        return b2TestOverlap(&fastShape, 0, &engineShape, 0, fastXf, engineXf);
-    return b2TestOverlap(&engineShape, 0, &fastShape, 0, engineXf, fastXf);
+    if (box2dShape.GetType() == b2Shape::e_circle && fastShape.GetType() == b2Shape::e_polygon)
+        return b2TestOverlap(&fastShape, 0, &box2dShape, 0, fastXf, box2dXf);
+    return b2TestOverlap(&box2dShape, 0, &fastShape, 0, box2dXf, fastXf);
 }
 
 }  // namespace
@@ -31,6 +33,7 @@ bool TestShapes(const b2Shape& engineShape, const b2Transform& engineXf, const b
 FastTriggerPath::FastTriggerPath() {
     bodies_.reserve(512);
     candidates_.reserve(256);
+    filtered_.reserve(256);
 }
 
 void FastTriggerPath::Add(Rigidbody2D* rb) {
@@ -47,10 +50,10 @@ void FastTriggerPath::Remove(Rigidbody2D* rb) {
     rb->slot_ = -1;
 }
 
-void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& engineBodies,
+void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies,
                              ContactEvents& events) {
     candidates_.clear();
-    for (Rigidbody2D* rb : engineBodies) {
+    for (Rigidbody2D* rb : box2dBodies) {
         if (!rb->active_ || rb->type_ != RigidbodyType2D::Dynamic) continue;
         const b2Transform& xf = rb->body_->GetTransform();
         for (Collider2D* c : rb->colliders_) {
@@ -65,26 +68,56 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& engineBodies,
         }
     }
 
-    const Candidate* const first = candidates_.data();
-    const Candidate* const last = first + candidates_.size();
+    // Sorted by the left edge of their boxes (insertion sort: few, and no scratch memory),
+    // so that each fast shape only looks at the candidates of its own column.
+    for (size_t i = 1; i < candidates_.size(); ++i) {
+        const Candidate k = candidates_[i];
+        size_t j = i;
+        for (; j > 0 && candidates_[j - 1].aabb.lowerBound.x > k.aabb.lowerBound.x; --j)
+            candidates_[j] = candidates_[j - 1];
+        candidates_[j] = k;
+    }
+
+    // Fast shapes mostly share one layer: keep the candidates of the layers it collides
+    // with, and make that list again only when a shape of another layer comes.
+    bool haveFiltered = false;
+    uint32_t filteredMask = 0;
+    float widest = 0.f;
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->active_) continue;
         const b2Transform& xf = rb->fastXf_;
         for (Collider2D* c : rb->colliders_) {
             const uint32_t collides = Physics2D::LayerCollisionMask(c->layer_);
+            if (!haveFiltered || collides != filteredMask) {
+                haveFiltered = true;
+                filteredMask = collides;
+                filtered_.clear();
+                widest = 0.f;
+                for (const Candidate& k : candidates_) {
+                    if (((collides >> k.layer) & 1u) == 0) continue;
+                    filtered_.push_back(k);
+                    widest = std::max(widest, k.aabb.upperBound.x - k.aabb.lowerBound.x);
+                }
+            }
+            const Candidate* const first = filtered_.data();
+            const Candidate* const last = first + filtered_.size();
             const b2Shape& shape = c->shape();
             b2AABB box;
             shape.ComputeAABB(&box, xf, 0);
             box.lowerBound -= b2Vec2(kPrefilterMargin, kPrefilterMargin);
             box.upperBound += b2Vec2(kPrefilterMargin, kPrefilterMargin);
+            const float fromX = box.lowerBound.x - widest;
+            const Candidate* begin = std::lower_bound(
+                first, last, fromX,
+                [](const Candidate& k, float x) { return k.aabb.lowerBound.x < x; });
 
             auto& contacts = c->fastContacts_;
             for (auto& fc : contacts) fc.seen = false;
-            for (const Candidate* k = first; k != last; ++k) {
-                if (k->aabb.lowerBound.x > box.upperBound.x || box.lowerBound.x > k->aabb.upperBound.x ||
-                    k->aabb.lowerBound.y > box.upperBound.y || box.lowerBound.y > k->aabb.upperBound.y)
+            for (const Candidate* k = begin; k != last; ++k) {
+                if (k->aabb.lowerBound.x > box.upperBound.x) break;
+                if (box.lowerBound.x > k->aabb.upperBound.x || k->aabb.lowerBound.y > box.upperBound.y ||
+                    box.lowerBound.y > k->aabb.upperBound.y)
                     continue;
-                if (((collides >> k->layer) & 1u) == 0) continue;
                 if (!TestShapes(*k->shape, *k->xf, shape, xf)) continue;
                 bool known = false;
                 for (auto& fc : contacts) {
@@ -114,7 +147,7 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& engineBodies,
 }
 
 void FastTriggerPath::Integrate(float dt) {
-    // Mirrors the engine's integration of kinematic bodies, velocity clamps included.
+    // Mirrors Box2D's integration of kinematic bodies, velocity clamps included.
     const float h = dt;
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->active_) continue;
@@ -164,13 +197,13 @@ void FastTriggerPath::EndContactsOf(Collider2D* fastCollider, ContactEvents& eve
     fastCollider->fastContacts_.clear();
 }
 
-void FastTriggerPath::ForgetOther(Collider2D* engineCollider, ContactEvents& events) {
+void FastTriggerPath::ForgetOther(Collider2D* box2dCollider, ContactEvents& events) {
     for (Rigidbody2D* rb : bodies_) {
         for (Collider2D* c : rb->colliders_) {
             auto& contacts = c->fastContacts_;
             for (size_t i = 0; i < contacts.size(); ++i) {
-                if (contacts[i].other != engineCollider) continue;
-                events.PushTrigger(ContactEventKind::TriggerExit, c, engineCollider);
+                if (contacts[i].other != box2dCollider) continue;
+                events.PushTrigger(ContactEventKind::TriggerExit, c, box2dCollider);
                 contacts.erase(contacts.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
             }

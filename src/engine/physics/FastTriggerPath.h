@@ -12,13 +12,13 @@ namespace engine {
 
 class ContactEvents;
 
-// Kinematic trigger bodies kept out of the physics engine (Rigidbody2D::SetFastTrigger).
-// Moving hundreds of sensors through the engine's broad phase costs more than the rest of
+// Kinematic trigger bodies kept out of Box2D (Rigidbody2D::SetFastTrigger).
+// Moving hundreds of sensors through Box2D's broad phase costs more than the rest of
 // the step; these bodies are instead moved here by their velocity, and their shapes are
 // tested straight against the fixtures of the dynamic bodies (the only ones a kinematic
-// sensor can touch). The test uses the engine's own overlap routine on the same poses the
-// engine's contact update would see (those at the start of the step), so the enter, stay
-// and exit events are the ones the engine would have reported for the same sensors.
+// sensor can touch). The test uses Box2D's own overlap routine on the same poses its
+// contact update would see (those at the start of the step), so the enter, stay
+// and exit events are the ones Box2D would have reported for the same sensors.
 class FastTriggerPath {
 public:
     FastTriggerPath();
@@ -27,20 +27,20 @@ public:
     void Remove(Rigidbody2D* rb);
     const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
 
-    // Before the engine steps: overlaps of every active fast collider with the fixtures of
-    // the active dynamic bodies among `engineBodies`.
-    void Detect(const std::vector<Rigidbody2D*>& engineBodies, ContactEvents& events);
-    // After the engine stepped: moves the bodies as the engine moves kinematic bodies.
+    // Before Box2D steps: overlaps of every active fast collider with the fixtures of
+    // the active dynamic bodies among `box2dBodies`.
+    void Detect(const std::vector<Rigidbody2D*>& box2dBodies, ContactEvents& events);
+    // After Box2D stepped: moves the bodies as Box2D moves kinematic bodies.
     void Integrate(float dt);
     void PushStays(ContactEvents& events);
 
     // A fast collider leaves the world: exits for what it touched.
     void EndContactsOf(Collider2D* fastCollider, ContactEvents& events);
-    // An engine collider leaves the world (or its body stops being dynamic): exits for the
+    // A Box2D collider leaves the world (or its body stops being dynamic): exits for the
     // fast colliders touching it.
-    void ForgetOther(Collider2D* engineCollider, ContactEvents& events);
+    void ForgetOther(Collider2D* box2dCollider, ContactEvents& events);
 
-    // Narrows `hit` (already holding the engine's closest hit, if any) with fast colliders.
+    // Narrows `hit` (already holding Box2D's closest hit, if any) with fast colliders.
     void Raycast(const b2RayCastInput& input, int layerMask, RaycastHit2D& hit,
                  float& bestFraction) const;
 
@@ -56,7 +56,8 @@ private:
     };
 
     std::vector<Rigidbody2D*> bodies_;
-    std::vector<Candidate> candidates_;
+    std::vector<Candidate> candidates_;  // dynamic fixtures, by left edge
+    std::vector<Candidate> filtered_;    // those one layer collides with
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-b2BodyType EngineType(RigidbodyType2D type) {
+b2BodyType Box2DType(RigidbodyType2D type) {
     switch (type) {
         case RigidbodyType2D::Dynamic: return b2_dynamicBody;
         case RigidbodyType2D::Kinematic: return b2_kinematicBody;
@@ -101,19 +101,20 @@ public:
 };
 
 PhysicsWorld::PhysicsWorld(World& /*world*/)
-    : engine_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))),
+    : box2d_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))),
       listener_(std::make_unique<Listener>(*this)),
       filter_(std::make_unique<Filter>()) {
-    engine_->SetContactListener(listener_.get());
-    engine_->SetContactFilter(filter_.get());
+    box2d_->SetContactListener(listener_.get());
+    box2d_->SetContactFilter(filter_.get());
     b2BodyDef probe;
     probe.type = b2_staticBody;
     probe.enabled = false;
-    probeBody_ = engine_->CreateBody(&probe);
+    probeBody_ = box2d_->CreateBody(&probe);
     layerMatrixVersion_ = Physics2D::layerMatrixVersion();
     bodies_.reserve(256);
     staticColliders_.reserve(64);
     scratch_.reserve(64);
+    reattach_.reserve(16);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -136,12 +137,12 @@ PhysicsWorld::~PhysicsWorld() {
         c->attached_ = false;
         c->physics_ = nullptr;
     }
-    engine_->SetContactListener(nullptr);
+    box2d_->SetContactListener(nullptr);
 }
 
-Vec2 PhysicsWorld::gravity() const { return FromB2(engine_->GetGravity()); }
+Vec2 PhysicsWorld::gravity() const { return FromB2(box2d_->GetGravity()); }
 
-void PhysicsWorld::SetGravity(Vec2 gravity) { engine_->SetGravity(ToB2(gravity)); }
+void PhysicsWorld::SetGravity(Vec2 gravity) { box2d_->SetGravity(ToB2(gravity)); }
 
 void PhysicsWorld::SetIterations(int velocityIterations, int positionIterations) {
     velocityIterations_ = velocityIterations;
@@ -164,7 +165,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     }
 
     stepping_ = true;
-    engine_->Step(dt, velocityIterations_, positionIterations_);
+    box2d_->Step(dt, velocityIterations_, positionIterations_);
     stepping_ = false;
 
     for (Rigidbody2D* rb : bodies_) {
@@ -240,9 +241,24 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
         rb->syncedPosition_ = rb->fastXf_.p;
         rb->syncedAngle_ = rb->fastAngle_;
     }
+
+    // Colliders moved under another parent may now belong to another body.
+    for (size_t i = 0; i < reattach_.size(); ++i) {
+        Collider2D* c = reattach_[i];
+        if (!c->attached_) continue;
+        if (FindRigidbodyFor(c) == c->rigidbody_) continue;
+        DetachCollider(c);
+        AttachCollider(c);
+    }
+    reattach_.clear();
 }
 
 void PhysicsWorld::SyncCollider(Collider2D* c) {
+    const Transform* parent = c->transform().parent();
+    if (parent != c->parentSeen_) {
+        c->parentSeen_ = parent;
+        reattach_.push_back(c);
+    }
     const int layer = c->gameObject()->layer;
     if (layer != c->layer_) {
         c->layer_ = layer;
@@ -273,7 +289,7 @@ void PhysicsWorld::WriteBackTransforms() {
 }
 
 void PhysicsWorld::RefilterAll() {
-    for (b2Body* b = engine_->GetBodyList(); b; b = b->GetNext())
+    for (b2Body* b = box2d_->GetBodyList(); b; b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     teleported_ = true;
 }
@@ -299,7 +315,7 @@ void PhysicsWorld::WakeBodiesTouching(b2Body* body) {
     WakeQuery wake;
     if (!body->IsEnabled()) return;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        engine_->QueryAABB(&wake, f->GetAABB(0));
+        box2d_->QueryAABB(&wake, f->GetAABB(0));
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
         if (e->other->GetType() == b2_dynamicBody) e->other->SetAwake(true);
 }
@@ -358,7 +374,7 @@ void PhysicsWorld::MakeRepresentation(Rigidbody2D* rb) {
         return;
     }
     b2BodyDef def;
-    def.type = EngineType(rb->type_);
+    def.type = Box2DType(rb->type_);
     def.position = ToB2(pose.position);
     def.angle = angle;
     if (rb->type_ != RigidbodyType2D::Static) {
@@ -371,7 +387,7 @@ void PhysicsWorld::MakeRepresentation(Rigidbody2D* rb) {
     def.fixedRotation = rb->freezeRotation_;
     def.enabled = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
-    rb->body_ = engine_->CreateBody(&def);
+    rb->body_ = box2d_->CreateBody(&def);
     rb->syncedPosition_ = rb->body_->GetPosition();
     rb->syncedAngle_ = rb->body_->GetAngle();
     rb->slot_ = static_cast<int32_t>(bodies_.size());
@@ -387,7 +403,7 @@ void PhysicsWorld::DropRepresentation(Rigidbody2D* rb) {
         rb->velocity_ = FromB2(rb->body_->GetLinearVelocity());
         rb->angularVelocity_ = rb->body_->GetAngularVelocity();
         RemoveFromSlots(bodies_, rb);
-        engine_->DestroyBody(rb->body_);
+        box2d_->DestroyBody(rb->body_);
         rb->body_ = nullptr;
     }
     rb->active_ = false;
@@ -445,7 +461,7 @@ void PhysicsWorld::SetActive(Rigidbody2D* rb, bool active) {
     if (rb->fast_) {
         for (Collider2D* c : rb->colliders_) fast_.EndContactsOf(c, events_);
     } else {
-        ForgetEngineColliders(rb);
+        ForgetBox2DColliders(rb);
         rb->body_->SetEnabled(false);  // ends its contacts
     }
 }
@@ -453,8 +469,8 @@ void PhysicsWorld::SetActive(Rigidbody2D* rb, bool active) {
 void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb) {
     if (rb->WantsFastPath() == rb->fast_) {
         if (rb->fast_) return;
-        ForgetEngineColliders(rb);
-        rb->body_->SetType(EngineType(rb->type_));  // ends its contacts and finds them anew
+        ForgetBox2DColliders(rb);
+        rb->body_->SetType(Box2DType(rb->type_));  // ends its contacts and finds them anew
         if (rb->type_ == RigidbodyType2D::Static) {
             rb->velocity_ = {};
             rb->angularVelocity_ = 0.f;
@@ -463,7 +479,7 @@ void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb) {
         teleported_ = true;
         return;
     }
-    // Moving between the engine and the fast path: take the shapes out and put them back.
+    // Moving between Box2D and the fast path: take the shapes out and put them back.
     std::vector<Collider2D*> moving;
     moving.swap(scratch_);
     moving.assign(rb->colliders_.begin(), rb->colliders_.end());
@@ -495,7 +511,7 @@ void PhysicsWorld::RefreshMass(Rigidbody2D* rb) {
     }
 }
 
-void PhysicsWorld::ForgetEngineColliders(Rigidbody2D* rb) {
+void PhysicsWorld::ForgetBox2DColliders(Rigidbody2D* rb) {
     if (fast_.bodies().empty()) return;
     for (Collider2D* c : rb->colliders_)
         if (c->fixture_) fast_.ForgetOther(c, events_);
@@ -555,6 +571,7 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
     Rigidbody2D* rb = FindRigidbodyFor(c);
     if (rb && !rb->created_) return;  // the body adopts it when it is made
     c->layer_ = c->gameObject()->layer;
+    c->parentSeen_ = c->transform().parent();
     c->rigidbody_ = rb;
     if (rb) {
         c->slot_ = static_cast<int32_t>(rb->colliders_.size());
@@ -576,7 +593,7 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
         def.type = b2_staticBody;
         def.position = ToB2(pose.position);
         def.angle = pose.rotation * kDegToRad;
-        c->staticBody_ = engine_->CreateBody(&def);
+        c->staticBody_ = box2d_->CreateBody(&def);
         c->placement_ = PlacementOf(c);
         c->PlaceShape(c->placement_);
         CreateFixture(c, c->staticBody_);
@@ -599,7 +616,7 @@ void PhysicsWorld::DetachCollider(Collider2D* c) {
         body->DestroyFixture(c->fixture_);  // ends its contacts
         c->fixture_ = nullptr;
         if (c->staticBody_) {
-            engine_->DestroyBody(c->staticBody_);
+            box2d_->DestroyBody(c->staticBody_);
             c->staticBody_ = nullptr;
             RemoveFromSlots(staticColliders_, c);
         } else {
@@ -644,7 +661,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
     const b2Vec2 p2 = ToB2(origin + dir * distance);
 
     ClosestRay ray(layerMask);
-    engine_->RayCast(&ray, p1, p2);
+    box2d_->RayCast(&ray, p1, p2);
     float best = 1.f;
     if (ray.hit) {
         hit.collider = ray.hit;
@@ -666,7 +683,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;
-    s.engineBodies = static_cast<int>(bodies_.size());
+    s.box2dBodies = static_cast<int>(bodies_.size());
     s.fastBodies = static_cast<int>(fast_.bodies().size());
     s.staticColliders = static_cast<int>(staticColliders_.size());
     s.triggerPairs = static_cast<int>(events_.triggerPairCount() + fast_.contactCount());

@@ -43,14 +43,14 @@ public:
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const;
 
     struct Stats {
-        int engineBodies = 0;     // Rigidbody2D bodies inside Box2D
+        int box2dBodies = 0;      // Rigidbody2D bodies inside Box2D
         int fastBodies = 0;       // fast trigger bodies
         int staticColliders = 0;  // colliders without a rigidbody
         int triggerPairs = 0;     // touching trigger pairs, both paths
         int pendingEvents = 0;
     };
     Stats stats() const;
-    b2World& engine() { return *engine_; }
+    b2World& box2d() { return *box2d_; }
 
 private:
     friend class Rigidbody2D;
@@ -81,7 +81,7 @@ private:
     void CreateFixture(Collider2D* c, b2Body* body);
     void MoveStaticBody(b2Body* body, const Pose2D& pose);
     void WakeBodiesTouching(b2Body* body);
-    void ForgetEngineColliders(Rigidbody2D* rb);
+    void ForgetBox2DColliders(Rigidbody2D* rb);
     void SyncCollider(Collider2D* c);
     void SyncFromTransforms(float dt);
     void WriteBackTransforms();
@@ -90,7 +90,7 @@ private:
     template <class T>
     static void RemoveFromSlots(std::vector<T*>& list, T* item);
 
-    std::unique_ptr<b2World> engine_;
+    std::unique_ptr<b2World> box2d_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;
     b2Body* probeBody_ = nullptr;
@@ -99,6 +99,7 @@ private:
     std::vector<Rigidbody2D*> bodies_;        // Rigidbody2D bodies inside Box2D
     std::vector<Collider2D*> staticColliders_;
     std::vector<Collider2D*> scratch_;
+    std::vector<Collider2D*> reattach_;  // moved to another parent: maybe another body
     uint32_t layerMatrixVersion_ = 0;
     int velocityIterations_ = 8;
     int positionIterations_ = 3;

@@ -50,7 +50,7 @@ public:
     void SetSimulated(bool simulated);
 
     // A kinematic body whose colliders are all triggers and that only needs to be told what
-    // it overlaps (bullets) can skip the physics engine: it moves by its velocity and its
+    // it overlaps (bullets) can skip Box2D: it moves by its velocity and its
     // shapes are tested against the dynamic bodies directly, with the same enter, stay and
     // exit events. While set, the body's colliders act as triggers. Only honoured for
     // kinematic bodies; switching it on a live body ends and restarts its contacts.
@@ -96,7 +96,7 @@ private:
 
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
     Vec2 velocity_;           // fast path and not-yet-made bodies
-    float angularVelocity_ = 0.f;  // radians per second, as the engine keeps it
+    float angularVelocity_ = 0.f;  // radians per second, as Box2D keeps it
     float gravityScale_ = 1.f;
     float mass_ = 0.f;  // 0: from density
     float drag_ = 0.f;
@@ -113,7 +113,7 @@ private:
     bool hasMoveTarget_ = false;
     b2Vec2 velocityBeforeMove_{0.f, 0.f};
 
-    // Pose of the body in the engine after the world's last sync, to tell what the step moved.
+    // Pose of the body in Box2D after the world's last sync, to tell what the step moved.
     b2Vec2 syncedPosition_{0.f, 0.f};
     float syncedAngle_ = 0.f;
     // Fast path state.

@@ -12,6 +12,7 @@
 #include "engine/platform/NullBackend.h"
 #include "engine/platform/OffscreenBackend.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/platform/WebMainLoop.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/util/Log.h"
@@ -27,7 +28,8 @@ Application* g_current = nullptr;
 Application::Application(ApplicationOptions options, std::unique_ptr<Backend> backend)
     : options_(std::move(options)), backend_(std::move(backend)) {
     if (options_.seeded) Random::Seed(options_.seed);
-    if (headless() && options_.seconds < 0.0 && options_.frames < 0 && options_.screenshotPath.empty())
+    if (headless() && options_.seconds < 0.0 && options_.frames < 0 &&
+        options_.screenshotPath.empty())
         options_.seconds = 10.0;
     g_current = this;
     Input::Reset();
@@ -81,6 +83,19 @@ void Application::FinishQuit() {
     world_->SendApplicationQuit();
 }
 
+void Application::SetHostBackground(bool background) {
+    hostBackground_ = background;
+    if (opened_ && !quitting_) UpdatePause();
+}
+
+void Application::UpdatePause() {
+    const bool background = backendBackground_ || hostBackground_;
+    if (background == paused_) return;
+    paused_ = background;
+    if (paused_) Input::Reset();  // fingers down when leaving are gone when coming back
+    world_->SendApplicationPause(paused_);
+}
+
 bool Application::Step() {
     if (quitting_) return false;
     if (!opened_ && !Open()) return false;
@@ -91,11 +106,8 @@ bool Application::Step() {
         FinishQuit();
         return false;
     }
-    if (events.inBackground != paused_) {
-        paused_ = events.inBackground;
-        if (paused_) Input::Reset();  // fingers down when leaving are gone when coming back
-        world_->SendApplicationPause(paused_);
-    }
+    backendBackground_ = events.inBackground;
+    UpdatePause();
     if (paused_) {
         // Nothing advances in the background; the clock restarts on return.
         if (events.exposed) renderSystem().Redraw();
@@ -105,13 +117,16 @@ bool Application::Step() {
     }
 
     float dt = 1.f / Time::kFrameRate;
-    if (!headless()) {
+    if (!headless() && !options_.fixedTimestep) {
         const double now = backend_->Now();
-        if (haveLastTime_) dt = static_cast<float>(std::clamp(now - lastTime_, 0.0, static_cast<double>(options_.maxDeltaTime)));
+        if (haveLastTime_)
+            dt = static_cast<float>(
+                std::clamp(now - lastTime_, 0.0, static_cast<double>(options_.maxDeltaTime)));
         lastTime_ = now;
         haveLastTime_ = true;
     }
     RenderSystem& rs = renderSystem();
+    backend_->SetDesignAspect(rs.designAspect());
     const SizeInt size = backend_->outputSize();
     if (!(size == rs.windowSize())) rs.SetWindowSize(size);
     backend_->SetKeepScreenOn(Screen::sleepTimeout == Screen::kNeverSleep);
@@ -120,7 +135,8 @@ bool Application::Step() {
     ++frames_;
     elapsed_ += dt;
 
-    const bool framesDone = options_.frames >= 0 && frames_ >= static_cast<uint64_t>(options_.frames);
+    const bool framesDone =
+        options_.frames >= 0 && frames_ >= static_cast<uint64_t>(options_.frames);
     const bool timeDone = options_.seconds >= 0.0 && elapsed_ + 1e-6 >= options_.seconds;
     if (quitRequested_ || framesDone || timeDone) {
         FinishQuit();
@@ -131,18 +147,26 @@ bool Application::Step() {
 
 int Application::Run() {
     if (!Open()) return 1;
-    if (!options_.screenshotPath.empty()) return RenderScreenshot(options_.screenshotPath, options_.screenshotAt) ? 0 : 1;
+    if (!options_.screenshotPath.empty())
+        return RenderScreenshot(options_.screenshotPath, options_.screenshotAt) ? 0 : 1;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one Step per animation frame (does not return).
+    if (!headless()) WebMainLoop::Run(*this);
+#endif
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     while (Step()) {
         if (headless()) continue;
         // Pace to the target frame rate; after falling behind, start counting again from now.
         const int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         next += period;
         const auto now = Clock::now();
-        if (next < now - period) next = now;
-        else if (next > now) std::this_thread::sleep_until(next);
+        if (next < now - period)
+            next = now;
+        else if (next > now)
+            std::this_thread::sleep_until(next);
     }
     return 0;
 }
@@ -171,7 +195,8 @@ bool Application::RenderScreenshot(const std::string& path, double atSeconds) {
         Log::Error("cannot write '%s'", path.c_str());
         return false;
     }
-    Log::Info("screenshot at %.3f s: %s (%dx%d)", elapsed_, path.c_str(), image.width, image.height);
+    Log::Info("screenshot at %.3f s: %s (%dx%d)", elapsed_, path.c_str(), image.width,
+              image.height);
     return true;
 }
 

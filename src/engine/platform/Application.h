@@ -12,8 +12,8 @@ namespace engine {
 class RenderSystem;
 
 struct ApplicationOptions {
-    bool headless = false;           // no window, no sound, exactly 1/60 s a frame, as fast as it goes
-    SizeInt windowSize{450, 800};    // points
+    bool headless = false;  // no window, no sound, exactly 1/60 s a frame, as fast as it goes
+    SizeInt windowSize{450, 800};      // points
     SizeInt offscreenSize{720, 1280};  // headless screen and screenshots
     double seconds = -1.0;  // game seconds to run; < 0: until quit (headless without frames: 10)
     int frames = -1;        // frames to run; < 0: no limit
@@ -21,7 +21,9 @@ struct ApplicationOptions {
     uint64_t seed = 0;
     std::string screenshotPath;  // when set: run to screenshotAt, draw that frame to this PNG, exit
     double screenshotAt = 0.0;
-    float maxDeltaTime = 0.1f;   // longest frame step after a stall (the fixed steps catch up within it)
+    bool fixedTimestep = false;  // window frames of exactly 1/60 s too (reproducible scripted runs)
+    float maxDeltaTime =
+        0.1f;  // longest frame step after a stall (the fixed steps catch up within it)
 };
 
 // Owns the world and the backend and runs the main loop. In a window each frame takes the
@@ -31,7 +33,7 @@ struct ApplicationOptions {
 // physics and sound stand still until OnApplicationPause(false). Closing the window sends
 // OnApplicationQuit and ends the loop.
 class Application {
-public:
+  public:
     // Without a backend, Open() makes one that fits the options.
     explicit Application(ApplicationOptions options, std::unique_ptr<Backend> backend = nullptr);
     ~Application();
@@ -52,6 +54,10 @@ public:
     const ApplicationOptions& options() const { return options_; }
     bool headless() const { return options_.headless || !options_.screenshotPath.empty(); }
     bool paused() const { return paused_; }
+    // The host says the application went to the background or came back, outside the
+    // backend's events (a browser tab hidden while no frames run): the pause notification
+    // is sent at once. The application is in the background while either says so.
+    void SetHostBackground(bool background);
     uint64_t frames() const { return frames_; }
     double elapsed() const { return elapsed_; }  // game seconds run by the loop
 
@@ -63,14 +69,17 @@ public:
     // Runs headless frames up to `atSeconds`, draws that frame off-screen and writes the PNG.
     bool RenderScreenshot(const std::string& path, double atSeconds);
 
-private:
+  private:
     void FinishQuit();
+    void UpdatePause();
 
     ApplicationOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Backend> backend_;
     bool opened_ = false;
     bool paused_ = false;
+    bool backendBackground_ = false;
+    bool hostBackground_ = false;
     bool quitting_ = false;
     bool quitRequested_ = false;
     bool haveLastTime_ = false;

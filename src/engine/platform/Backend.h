@@ -15,7 +15,7 @@ struct PlatformEvents {
 // application when it goes to the background or must quit. SdlBackend is the window;
 // OffscreenBackend draws into memory (screenshots); NullBackend has neither (headless, tests).
 class Backend : public RenderTarget {
-public:
+  public:
     virtual const char* name() const = 0;
     // Feeds this frame's device events to Input and reports the notifications.
     virtual void PollEvents(PlatformEvents& events) = 0;
@@ -25,6 +25,9 @@ public:
     virtual double Now() const;
     // The last frame drawn, RGBA rows top to bottom; false when this backend keeps none.
     virtual bool ReadPixels(Image& out);
+    // The shape of the game's screen (width / height, 0: the whole window), so that device
+    // positions are reported in screen pixels.
+    virtual void SetDesignAspect(float) {}
     virtual void SetKeepScreenOn(bool) {}
     virtual bool OpenURL(const char* url);
 };

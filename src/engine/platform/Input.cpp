@@ -23,7 +23,8 @@ void Edge(ButtonState& b, bool down) {
         b.upPending = false;
     } else if (b.held) {
         // Released in the frame it was pressed: code sees the press first, the release next frame.
-        if (b.down) b.upPending = true;
+        if (b.down)
+            b.upPending = true;
         else {
             b.held = false;
             b.up = true;
@@ -57,8 +58,8 @@ Input::Pointer Input::pointers_[Input::kMaxPointers];
 Input::Pointer* Input::Find(Source source, int64_t device) {
     Pointer* ps = pointers_;
     for (int i = 0; i < kMaxPointers; ++i)
-        if (ps[i].active && ps[i].source == source && ps[i].device == device && ps[i].phase != TouchPhase::Ended &&
-            ps[i].phase != TouchPhase::Canceled)
+        if (ps[i].active && ps[i].source == source && ps[i].device == device &&
+            ps[i].phase != TouchPhase::Ended && ps[i].phase != TouchPhase::Canceled)
             return &ps[i];
     return nullptr;
 }
@@ -90,15 +91,23 @@ void Input::BeginFrame() {
     auto& queue = ScriptedQueue();
     for (const Scripted& e : queue) {
         switch (e.action) {
-            case Action::Down: PointerDown(Source::Touch, e.device, e.position); break;
-            case Action::Move: PointerMove(Source::Touch, e.device, e.position); break;
-            case Action::Up: PointerUp(Source::Touch, e.device, e.position); break;
+            case Action::Down:
+                PointerDown(Source::Touch, e.device, e.position);
+                break;
+            case Action::Move:
+                PointerMove(Source::Touch, e.device, e.position);
+                break;
+            case Action::Up:
+                PointerUp(Source::Touch, e.device, e.position);
+                break;
         }
     }
     queue.clear();
 }
 
-void Input::Queue(Action action, int64_t device, Vec2 position) { ScriptedQueue().push_back({action, device, position}); }
+void Input::Queue(Action action, int64_t device, Vec2 position) {
+    ScriptedQueue().push_back({action, device, position});
+}
 
 void Input::PointerDown(Source source, int64_t device, Vec2 position) {
     if (Find(source, device)) return;  // already down
@@ -148,8 +157,10 @@ void Input::PointerUp(Source source, int64_t device, Vec2 position) {
     Pointer* p = Find(source, device);
     if (!p) return;
     p->position = position;
-    if (p->phase == TouchPhase::Began) p->endPending = true;
-    else p->phase = TouchPhase::Ended;
+    if (p->phase == TouchPhase::Began)
+        p->endPending = true;
+    else
+        p->phase = TouchPhase::Ended;
     if (p->primary) {
         g_mouse = position;
         ButtonEdge(0, false);
@@ -185,9 +196,15 @@ void Input::Reset() {
     ScriptedQueue().clear();
 }
 
-bool Input::GetMouseButton(int button) { return button >= 0 && button < kButtons && g_buttons[button].held; }
-bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < kButtons && g_buttons[button].down; }
-bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < kButtons && g_buttons[button].up; }
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < kButtons && g_buttons[button].held;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button >= 0 && button < kButtons && g_buttons[button].down;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button < kButtons && g_buttons[button].up;
+}
 Vec2 Input::mousePosition() { return g_mouse; }
 
 int Input::touchCount() {
@@ -202,13 +219,20 @@ Touch Input::GetTouch(int index) {
     int n = 0;
     for (int i = 0; i < kMaxPointers; ++i) {
         if (!ps[i].active) continue;
-        if (n++ == index) return {ps[i].fingerId, ps[i].position, ps[i].position - ps[i].previous, ps[i].phase};
+        if (n++ == index)
+            return {ps[i].fingerId, ps[i].position, ps[i].position - ps[i].previous, ps[i].phase};
     }
     return {};
 }
 
-bool Input::GetKey(KeyCode key) { return static_cast<int>(key) < kKeys && g_keys[static_cast<int>(key)].held; }
-bool Input::GetKeyDown(KeyCode key) { return static_cast<int>(key) < kKeys && g_keys[static_cast<int>(key)].down; }
-bool Input::GetKeyUp(KeyCode key) { return static_cast<int>(key) < kKeys && g_keys[static_cast<int>(key)].up; }
+bool Input::GetKey(KeyCode key) {
+    return static_cast<int>(key) < kKeys && g_keys[static_cast<int>(key)].held;
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return static_cast<int>(key) < kKeys && g_keys[static_cast<int>(key)].down;
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return static_cast<int>(key) < kKeys && g_keys[static_cast<int>(key)].up;
+}
 
 }  // namespace engine

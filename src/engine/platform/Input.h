@@ -25,7 +25,7 @@ enum class KeyCode : uint8_t { Escape, Space, Return, Backspace, Count };
 // the mouse), so nothing counts twice. A press and release within one frame is seen as Began
 // (button down) in that frame and Ended (button up) in the next.
 class Input {
-public:
+  public:
     static constexpr int kMaxPointers = 10;
 
     static bool GetMouseButton(int button);
@@ -60,7 +60,7 @@ public:
     // Forgets every pointer and key (a new test, losing focus).
     static void Reset();
 
-private:
+  private:
     struct Pointer {
         bool active = false;
         Source source = Source::Touch;

@@ -6,7 +6,7 @@ namespace engine {
 // No window and no sound: frames are counted and kept for inspection, platform
 // notifications are whatever a test asks for. Headless runs and tests use it.
 class NullBackend : public Backend {
-public:
+  public:
     explicit NullBackend(SizeInt size = {720, 1280}) : size_(size) {}
 
     const char* name() const override { return "null"; }
@@ -26,12 +26,13 @@ public:
     int framesRendered() const { return frames_; }
     int lastBatchCount() const { return lastBatches_; }
     int lastTriangleCount() const { return lastTriangles_; }
-    // The last frame (its draw lists stay valid until the next frame is built).
+    // The last frame (its draw lists stay valid until the next frame is built, while the
+    // world that drew it lives).
     const RenderFrame* lastFrame() const { return last_; }
     // Whether the last frame drew this text (tags removed) in either pass.
     bool DrewText(std::string_view text) const;
 
-private:
+  private:
     SizeInt size_;
     bool recordTexts_ = true;
     bool background_ = false;

@@ -11,7 +11,8 @@ namespace engine {
 std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(SizeInt size) {
     std::unique_ptr<OffscreenBackend> b(new OffscreenBackend());
     b->size_ = size;
-    b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
+    b->surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!b->surface_) {
         Log::Error("off-screen surface: %s", SDL_GetError());
         return nullptr;
@@ -43,7 +44,8 @@ bool OffscreenBackend::ReadPixels(Image& out) {
     if (SDL_LockSurface(surface_) != 0) return false;
     for (int y = 0; y < size_.height; ++y)
         std::memcpy(out.pixels.data() + static_cast<size_t>(y) * size_.width,
-                    static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
+                    static_cast<const uint8_t*>(surface_->pixels) +
+                        static_cast<size_t>(y) * surface_->pitch,
                     static_cast<size_t>(size_.width) * 4);
     SDL_UnlockSurface(surface_);
     return true;

@@ -12,7 +12,7 @@ namespace engine {
 // Draws frames with SDL's software renderer into a surface in memory: no display, no
 // window. Screenshots are taken through it.
 class OffscreenBackend : public Backend {
-public:
+  public:
     // Null (logged) when the surface or renderer cannot be made.
     static std::unique_ptr<OffscreenBackend> Create(SizeInt size = {720, 1280});
     ~OffscreenBackend() override;
@@ -25,7 +25,7 @@ public:
     bool ReadPixels(Image& out) override;
     int framesRendered() const { return frames_; }
 
-private:
+  private:
     OffscreenBackend() = default;
     SizeInt size_;
     SDL_Surface* surface_ = nullptr;

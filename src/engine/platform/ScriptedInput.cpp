@@ -11,9 +11,15 @@ constexpr int64_t kScriptedDevice = int64_t{1} << 50;
 
 }  // namespace
 
-void ScriptedInput::Down(int finger, Vec2 screen) { Input::Queue(Input::Action::Down, kScriptedDevice + finger, screen); }
-void ScriptedInput::Move(int finger, Vec2 screen) { Input::Queue(Input::Action::Move, kScriptedDevice + finger, screen); }
-void ScriptedInput::Up(int finger, Vec2 screen) { Input::Queue(Input::Action::Up, kScriptedDevice + finger, screen); }
+void ScriptedInput::Down(int finger, Vec2 screen) {
+    Input::Queue(Input::Action::Down, kScriptedDevice + finger, screen);
+}
+void ScriptedInput::Move(int finger, Vec2 screen) {
+    Input::Queue(Input::Action::Move, kScriptedDevice + finger, screen);
+}
+void ScriptedInput::Up(int finger, Vec2 screen) {
+    Input::Queue(Input::Action::Up, kScriptedDevice + finger, screen);
+}
 
 Vec2 ScriptedInput::WorldToScreen(Vec2 world) {
     const Camera* cam = Camera::main();

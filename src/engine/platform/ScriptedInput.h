@@ -7,7 +7,7 @@ namespace engine {
 // next frame (Input::BeginFrame), so the frame after it sees the press, drag or release.
 // World positions go through the main camera at the time of the call.
 class ScriptedInput {
-public:
+  public:
     static void Down(int finger, Vec2 screen);
     static void Move(int finger, Vec2 screen);
     static void Up(int finger, Vec2 screen);

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/render/Letterbox.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -20,8 +19,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options) {
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b->window_) {
         Log::Error("SDL window: %s", SDL_GetError());
         return nullptr;
@@ -68,7 +68,7 @@ void SdlBackend::UpdateGeometry() {
     int pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &pw, &ph);
     const SizeInt pixels = outputSize();
-    translator_.SetGeometry({pw, ph}, pixels, Letterbox::Fit(pixels, RenderSystem::kDesignAspect));
+    translator_.SetGeometry({pw, ph}, pixels, Letterbox::Fit(pixels, designAspect_));
 }
 
 void SdlBackend::Render(const RenderFrame& frame) {
@@ -80,27 +80,41 @@ void SdlBackend::PollEvents(PlatformEvents& events) {
     UpdateGeometry();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGeometry();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            UpdateGeometry();
         translator_.Handle(e, events);
     }
     events.inBackground = translator_.inBackground();
 }
 
 void SdlBackend::WaitEvents(double seconds) {
+#ifdef __EMSCRIPTEN__
+    (void)seconds;  // a page must not block: the browser calls again when it is time
+#else
     SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+#endif
 }
 
 double SdlBackend::Now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool SdlBackend::ReadPixels(Image& out) { return drawer_->ReadPixels(out); }
 
+void SdlBackend::SetDesignAspect(float aspect) {
+    if (aspect == designAspect_) return;
+    designAspect_ = aspect;
+    UpdateGeometry();
+}
+
 void SdlBackend::SetKeepScreenOn(bool on) {
     if (on == keepScreenOn_) return;
     keepScreenOn_ = on;
-    if (on) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 bool SdlBackend::OpenURL(const char* url) { return url && SDL_OpenURL(url) == 0; }

@@ -23,7 +23,7 @@ struct WindowOptions {
 // renderer, mouse, touch and keyboard input, focus and minimise as the background state,
 // closing as quit. Sound is the audio layer's business (it opens the SDL audio device).
 class SdlBackend : public Backend {
-public:
+  public:
     // Null (logged) when SDL cannot open a window.
     static std::unique_ptr<SdlBackend> Create(const WindowOptions& options = {});
     ~SdlBackend() override;
@@ -35,6 +35,7 @@ public:
     void WaitEvents(double seconds) override;
     double Now() const override;
     bool ReadPixels(Image& out) override;
+    void SetDesignAspect(float aspect) override;
     void SetKeepScreenOn(bool on) override;
     bool OpenURL(const char* url) override;
 
@@ -43,7 +44,7 @@ public:
     const char* rendererName() const;
     SdlRenderer& drawer() { return *drawer_; }
 
-private:
+  private:
     SdlBackend() = default;
     void UpdateGeometry();
 
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<SdlRenderer> drawer_;
     SdlEventTranslator translator_;
     bool keepScreenOn_ = false;
+    float designAspect_ = 9.f / 16.f;
 };
 
 }  // namespace engine

@@ -7,8 +7,10 @@
 
 namespace engine {
 
-void SdlEventTranslator::SetGeometry(SizeInt windowPoints, SizeInt drawablePixels, RectInt viewport) {
-    points_ = {windowPoints.width > 0 ? windowPoints.width : 1, windowPoints.height > 0 ? windowPoints.height : 1};
+void SdlEventTranslator::SetGeometry(SizeInt windowPoints, SizeInt drawablePixels,
+                                     RectInt viewport) {
+    points_ = {windowPoints.width > 0 ? windowPoints.width : 1,
+               windowPoints.height > 0 ? windowPoints.height : 1};
     pixels_ = {drawablePixels.width > 0 ? drawablePixels.width : 1,
                drawablePixels.height > 0 ? drawablePixels.height : 1};
     viewport_ = viewport;
@@ -21,8 +23,8 @@ Vec2 SdlEventTranslator::FromPoints(float x, float y) const {
 }
 
 Vec2 SdlEventTranslator::FromNormalized(float x, float y) const {
-    return Letterbox::WindowToScreen({x * static_cast<float>(pixels_.width), y * static_cast<float>(pixels_.height)},
-                                     viewport_);
+    return Letterbox::WindowToScreen(
+        {x * static_cast<float>(pixels_.width), y * static_cast<float>(pixels_.height)}, viewport_);
 }
 
 void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
@@ -44,18 +46,31 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = hadFocus_ = true;
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimized_ = false;
                     hidden_ = false;
                     break;
-                case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
-                case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
-                case SDL_WINDOWEVENT_EXPOSED: out.exposed = true; break;
-                case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out.exposed = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.quit = true;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -64,11 +79,14 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
                 ++syntheticDropped_;  // the finger is already a touch
                 break;
             }
-            const Vec2 p = FromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const Vec2 p =
+                FromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                if (down) Input::PointerDown(Input::Source::Mouse, 0, p);
-                else Input::PointerUp(Input::Source::Mouse, 0, p);
+                if (down)
+                    Input::PointerDown(Input::Source::Mouse, 0, p);
+                else
+                    Input::PointerUp(Input::Source::Mouse, 0, p);
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
                 Input::MouseButton(1, down, p);
             } else if (e.button.button == SDL_BUTTON_MIDDLE) {
@@ -81,7 +99,8 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
                 ++syntheticDropped_;
                 break;
             }
-            Input::MouseMove(FromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            Input::MouseMove(
+                FromPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -92,10 +111,14 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
             }
             const Vec2 p = FromNormalized(e.tfinger.x, e.tfinger.y);
             // Finger ids are unique per touch device only.
-            const int64_t id = static_cast<int64_t>(e.tfinger.fingerId) ^ (static_cast<int64_t>(e.tfinger.touchId) << 40);
-            if (e.type == SDL_FINGERDOWN) Input::PointerDown(Input::Source::Touch, id, p);
-            else if (e.type == SDL_FINGERMOTION) Input::PointerMove(Input::Source::Touch, id, p);
-            else Input::PointerUp(Input::Source::Touch, id, p);
+            const int64_t id = static_cast<int64_t>(e.tfinger.fingerId) ^
+                               (static_cast<int64_t>(e.tfinger.touchId) << 40);
+            if (e.type == SDL_FINGERDOWN)
+                Input::PointerDown(Input::Source::Touch, id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                Input::PointerMove(Input::Source::Touch, id, p);
+            else
+                Input::PointerUp(Input::Source::Touch, id, p);
             break;
         }
         case SDL_KEYDOWN:
@@ -104,16 +127,26 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
             const bool down = e.type == SDL_KEYDOWN;
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
-                case SDLK_AC_BACK: Input::Key(KeyCode::Escape, down); break;
-                case SDLK_SPACE: Input::Key(KeyCode::Space, down); break;
+                case SDLK_AC_BACK:
+                    Input::Key(KeyCode::Escape, down);
+                    break;
+                case SDLK_SPACE:
+                    Input::Key(KeyCode::Space, down);
+                    break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: Input::Key(KeyCode::Return, down); break;
-                case SDLK_BACKSPACE: Input::Key(KeyCode::Backspace, down); break;
-                default: break;
+                case SDLK_KP_ENTER:
+                    Input::Key(KeyCode::Return, down);
+                    break;
+                case SDLK_BACKSPACE:
+                    Input::Key(KeyCode::Backspace, down);
+                    break;
+                default:
+                    break;
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     out.inBackground = inBackground();
 }

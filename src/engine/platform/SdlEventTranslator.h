@@ -11,15 +11,17 @@ namespace engine {
 // touches and touches it makes from the mouse are dropped, so a finger counts once.
 // Positions go from window points to drawable pixels (high-DPI) to screen pixels.
 class SdlEventTranslator {
-public:
+  public:
     // Window size in points, drawable size in pixels, viewport in drawable pixels.
     void SetGeometry(SizeInt windowPoints, SizeInt drawablePixels, RectInt viewport);
     void Handle(const SDL_Event& event, PlatformEvents& out);
 
-    bool inBackground() const { return minimized_ || hidden_ || appBackground_ || (hadFocus_ && !focused_); }
+    bool inBackground() const {
+        return minimized_ || hidden_ || appBackground_ || (hadFocus_ && !focused_);
+    }
     int syntheticDropped() const { return syntheticDropped_; }
 
-private:
+  private:
     Vec2 FromPoints(float x, float y) const;
     Vec2 FromNormalized(float x, float y) const;
 

@@ -17,8 +17,8 @@ namespace {
 
 SDL_Color ToSdl(Color c) {
     const uint32_t p = c.ToRGBA8();
-    return {static_cast<Uint8>(p & 0xFF), static_cast<Uint8>((p >> 8) & 0xFF), static_cast<Uint8>((p >> 16) & 0xFF),
-            static_cast<Uint8>(p >> 24)};
+    return {static_cast<Uint8>(p & 0xFF), static_cast<Uint8>((p >> 8) & 0xFF),
+            static_cast<Uint8>((p >> 16) & 0xFF), static_cast<Uint8>(p >> 24)};
 }
 
 }  // namespace
@@ -47,15 +47,17 @@ SDL_Texture* SdlRenderer::Resolve(TextureId id) {
     uint32_t since = gpu.version;
     if (!gpu.texture || !(gpu.size == size)) {
         if (gpu.texture) SDL_DestroyTexture(gpu.texture);
-        gpu.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.width,
-                                        size.height);
+        gpu.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                        size.width, size.height);
         if (!gpu.texture) {
-            Log::Error("cannot create a %dx%d texture: %s", size.width, size.height, SDL_GetError());
+            Log::Error("cannot create a %dx%d texture: %s", size.width, size.height,
+                       SDL_GetError());
             gpu.version = version;
             return nullptr;
         }
         SDL_SetTextureBlendMode(gpu.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(gpu.texture, Textures::Smooth(id) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(gpu.texture,
+                                Textures::Smooth(id) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         gpu.size = size;
         since = 0;
     }
@@ -63,7 +65,8 @@ SDL_Texture* SdlRenderer::Resolve(TextureId id) {
     if (!r.empty()) {
         const Image& img = Textures::Pixels(id);
         const SDL_Rect rect{r.x, r.y, r.width, r.height};
-        SDL_UpdateTexture(gpu.texture, &rect, img.pixels.data() + static_cast<size_t>(r.y) * img.width + r.x,
+        SDL_UpdateTexture(gpu.texture, &rect,
+                          img.pixels.data() + static_cast<size_t>(r.y) * img.width + r.x,
                           img.width * 4);
         ++uploads_;
     }
@@ -90,6 +93,7 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
     SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
     for (const SDL_Rect& r : bars)
         if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     // No clip while batches are clipped to the whole window (the usual case).
     const RectInt whole{0, 0, win.width, win.height};
@@ -105,8 +109,9 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
                 const SDL_Rect r{clip.x, clip.y, clip.width, clip.height};
                 SDL_RenderSetClipRect(renderer_, clip == whole ? nullptr : &r);
             }
-            SDL_RenderGeometry(renderer_, Resolve(b.texture), reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                               static_cast<int>(vertices.size()), indices.data() + b.firstIndex, b.indexCount);
+            SDL_RenderGeometry(
+                renderer_, Resolve(b.texture), reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                static_cast<int>(vertices.size()), indices.data() + b.firstIndex, b.indexCount);
             ++drawCalls_;
         }
     }
@@ -117,7 +122,8 @@ bool SdlRenderer::ReadPixels(Image& out) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     out = Image(w, h);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) == 0;
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(),
+                                w * 4) == 0;
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 // one SDL_RenderGeometry call per batch. Keeps a GPU copy of each texture and uploads only
 // the regions changed since its last upload, so a steady frame uploads nothing.
 class SdlRenderer {
-public:
+  public:
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -27,10 +27,10 @@ public:
     bool ReadPixels(Image& out);
 
     SDL_Renderer* renderer() const { return renderer_; }
-    uint64_t uploads() const { return uploads_; }        // texture regions copied so far
+    uint64_t uploads() const { return uploads_; }  // texture regions copied so far
     int drawCallsLastFrame() const { return drawCalls_; }
 
-private:
+  private:
     struct GpuTexture {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;

@@ -26,11 +26,14 @@ void Camera::OnDisable() {
 }
 
 float Camera::aspect() const {
-    return Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 1.f;
+    return Screen::height > 0
+               ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height)
+               : 1.f;
 }
 
 float Camera::pixelsPerUnit() const {
-    return orthographicSize > 0.f ? static_cast<float>(Screen::height) / (2.f * orthographicSize) : 1.f;
+    return orthographicSize > 0.f ? static_cast<float>(Screen::height) / (2.f * orthographicSize)
+                                  : 1.f;
 }
 
 Rect Camera::visibleWorldRect() const {

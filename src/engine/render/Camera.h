@@ -12,7 +12,7 @@ namespace engine {
 // camera sees orthographicSize world units above and below its centre and
 // orthographicSize × aspect to each side. Shaking is a tween of its object's position.
 class Camera : public Behaviour {
-public:
+  public:
     float orthographicSize = 5.f;  // half the visible height, world units
     Color backgroundColor = Color::FromBytes(25, 25, 30);
 
@@ -28,12 +28,15 @@ public:
     Vec2 ScreenToWorldPoint(Vec2 screen) const;
 
     // The same maths for an explicit camera position, size and screen.
-    static Vec2 WorldToScreen(Vec2 world, Vec2 cameraPosition, float orthographicSize, SizeInt screen);
-    static Vec2 ScreenToWorld(Vec2 screenPoint, Vec2 cameraPosition, float orthographicSize, SizeInt screen);
+    static Vec2 WorldToScreen(Vec2 world, Vec2 cameraPosition, float orthographicSize,
+                              SizeInt screen);
+    static Vec2 ScreenToWorld(Vec2 screenPoint, Vec2 cameraPosition, float orthographicSize,
+                              SizeInt screen);
     // World units to window pixels for a viewport placed in the window (rows top to bottom).
-    static Affine2D WorldToWindow(Vec2 cameraPosition, float orthographicSize, const RectInt& viewport);
+    static Affine2D WorldToWindow(Vec2 cameraPosition, float orthographicSize,
+                                  const RectInt& viewport);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

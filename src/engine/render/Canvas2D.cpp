@@ -29,9 +29,9 @@ struct Source {
         if (kind == Paint2D::Kind::Solid || paint.stopCount == 0) {
             kind = Paint2D::Kind::Solid;
             const Color c = paint.kind == Paint2D::Kind::Solid ? paint.color : Color::Clear();
-            r = c.r * 255.f;
-            g = c.g * 255.f;
-            b = c.b * 255.f;
+            r = std::clamp(c.r, 0.f, 1.f) * 255.f;
+            g = std::clamp(c.g, 0.f, 1.f) * 255.f;
+            b = std::clamp(c.b, 0.f, 1.f) * 255.f;
             a = std::clamp(c.a * opacity, 0.f, 1.f);
             solidPacked = Color(c.r, c.g, c.b, 1.f).ToRGBA8();
             return;
@@ -52,9 +52,9 @@ struct Source {
                 const float span = hi.offset - lo.offset;
                 c = Paint2D::Mix(lo.color, hi.color, span > 0.f ? (t - lo.offset) / span : 1.f);
             }
-            lut[i][0] = c.r * 255.f;
-            lut[i][1] = c.g * 255.f;
-            lut[i][2] = c.b * 255.f;
+            lut[i][0] = std::clamp(c.r, 0.f, 1.f) * 255.f;
+            lut[i][1] = std::clamp(c.g, 0.f, 1.f) * 255.f;
+            lut[i][2] = std::clamp(c.b, 0.f, 1.f) * 255.f;
             lut[i][3] = std::clamp(c.a * opacity, 0.f, 1.f);
             packed[i] = Color(c.r, c.g, c.b, 1.f).ToRGBA8();
         }
@@ -75,6 +75,12 @@ inline int LutIndex(float t) {
 
 inline float Unit(uint32_t v, int shift) { return static_cast<float>((v >> shift) & 255u); }
 
+// Packs channels already known to lie in 0..255 (convex mixes of in-range colours).
+inline uint32_t PackInRange(float r, float g, float b, float a255) {
+    return static_cast<uint32_t>(r + 0.5f) | (static_cast<uint32_t>(g + 0.5f) << 8) |
+           (static_cast<uint32_t>(b + 0.5f) << 16) | (static_cast<uint32_t>(a255 + 0.5f) << 24);
+}
+
 inline uint32_t Pack(float r, float g, float b, float a255) {
     auto q = [](float v) -> uint32_t {
         v = v < 0.f ? 0.f : (v > 255.f ? 255.f : v);
@@ -83,33 +89,45 @@ inline uint32_t Pack(float r, float g, float b, float a255) {
     return q(r) | (q(g) << 8) | (q(b) << 16) | (q(a255) << 24);
 }
 
-// Blends straight colour (sr, sg, sb in 0..255) with alpha sa (0..1) into one pixel.
+// (src * a + dst * (255 - a)) / 255 per colour channel of two opaque pixels; red and blue
+// share one 32-bit multiply, green takes another.
+inline uint32_t MixOpaque(uint32_t dst, uint32_t src, uint32_t a) {
+    const uint32_t ia = 255u - a;
+    uint32_t rb = (src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t g = ((src >> 8) & 0xFFu) * a + ((dst >> 8) & 0xFFu) * ia + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return rb | (g << 8) | 0xFF000000u;
+}
+
+// Blends straight colour (sr, sg, sb in 0..255, also packed as rgb) with alpha sa (0..1)
+// into one pixel.
 template <Canvas2D::Blend M>
-inline void BlendPixel(uint32_t& d, float sr, float sg, float sb, float sa) {
+inline void BlendPixel(uint32_t& d, float sr, float sg, float sb, float sa, uint32_t rgb) {
+    if constexpr (M == Canvas2D::Blend::SourceOver || M == Canvas2D::Blend::SourceAtop) {
+        if ((d >> 24) == 255u) {
+            // Opaque below (scenery, sprite interiors): both modes are a plain mix, done in
+            // integers two channels at a time.
+            d = MixOpaque(d, rgb, static_cast<uint32_t>(std::min(sa, 1.f) * 255.f + 0.5f));
+            return;
+        }
+    }
     const float da = Unit(d, 24) * (1.f / 255.f);
     if constexpr (M == Canvas2D::Blend::SourceOver) {
         if (sa >= 0.9995f || da <= 0.f) {
-            d = Pack(sr, sg, sb, sa * 255.f);
-            return;
-        }
-        if ((d >> 24) == 255u) {
-            // Opaque below (scenery): a plain mix, no division, results stay in range.
-            const float k = 1.f - sa;
-            d = static_cast<uint32_t>(sr * sa + Unit(d, 0) * k + 0.5f) |
-                (static_cast<uint32_t>(sg * sa + Unit(d, 8) * k + 0.5f) << 8) |
-                (static_cast<uint32_t>(sb * sa + Unit(d, 16) * k + 0.5f) << 16) | 0xFF000000u;
+            d = PackInRange(sr, sg, sb, std::min(sa, 1.f) * 255.f);
             return;
         }
         const float k = da * (1.f - sa);
         const float oa = sa + k;
         const float inv = 1.f / oa;
-        d = Pack((sr * sa + Unit(d, 0) * k) * inv, (sg * sa + Unit(d, 8) * k) * inv,
-                 (sb * sa + Unit(d, 16) * k) * inv, oa * 255.f);
+        d = PackInRange((sr * sa + Unit(d, 0) * k) * inv, (sg * sa + Unit(d, 8) * k) * inv,
+                        (sb * sa + Unit(d, 16) * k) * inv, oa * 255.f);
     } else if constexpr (M == Canvas2D::Blend::SourceAtop) {
         if (da <= 0.f) return;
         const float k = 1.f - sa;
-        d = Pack(sr * sa + Unit(d, 0) * k, sg * sa + Unit(d, 8) * k, sb * sa + Unit(d, 16) * k,
-                 da * 255.f);
+        d = PackInRange(sr * sa + Unit(d, 0) * k, sg * sa + Unit(d, 8) * k,
+                        sb * sa + Unit(d, 16) * k, da * 255.f);
     } else if constexpr (M == Canvas2D::Blend::DestinationOut) {
         d = (d & 0x00FFFFFFu) | (static_cast<uint32_t>(da * (1.f - sa) * 255.f + 0.5f) << 24);
     } else {  // Add
@@ -125,20 +143,28 @@ constexpr float kFull = 0.9995f;
 
 // One colour along a row of coverage values.
 template <Canvas2D::Blend M>
-void SolidRow(uint32_t* row, int n, const float* cov, float r, float g, float b, float a, uint32_t packed) {
+void SolidRow(uint32_t* row, int n, const float* cov, float r, float g, float b, float a,
+              uint32_t packed) {
     if (M == Canvas2D::Blend::SourceOver && a >= kFull) {
-        // Opaque paint over fully covered pixels replaces them: the common case of big
-        // scenery layers.
-        for (int i = 0; i < n; ++i) {
-            const float cv = cov[i];
-            if (cv >= kFull) row[i] = packed;
-            else if (cv > kMinAlpha) BlendPixel<M>(row[i], r, g, b, cv);
+        // Opaque paint over fully covered pixels replaces them: runs of them (the inside of
+        // big scenery layers) become plain fills.
+        int i = 0;
+        while (i < n) {
+            if (cov[i] >= kFull) {
+                int j = i + 1;
+                while (j < n && cov[j] >= kFull) ++j;
+                std::fill(row + i, row + j, packed);
+                i = j;
+                continue;
+            }
+            if (cov[i] > kMinAlpha) BlendPixel<M>(row[i], r, g, b, cov[i], packed);
+            ++i;
         }
         return;
     }
     for (int i = 0; i < n; ++i) {
         const float sa = a * cov[i];
-        if (sa > kMinAlpha) BlendPixel<M>(row[i], r, g, b, sa);
+        if (sa > kMinAlpha) BlendPixel<M>(row[i], r, g, b, sa, packed);
     }
 }
 
@@ -177,7 +203,7 @@ void CompositeRowT(uint32_t* row, int x0, int y, int n, const float* cov, const 
                 continue;
             }
             const float sa = c[3] * cov[i];
-            if (sa > kMinAlpha) BlendPixel<M>(row[x0 + i], c[0], c[1], c[2], sa);
+            if (sa > kMinAlpha) BlendPixel<M>(row[x0 + i], c[0], c[1], c[2], sa, s.packed[li]);
         }
     }
 }
@@ -185,28 +211,48 @@ void CompositeRowT(uint32_t* row, int x0, int y, int n, const float* cov, const 
 template <Canvas2D::Blend M>
 void CompositeRowB(uint32_t* row, int x0, int y, int n, const float* cov, const Source& s) {
     switch (s.kind) {
-        case Paint2D::Kind::Solid: CompositeRowT<M, Paint2D::Kind::Solid>(row, x0, y, n, cov, s); break;
-        case Paint2D::Kind::Linear: CompositeRowT<M, Paint2D::Kind::Linear>(row, x0, y, n, cov, s); break;
-        case Paint2D::Kind::Radial: CompositeRowT<M, Paint2D::Kind::Radial>(row, x0, y, n, cov, s); break;
+        case Paint2D::Kind::Solid:
+            CompositeRowT<M, Paint2D::Kind::Solid>(row, x0, y, n, cov, s);
+            break;
+        case Paint2D::Kind::Linear:
+            CompositeRowT<M, Paint2D::Kind::Linear>(row, x0, y, n, cov, s);
+            break;
+        case Paint2D::Kind::Radial:
+            CompositeRowT<M, Paint2D::Kind::Radial>(row, x0, y, n, cov, s);
+            break;
     }
 }
 
 void CompositeRow(Canvas2D::Blend blend, uint32_t* row, int x0, int y, int n, const float* cov,
                   const Source& s) {
     switch (blend) {
-        case Canvas2D::Blend::SourceOver: CompositeRowB<Canvas2D::Blend::SourceOver>(row, x0, y, n, cov, s); break;
-        case Canvas2D::Blend::SourceAtop: CompositeRowB<Canvas2D::Blend::SourceAtop>(row, x0, y, n, cov, s); break;
-        case Canvas2D::Blend::DestinationOut: CompositeRowB<Canvas2D::Blend::DestinationOut>(row, x0, y, n, cov, s); break;
-        case Canvas2D::Blend::Add: CompositeRowB<Canvas2D::Blend::Add>(row, x0, y, n, cov, s); break;
+        case Canvas2D::Blend::SourceOver:
+            CompositeRowB<Canvas2D::Blend::SourceOver>(row, x0, y, n, cov, s);
+            break;
+        case Canvas2D::Blend::SourceAtop:
+            CompositeRowB<Canvas2D::Blend::SourceAtop>(row, x0, y, n, cov, s);
+            break;
+        case Canvas2D::Blend::DestinationOut:
+            CompositeRowB<Canvas2D::Blend::DestinationOut>(row, x0, y, n, cov, s);
+            break;
+        case Canvas2D::Blend::Add:
+            CompositeRowB<Canvas2D::Blend::Add>(row, x0, y, n, cov, s);
+            break;
     }
 }
 
 template <Canvas2D::Blend M>
 void DrawImageRowT(uint32_t* dst, const uint32_t* src, int n, float opacity) {
+    const bool copyOpaque = M == Canvas2D::Blend::SourceOver && opacity >= 1.f;
     for (int i = 0; i < n; ++i) {
         const uint32_t p = src[i];
+        if (p < 0x01000000u) continue;  // fully transparent
+        if (copyOpaque && p >= 0xFF000000u) {
+            dst[i] = p;
+            continue;
+        }
         const float sa = Unit(p, 24) * (1.f / 255.f) * opacity;
-        if (sa > kMinAlpha) BlendPixel<M>(dst[i], Unit(p, 0), Unit(p, 8), Unit(p, 16), sa);
+        if (sa > kMinAlpha) BlendPixel<M>(dst[i], Unit(p, 0), Unit(p, 8), Unit(p, 16), sa, p);
     }
 }
 
@@ -229,6 +275,39 @@ void BoxBlur3(float* data, int n, int stride, int r, std::vector<float>& tmp) {
         std::swap(a, b);
     }
     for (int i = 0; i < n; ++i) data[static_cast<size_t>(i) * stride] = a[i];
+}
+
+// The same three box passes down the columns, run row by row so that every step reads
+// and writes whole rows (contiguous, vectorisable) instead of striding through memory.
+void BoxBlur3Columns(float* data, int w, int h, int r, std::vector<float>& tmp) {
+    if (w <= 0 || h <= 0 || r <= 0) return;
+    const size_t n = static_cast<size_t>(w) * h;
+    tmp.resize(n + static_cast<size_t>(w));
+    float* sum = tmp.data() + n;
+    float* src = data;
+    float* dst = tmp.data();
+    const float norm = 1.f / static_cast<float>(2 * r + 1);
+    for (int pass = 0; pass < 3; ++pass) {
+        std::fill(sum, sum + w, 0.f);
+        for (int y = 0; y < std::min(r, h); ++y) {
+            const float* row = src + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) sum[x] += row[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            if (y + r < h) {
+                const float* in = src + static_cast<size_t>(y + r) * w;
+                for (int x = 0; x < w; ++x) sum[x] += in[x];
+            }
+            float* out = dst + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) out[x] = sum[x] * norm;
+            if (y - r >= 0) {
+                const float* old = src + static_cast<size_t>(y - r) * w;
+                for (int x = 0; x < w; ++x) sum[x] -= old[x];
+            }
+        }
+        std::swap(src, dst);
+    }
+    if (src != data) std::copy(src, src + n, data);
 }
 
 int BoxRadius(float softness) {
@@ -314,12 +393,20 @@ void Canvas2D::ClipRect(int x, int y, int w, int h) {
     state_.clipY1 = std::min(state_.clipY1, y + h);
 }
 
-void Canvas2D::Clear(Color c) { std::fill(image_->pixels.begin(), image_->pixels.end(), c.ToRGBA8()); }
+void Canvas2D::Clear(Color c) {
+    std::fill(image_->pixels.begin(), image_->pixels.end(), c.ToRGBA8());
+}
 
-void Canvas2D::LoadEdges(const Path2D& path, Vec2 offset) {
+void Canvas2D::LoadEdges(const Path2D& path, Vec2 offset, float scale) {
     raster_.Reset();
     const std::vector<Vec2>& pts = path.Points();
-    const Affine& m = state_.transform;
+    Affine m = state_.transform;
+    m.e += offset.x;
+    m.f += offset.y;
+    if (scale != 1.f) {
+        m.a *= scale, m.b *= scale, m.c *= scale, m.d *= scale, m.e *= scale, m.f *= scale;
+    }
+    offset = {};
     for (const Path2D::Contour& c : path.Contours()) {
         if (c.count < 2) continue;
         const Vec2 first = m.Apply(pts[static_cast<size_t>(c.first)]) + offset;
@@ -368,83 +455,140 @@ void Canvas2D::FillSoft(const Path2D& path, const Paint2D& paint, float softness
         Restore();
         return;
     }
-    LoadEdges(path, offset);
+    // Wide blurs lose nothing visible at half resolution, so their mask is drawn, blurred
+    // and sampled back at half the size: a quarter of the work.
+    const float scale = softness >= 1.5f ? 0.5f : 1.f;
+    LoadEdges(path, offset, scale);
     if (raster_.Empty()) return;
-    const int margin = 3 * BoxRadius(softness) + 2;
-    const int mx0 = std::max(static_cast<int>(std::floor(raster_.MinX())) - margin, state_.clipX0 - margin);
-    const int my0 = std::max(static_cast<int>(std::floor(raster_.MinY())) - margin, state_.clipY0 - margin);
-    const int mx1 = std::min(static_cast<int>(std::ceil(raster_.MaxX())) + margin + 1, state_.clipX1 + margin);
-    const int my1 = std::min(static_cast<int>(std::ceil(raster_.MaxY())) + margin + 1, state_.clipY1 + margin);
+    const int radius = BoxRadius(softness * scale);
+    const int margin = 3 * radius + 2;
+    auto lo = [scale](int v) {
+        return static_cast<int>(std::floor(static_cast<float>(v) * scale));
+    };
+    auto hi = [scale](int v) { return static_cast<int>(std::ceil(static_cast<float>(v) * scale)); };
+    const int mx0 =
+        std::max(static_cast<int>(std::floor(raster_.MinX())), lo(state_.clipX0)) - margin;
+    const int my0 =
+        std::max(static_cast<int>(std::floor(raster_.MinY())), lo(state_.clipY0)) - margin;
+    const int mx1 =
+        std::min(static_cast<int>(std::ceil(raster_.MaxX())) + 1, hi(state_.clipX1)) + margin;
+    const int my1 =
+        std::min(static_cast<int>(std::ceil(raster_.MaxY())) + 1, hi(state_.clipY1)) + margin;
     const int mw = mx1 - mx0, mh = my1 - my0;
     if (mw <= 0 || mh <= 0) return;
     mask_.assign(static_cast<size_t>(mw) * mh, 0.f);
-    raster_.Rasterize(FillRule::NonZero, mx0, my0, mx1, my1,
-                      [&](int y, int x0, int x1, const float* cov) {
-                          std::copy(cov, cov + (x1 - x0),
-                                    mask_.begin() + static_cast<ptrdiff_t>(y - my0) * mw + (x0 - mx0));
-                      });
-    BlurAndComposite(mask_, mx0, my0, mw, mh, softness, paint);
+    raster_.Rasterize(
+        FillRule::NonZero, mx0, my0, mx1, my1, [&](int y, int x0, int x1, const float* cov) {
+            std::copy(cov, cov + (x1 - x0),
+                      mask_.begin() + static_cast<ptrdiff_t>(y - my0) * mw + (x0 - mx0));
+        });
+    BlurMask(mask_.data(), mw, mh, radius);
+    CompositeMask(mask_.data(), mw, mh, static_cast<float>(mx0), static_cast<float>(my0), scale,
+                  paint);
 }
 
-void Canvas2D::BlurAndComposite(std::vector<float>& mask, int mx, int my, int mw, int mh,
-                                float softness, const Paint2D& paint) {
+void Canvas2D::BlurMask(float* mask, int mw, int mh, int radius) {
+    for (int y = 0; y < mh; ++y) BoxBlur3(mask + static_cast<size_t>(y) * mw, mw, 1, radius, line_);
+    BoxBlur3Columns(mask, mw, mh, radius, line_);
+}
+
+void Canvas2D::CompositeMask(const float* mask, int mw, int mh, float originX, float originY,
+                             float scale, const Paint2D& paint) {
     Source src;
     src.Prepare(paint, state_.transform, state_.opacity);
-    const int x0 = std::max(mx, state_.clipX0), x1 = std::min(mx + mw, state_.clipX1);
-    const int y0 = std::max(my, state_.clipY0), y1 = std::min(my + mh, state_.clipY1);
+    // Device pixels the mask reaches, within the clip.
+    const int x0 = std::max(static_cast<int>(std::floor(originX / scale)), state_.clipX0);
+    const int y0 = std::max(static_cast<int>(std::floor(originY / scale)), state_.clipY0);
+    const int x1 = std::min(static_cast<int>(std::ceil((originX + static_cast<float>(mw)) / scale)),
+                            state_.clipX1);
+    const int y1 = std::min(static_cast<int>(std::ceil((originY + static_cast<float>(mh)) / scale)),
+                            state_.clipY1);
+    if (x1 <= x0 || y1 <= y0) return;
     uint32_t* pixels = image_->pixels.data();
-    if (softness < 1.5f) {
-        const int r = BoxRadius(softness);
-        for (int y = 0; y < mh; ++y) BoxBlur3(mask.data() + static_cast<size_t>(y) * mw, mw, 1, r, line_);
-        for (int x = 0; x < mw; ++x) BoxBlur3(mask.data() + x, mh, mw, r, line_);
-        if (x1 <= x0) return;
+    if (scale == 1.f) {
+        const int ox = static_cast<int>(originX), oy = static_cast<int>(originY);
         for (int y = y0; y < y1; ++y) {
-            const float* cov = mask.data() + static_cast<size_t>(y - my) * mw + (x0 - mx);
-            CompositeRow(state_.blend, pixels + static_cast<size_t>(y) * image_->width, x0, y, x1 - x0, cov, src);
+            const float* cov = mask + static_cast<size_t>(y - oy) * mw + (x0 - ox);
+            CompositeRow(state_.blend, pixels + static_cast<size_t>(y) * image_->width, x0, y,
+                         x1 - x0, cov, src);
         }
         return;
     }
-    // Wide blurs lose nothing visible at half resolution: average 2x2 blocks, blur the
-    // quarter-size mask, and sample it back bilinearly.
-    const int sw = (mw + 1) / 2, sh = (mh + 1) / 2;
-    half_.assign(static_cast<size_t>(sw) * sh, 0.f);
-    for (int y = 0; y < mh; ++y) {
-        const float* row = mask.data() + static_cast<size_t>(y) * mw;
-        float* dst = half_.data() + static_cast<size_t>(y / 2) * sw;
-        for (int x = 0; x < mw; ++x) dst[x / 2] += row[x] * 0.25f;
+    // Bilinear samples of the smaller mask; the column weights are the same on every row.
+    const int n = x1 - x0;
+    cov_.resize(static_cast<size_t>(n));
+    cols_.resize(static_cast<size_t>(n));
+    for (int x = x0; x < x1; ++x) {
+        const float fx = (static_cast<float>(x) + 0.5f) * scale - 0.5f - originX;
+        const int ix = std::clamp(static_cast<int>(std::floor(fx)), 0, mw - 1);
+        cols_[static_cast<size_t>(x - x0)] = {ix, std::min(ix + 1, mw - 1),
+                                              std::clamp(fx - static_cast<float>(ix), 0.f, 1.f)};
     }
-    const int r = BoxRadius(softness * 0.5f);
-    for (int y = 0; y < sh; ++y) BoxBlur3(half_.data() + static_cast<size_t>(y) * sw, sw, 1, r, line_);
-    for (int x = 0; x < sw; ++x) BoxBlur3(half_.data() + x, sh, sw, r, line_);
-    if (x1 <= x0) return;
-    cov_.resize(static_cast<size_t>(x1 - x0));
     for (int y = y0; y < y1; ++y) {
-        const float fy = (static_cast<float>(y - my) + 0.5f) * 0.5f - 0.5f;
-        const int iy = std::clamp(static_cast<int>(std::floor(fy)), 0, sh - 1);
-        const int iy1 = std::min(iy + 1, sh - 1);
+        const float fy = (static_cast<float>(y) + 0.5f) * scale - 0.5f - originY;
+        const int iy = std::clamp(static_cast<int>(std::floor(fy)), 0, mh - 1);
         const float ty = std::clamp(fy - static_cast<float>(iy), 0.f, 1.f);
-        const float* r0 = half_.data() + static_cast<size_t>(iy) * sw;
-        const float* r1 = half_.data() + static_cast<size_t>(iy1) * sw;
-        for (int x = x0; x < x1; ++x) {
-            const float fx = (static_cast<float>(x - mx) + 0.5f) * 0.5f - 0.5f;
-            const int ix = std::clamp(static_cast<int>(std::floor(fx)), 0, sw - 1);
-            const int ix1 = std::min(ix + 1, sw - 1);
-            const float tx = std::clamp(fx - static_cast<float>(ix), 0.f, 1.f);
-            const float top = r0[ix] + (r0[ix1] - r0[ix]) * tx;
-            const float bottom = r1[ix] + (r1[ix1] - r1[ix]) * tx;
-            cov_[static_cast<size_t>(x - x0)] = top + (bottom - top) * ty;
+        const float* r0 = mask + static_cast<size_t>(iy) * mw;
+        const float* r1 = mask + static_cast<size_t>(std::min(iy + 1, mh - 1)) * mw;
+        bool any = false;
+        for (int i = 0; i < n; ++i) {
+            const Column& col = cols_[static_cast<size_t>(i)];
+            const float top = r0[col.i0] + (r0[col.i1] - r0[col.i0]) * col.t;
+            const float bottom = r1[col.i0] + (r1[col.i1] - r1[col.i0]) * col.t;
+            const float v = top + (bottom - top) * ty;
+            cov_[static_cast<size_t>(i)] = v;
+            any |= v > kMinAlpha;
         }
-        CompositeRow(state_.blend, pixels + static_cast<size_t>(y) * image_->width, x0, y, x1 - x0, cov_.data(), src);
+        if (any)
+            CompositeRow(state_.blend, pixels + static_cast<size_t>(y) * image_->width, x0, y, n,
+                         cov_.data(), src);
     }
 }
 
 void Canvas2D::FillRect(float x, float y, float w, float h, const Paint2D& paint) {
-    scratch_.Clear();
-    scratch_.Rect(x, y, w, h);
-    Fill(scratch_, paint);
+    const Affine& m = state_.transform;
+    if (m.b != 0.f || m.c != 0.f || !(w > 0.f) || !(h > 0.f)) {
+        scratch_.Clear();
+        scratch_.Rect(x, y, w, h);
+        Fill(scratch_, paint);
+        return;
+    }
+    // An unrotated rectangle covers each pixel by (x overlap) * (y overlap): no scan needed.
+    float left = m.a * x + m.e, right = m.a * (x + w) + m.e;
+    float top = m.d * y + m.f, bottom = m.d * (y + h) + m.f;
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    const int x0 = std::max(static_cast<int>(std::floor(left)), state_.clipX0);
+    const int x1 = std::min(static_cast<int>(std::ceil(right)), state_.clipX1);
+    const int y0 = std::max(static_cast<int>(std::floor(top)), state_.clipY0);
+    const int y1 = std::min(static_cast<int>(std::ceil(bottom)), state_.clipY1);
+    if (x1 <= x0 || y1 <= y0) return;
+    Source src;
+    src.Prepare(paint, state_.transform, state_.opacity);
+    const int n = x1 - x0;
+    rectCover_.resize(static_cast<size_t>(n) * 2);
+    float* across = rectCover_.data();
+    float* scaled = across + n;
+    for (int i = 0; i < n; ++i) {
+        const float px = static_cast<float>(x0 + i);
+        across[i] = std::clamp(std::min(right, px + 1.f) - std::max(left, px), 0.f, 1.f);
+    }
+    uint32_t* pixels = image_->pixels.data();
+    for (int py = y0; py < y1; ++py) {
+        const float fy = static_cast<float>(py);
+        const float down = std::clamp(std::min(bottom, fy + 1.f) - std::max(top, fy), 0.f, 1.f);
+        const float* cov = across;
+        if (down < 1.f) {
+            for (int i = 0; i < n; ++i) scaled[i] = across[i] * down;
+            cov = scaled;
+        }
+        CompositeRow(state_.blend, pixels + static_cast<size_t>(py) * image_->width, x0, py, n, cov,
+                     src);
+    }
 }
 
-void Canvas2D::FillRoundRect(float x, float y, float w, float h, float radius, const Paint2D& paint) {
+void Canvas2D::FillRoundRect(float x, float y, float w, float h, float radius,
+                             const Paint2D& paint) {
     scratch_.Clear();
     scratch_.SetDetail(state_.transform.Scale());
     scratch_.RoundRect(x, y, w, h, radius);
@@ -453,7 +597,8 @@ void Canvas2D::FillRoundRect(float x, float y, float w, float h, float radius, c
 
 void Canvas2D::FillCircle(Vec2 c, float r, const Paint2D& paint) { FillEllipse(c, r, r, paint); }
 
-void Canvas2D::FillEllipse(Vec2 c, float rx, float ry, const Paint2D& paint, float rotationDegrees) {
+void Canvas2D::FillEllipse(Vec2 c, float rx, float ry, const Paint2D& paint,
+                           float rotationDegrees) {
     if (rx <= 0.f || ry <= 0.f) return;
     scratch_.Clear();
     scratch_.SetDetail(state_.transform.Scale());
@@ -474,7 +619,8 @@ void Canvas2D::Line(Vec2 a, Vec2 b, float width, const Paint2D& paint) {
     Polyline(pts, 2, width, paint, false);
 }
 
-void Canvas2D::Polyline(const Vec2* points, int count, float width, const Paint2D& paint, bool closed) {
+void Canvas2D::Polyline(const Vec2* points, int count, float width, const Paint2D& paint,
+                        bool closed) {
     Path2D line;
     for (int i = 0; i < count; ++i) line.LineTo(points[i]);
     if (closed) line.Close();
@@ -491,26 +637,45 @@ void Canvas2D::DrawImage(const Image& src, int x, int y) {
         const int n = x1 - x0;
         const float o = state_.opacity;
         switch (state_.blend) {
-            case Blend::SourceOver: DrawImageRowT<Blend::SourceOver>(d, s, n, o); break;
-            case Blend::SourceAtop: DrawImageRowT<Blend::SourceAtop>(d, s, n, o); break;
-            case Blend::DestinationOut: DrawImageRowT<Blend::DestinationOut>(d, s, n, o); break;
-            case Blend::Add: DrawImageRowT<Blend::Add>(d, s, n, o); break;
+            case Blend::SourceOver:
+                DrawImageRowT<Blend::SourceOver>(d, s, n, o);
+                break;
+            case Blend::SourceAtop:
+                DrawImageRowT<Blend::SourceAtop>(d, s, n, o);
+                break;
+            case Blend::DestinationOut:
+                DrawImageRowT<Blend::DestinationOut>(d, s, n, o);
+                break;
+            case Blend::Add:
+                DrawImageRowT<Blend::Add>(d, s, n, o);
+                break;
         }
     }
 }
 
 void Canvas2D::DrawImageShadow(const Image& src, int x, int y, float softness, Color color) {
-    const int margin = 3 * BoxRadius(softness) + 2;
-    const int mx = x - margin, my = y - margin;
-    const int mw = src.width + 2 * margin, mh = src.height + 2 * margin;
+    if (src.empty()) return;
+    const float scale = softness >= 1.5f ? 0.5f : 1.f;
+    const int radius = BoxRadius(softness * scale);
+    const int margin = 3 * radius + 2;
+    // The alpha of src, averaged over 2x2 blocks when the blur runs at half size.
+    const int step = scale < 1.f ? 2 : 1;
+    const int sw = (src.width + step - 1) / step, sh = (src.height + step - 1) / step;
+    const int mw = sw + 2 * margin, mh = sh + 2 * margin;
     mask_.assign(static_cast<size_t>(mw) * mh, 0.f);
-    for (int row = 0; row < src.height; ++row)
+    const float weight = 1.f / (255.f * static_cast<float>(step * step));
+    for (int row = 0; row < src.height; ++row) {
+        const uint32_t* p = src.pixels.data() + static_cast<size_t>(row) * src.width;
+        float* m = mask_.data() + static_cast<size_t>(row / step + margin) * mw + margin;
         for (int col = 0; col < src.width; ++col)
-            mask_[static_cast<size_t>(row + margin) * mw + (col + margin)] =
-                Unit(src.At(col, row), 24) * (1.f / 255.f);
+            m[col / step] += static_cast<float>(p[col] >> 24) * weight;
+    }
+    BlurMask(mask_.data(), mw, mh, radius);
     Save();
     ResetTransform();
-    BlurAndComposite(mask_, mx, my, mw, mh, softness, Paint2D(color));
+    CompositeMask(mask_.data(), mw, mh, static_cast<float>(x) * scale - static_cast<float>(margin),
+                  static_cast<float>(y) * scale - static_cast<float>(margin), scale,
+                  Paint2D(color));
     Restore();
 }
 
@@ -521,8 +686,9 @@ namespace {
 // detour through the vertex itself, which keeps the non-zero winding of the outline
 // right without computing where the inner offsets cross.
 class StrokeSide {
-public:
-    StrokeSide(std::vector<Vec2>& out, float halfWidth, float detail) : out_(out), hw_(halfWidth), detail_(detail) {}
+  public:
+    StrokeSide(std::vector<Vec2>& out, float halfWidth, float detail)
+        : out_(out), hw_(halfWidth), detail_(detail) {}
 
     static Vec2 Dir(Vec2 a, Vec2 b) {
         const Vec2 d = b - a;
@@ -546,8 +712,8 @@ public:
         }
     }
 
-    // Round arc around p from offset n1 to offset n2, the short way (or a half turn
-    // through `through` for caps).
+    // Round arc around p from offset n1 to offset n2, the short way unless a sweep (in
+    // radians) is forced, as caps do.
     void Arc(Vec2 p, Vec2 n1, Vec2 n2, float forcedSweep = 0.f) {
         const float a1 = std::atan2(n1.y, n1.x);
         float sweep = forcedSweep;
@@ -556,8 +722,9 @@ public:
             while (sweep > 3.14159265f) sweep -= 6.2831853f;
             while (sweep < -3.14159265f) sweep += 6.2831853f;
         }
-        const int steps = std::max(1, static_cast<int>(std::ceil(Path2D::CircleSegments(hw_ * detail_) *
-                                                                 std::fabs(sweep) / 6.2831853f)));
+        const int steps =
+            std::max(1, static_cast<int>(std::ceil(Path2D::CircleSegments(hw_ * detail_) *
+                                                   std::fabs(sweep) / 6.2831853f)));
         for (int k = 0; k <= steps; ++k) {
             const float a = a1 + sweep * k / steps;
             out_.push_back({p.x + hw_ * std::cos(a), p.y + hw_ * std::sin(a)});
@@ -579,7 +746,7 @@ public:
         Arc(p, n, -n, turn > 0.f ? 3.14159265f : -3.14159265f);
     }
 
-private:
+  private:
     std::vector<Vec2>& out_;
     float hw_;
     float detail_;
@@ -600,7 +767,8 @@ void Canvas2D::StrokeToPath(const Path2D& path, float width, Path2D& out) {
             if (pts.empty() || (p - pts.back()).SqrLength() > 1e-8f) pts.push_back(p);
         }
         bool closed = c.closed;
-        if (closed && pts.size() > 1 && (pts.front() - pts.back()).SqrLength() <= 1e-8f) pts.pop_back();
+        if (closed && pts.size() > 1 && (pts.front() - pts.back()).SqrLength() <= 1e-8f)
+            pts.pop_back();
         const int n = static_cast<int>(pts.size());
         if (n == 0) continue;
         if (n == 1) {
@@ -615,7 +783,8 @@ void Canvas2D::StrokeToPath(const Path2D& path, float width, Path2D& out) {
             for (int pass = 0; pass < 2; ++pass) {
                 outline.clear();
                 for (int i = 0; i < n; ++i) {
-                    const Vec2 prev = pts[static_cast<size_t>((i - 1 + n) % n)], cur = pts[static_cast<size_t>(i)],
+                    const Vec2 prev = pts[static_cast<size_t>((i - 1 + n) % n)],
+                               cur = pts[static_cast<size_t>(i)],
                                next = pts[static_cast<size_t>((i + 1) % n)];
                     side.Join(cur, StrokeSide::Dir(prev, cur), StrokeSide::Dir(cur, next));
                 }
@@ -626,10 +795,12 @@ void Canvas2D::StrokeToPath(const Path2D& path, float width, Path2D& out) {
         }
         // Open: along one side, round the end, back along the other side, round the start.
         side.Walk(pts.data(), n);
-        side.Cap(pts[static_cast<size_t>(n - 1)], StrokeSide::Dir(pts[static_cast<size_t>(n - 2)], pts[static_cast<size_t>(n - 1)]));
+        side.Cap(pts[static_cast<size_t>(n - 1)],
+                 StrokeSide::Dir(pts[static_cast<size_t>(n - 2)], pts[static_cast<size_t>(n - 1)]));
         std::reverse(pts.begin(), pts.end());
         side.Walk(pts.data(), n);
-        side.Cap(pts[static_cast<size_t>(n - 1)], StrokeSide::Dir(pts[static_cast<size_t>(n - 2)], pts[static_cast<size_t>(n - 1)]));
+        side.Cap(pts[static_cast<size_t>(n - 1)],
+                 StrokeSide::Dir(pts[static_cast<size_t>(n - 2)], pts[static_cast<size_t>(n - 1)]));
         out.Polygon(outline);
     }
 }

@@ -15,10 +15,10 @@ namespace engine {
 // soft shadows and glows, image compositing, an affine transform and a clip rectangle.
 // Generated art is drawn with it at start-up; one canvas reuses its buffers across calls.
 class Canvas2D {
-public:
+  public:
     enum class Blend {
         SourceOver,      // paint over what is there
-        SourceAtop,      // paint only where the target is already opaque (keeps its alpha)
+        SourceAtop,      // paint only over what is there, in proportion to its alpha (keeps it)
         DestinationOut,  // erase the target where the shape covers
         Add,             // additive light (glows, sparkles)
     };
@@ -66,7 +66,8 @@ public:
     // Annulus centred on radius r.
     void Ring(Vec2 c, float r, float width, const Paint2D& paint);
     void Line(Vec2 a, Vec2 b, float width, const Paint2D& paint);
-    void Polyline(const Vec2* points, int count, float width, const Paint2D& paint, bool closed = false);
+    void Polyline(const Vec2* points, int count, float width, const Paint2D& paint,
+                  bool closed = false);
 
     // Composites `src` with its top-left corner at device pixel (x, y), using the clip,
     // blend and opacity (the transform is not applied).
@@ -78,24 +79,33 @@ public:
     // fill correctly under the non-zero rule.
     static void StrokeToPath(const Path2D& path, float width, Path2D& out);
 
-private:
+  private:
     struct State {
         Affine transform;
         int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
         Blend blend = Blend::SourceOver;
         float opacity = 1.f;
     };
-    void LoadEdges(const Path2D& path, Vec2 offset);
-    void BlurAndComposite(std::vector<float>& mask, int mx, int my, int mw, int mh, float softness,
-                          const Paint2D& paint);
+    // Transformed edges of the path, shifted by offset device pixels and scaled by scale.
+    void LoadEdges(const Path2D& path, Vec2 offset, float scale = 1.f);
+    void BlurMask(float* mask, int mw, int mh, int radius);
+    // Paints through a coverage mask whose sample (0, 0) sits at device pixel
+    // ((origin + 0.5) / scale - 0.5); scale < 1 for masks smaller than the device.
+    void CompositeMask(const float* mask, int mw, int mh, float originX, float originY, float scale,
+                       const Paint2D& paint);
 
     Image* image_;
     State state_;
     std::vector<State> saved_;
     ScanlineRasterizer raster_;
+    struct Column {
+        int i0, i1;
+        float t;
+    };
     std::vector<float> mask_;
-    std::vector<float> half_;  // half-resolution mask of wide blurs
     std::vector<float> cov_;
+    std::vector<float> rectCover_;
+    std::vector<Column> cols_;
     std::vector<float> line_;
     Path2D scratch_;
 };

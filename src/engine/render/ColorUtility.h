@@ -6,7 +6,8 @@
 namespace engine {
 
 struct ColorUtility {
-    // "#RGB", "#RRGGBB", "#RRGGBBAA" or a colour name of rich text ("red", "yellow", "orange", ...).
+    // "#RGB", "#RRGGBB", "#RRGGBBAA" or a colour name of rich text ("red", "yellow", "orange",
+    // ...).
     static bool TryParseHtmlString(std::string_view text, Color& out);
 };
 

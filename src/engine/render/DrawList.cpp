@@ -17,7 +17,9 @@ inline uint32_t Modulate(uint32_t rgba, Color tint) {
     const float g = static_cast<float>((rgba >> 8) & 0xFF) * tint.g;
     const float b = static_cast<float>((rgba >> 16) & 0xFF) * tint.b;
     const float a = static_cast<float>(rgba >> 24) * tint.a;
-    auto byte = [](float v) -> uint32_t { return static_cast<uint32_t>(std::clamp(v, 0.f, 255.f) + 0.5f); };
+    auto byte = [](float v) -> uint32_t {
+        return static_cast<uint32_t>(std::clamp(v, 0.f, 255.f) + 0.5f);
+    };
     return byte(r) | (byte(g) << 8) | (byte(b) << 16) | (byte(a) << 24);
 }
 
@@ -56,8 +58,10 @@ void DrawList::PushClip(const Rect& rect, const Affine2D& model) {
         y0 = std::min(y0, q.y);
         y1 = std::max(y1, q.y);
     }
-    const int ix0 = static_cast<int>(std::floor(x0 + 0.5f)), iy0 = static_cast<int>(std::floor(y0 + 0.5f));
-    const int ix1 = static_cast<int>(std::floor(x1 + 0.5f)), iy1 = static_cast<int>(std::floor(y1 + 0.5f));
+    const int ix0 = static_cast<int>(std::floor(x0 + 0.5f)),
+              iy0 = static_cast<int>(std::floor(y0 + 0.5f));
+    const int ix1 = static_cast<int>(std::floor(x1 + 0.5f)),
+              iy1 = static_cast<int>(std::floor(y1 + 0.5f));
     const RectInt r = RectInt{ix0, iy0, ix1 - ix0, iy1 - iy0}.Intersect(clips_[clipStack_.back()]);
     clips_.push_back(r);
     clipStack_.push_back(static_cast<uint16_t>(clips_.size() - 1));
@@ -67,7 +71,8 @@ void DrawList::PopClip() {
     if (clipStack_.size() > 1) clipStack_.pop_back();
 }
 
-uint32_t DrawList::Append(TextureId texture, SortKey key, int vertexCount, int indexCount, Vertex*& v, int*& idx) {
+uint32_t DrawList::Append(TextureId texture, SortKey key, int vertexCount, int indexCount,
+                          Vertex*& v, int*& idx) {
     const uint64_t packed = key.Packed();
     const uint16_t clip = clipStack_.back();
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
@@ -88,8 +93,8 @@ uint32_t DrawList::Append(TextureId texture, SortKey key, int vertexCount, int i
     return base;
 }
 
-void DrawList::AddQuad(TextureId texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color,
-                       const Affine2D& model, SortKey key) {
+void DrawList::AddQuad(TextureId texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4],
+                       Color color, const Affine2D& model, SortKey key) {
     Vertex* v;
     int* idx;
     const int base = static_cast<int>(Append(texture, key, 4, 6, v, idx));
@@ -104,8 +109,8 @@ void DrawList::AddQuad(TextureId texture, const Vec2 (&corners)[4], const Vec2 (
     idx[5] = base + 3;
 }
 
-void DrawList::AddSprite(const Sprite& sprite, const Affine2D& model, Color color, SortKey key, bool flipX,
-                         bool flipY) {
+void DrawList::AddSprite(const Sprite& sprite, const Affine2D& model, Color color, SortKey key,
+                         bool flipX, bool flipY) {
     const Rect b = sprite.localBounds();
     float u0 = sprite.uvMin.x, u1 = sprite.uvMax.x;
     float vTop = sprite.uvMin.y, vBottom = sprite.uvMax.y;
@@ -116,7 +121,8 @@ void DrawList::AddSprite(const Sprite& sprite, const Affine2D& model, Color colo
     AddQuad(sprite.texture, corners, uvs, color, model, key);
 }
 
-void DrawList::AddSprite(const Sprite& sprite, const Rect& b, const Affine2D& model, Color color, SortKey key) {
+void DrawList::AddSprite(const Sprite& sprite, const Rect& b, const Affine2D& model, Color color,
+                         SortKey key) {
     const Vec2 corners[4] = {b.min(), {b.xMax(), b.y}, b.max(), {b.x, b.yMax()}};
     const Vec2 uvs[4] = {{sprite.uvMin.x, sprite.uvMax.y},
                          {sprite.uvMax.x, sprite.uvMax.y},
@@ -125,8 +131,8 @@ void DrawList::AddSprite(const Sprite& sprite, const Rect& b, const Affine2D& mo
     AddQuad(sprite.texture, corners, uvs, color, model, key);
 }
 
-void DrawList::AddSlicedSprite(const Sprite& sprite, const Rect& rect, const Affine2D& model, Color color,
-                               SortKey key, float unitsPerPixel) {
+void DrawList::AddSlicedSprite(const Sprite& sprite, const Rect& rect, const Affine2D& model,
+                               Color color, SortKey key, float unitsPerPixel) {
     const SpriteBorder& br = sprite.border;
     if (!br.any()) {
         AddSprite(sprite, rect, model, color, key);
@@ -150,11 +156,11 @@ void DrawList::AddSlicedSprite(const Sprite& sprite, const Rect& rect, const Aff
     }
     const float xs[4] = {rect.x, rect.x + left, rect.xMax() - right, rect.xMax()};
     const float ys[4] = {rect.y, rect.y + bottom, rect.yMax() - top, rect.yMax()};
-    const float us[4] = {sprite.uvMin.x, sprite.uvMin.x + br.left * iw, sprite.uvMax.x - br.right * iw,
-                         sprite.uvMax.x};
+    const float us[4] = {sprite.uvMin.x, sprite.uvMin.x + br.left * iw,
+                         sprite.uvMax.x - br.right * iw, sprite.uvMax.x};
     // Rows of the picture run top to bottom: the bottom edge has the largest v.
-    const float vs[4] = {sprite.uvMax.y, sprite.uvMax.y - br.bottom * ih, sprite.uvMin.y + br.top * ih,
-                         sprite.uvMin.y};
+    const float vs[4] = {sprite.uvMax.y, sprite.uvMax.y - br.bottom * ih,
+                         sprite.uvMin.y + br.top * ih, sprite.uvMin.y};
     Vertex* v;
     int* idx;
     const int base = static_cast<int>(Append(sprite.texture, key, 16, 54, v, idx));
@@ -181,8 +187,9 @@ void DrawList::AddRect(const Rect& b, const Affine2D& model, Color color, SortKe
     AddQuad(kNoTexture, corners, uvs, color, model, key);
 }
 
-void DrawList::AddMesh(TextureId texture, const Vertex* vertices, int vertexCount, const uint16_t* indices,
-                       int indexCount, const Affine2D& model, Color tint, SortKey key) {
+void DrawList::AddMesh(TextureId texture, const Vertex* vertices, int vertexCount,
+                       const uint16_t* indices, int indexCount, const Affine2D& model, Color tint,
+                       SortKey key) {
     if (vertexCount <= 0 || indexCount <= 0) return;
     Vertex* v;
     int* idx;
@@ -190,18 +197,20 @@ void DrawList::AddMesh(TextureId texture, const Vertex* vertices, int vertexCoun
     const Affine2D m = view_ * model;
     const bool plain = tint == Color::White();
     for (int i = 0; i < vertexCount; ++i)
-        v[i] = {m.Apply(vertices[i].position), plain ? vertices[i].color : Modulate(vertices[i].color, tint),
-                vertices[i].uv};
+        v[i] = {m.Apply(vertices[i].position),
+                plain ? vertices[i].color : Modulate(vertices[i].color, tint), vertices[i].uv};
     for (int i = 0; i < indexCount; ++i)
         idx[i] = base + (indices[i] < vertexCount ? indices[i] : 0);
 }
 
-void DrawList::AddPolyline(const Vec2* points, int count, float startWidth, float endWidth, Color startColor,
-                           Color endColor, const Affine2D& model, SortKey key, const Sprite* sprite) {
+void DrawList::AddPolyline(const Vec2* points, int count, float startWidth, float endWidth,
+                           Color startColor, Color endColor, const Affine2D& model, SortKey key,
+                           const Sprite* sprite) {
     if (count < 2) return;
     // Lengths along the line (in list space) decide where widths and colours are taken.
     float total = 0.f;
-    for (int i = 1; i < count; ++i) total += Vec2::Distance(model.Apply(points[i - 1]), model.Apply(points[i]));
+    for (int i = 1; i < count; ++i)
+        total += Vec2::Distance(model.Apply(points[i - 1]), model.Apply(points[i]));
     Vertex* v;
     int* idx;
     const TextureId tex = sprite ? sprite->texture : kNoTexture;
@@ -222,7 +231,8 @@ void DrawList::AddPolyline(const Vec2* points, int count, float startWidth, floa
         // Mitre: lengthen the offset so that both edges stay parallel to their segments.
         const float cosHalf = Vec2::Dot(normal, Perp(dIn));
         const float miter = std::min(cosHalf > 0.25f ? 1.f / cosHalf : 4.f, 4.f);
-        const float t = total > 0.f ? along / total : static_cast<float>(i) / static_cast<float>(count - 1);
+        const float t =
+            total > 0.f ? along / total : static_cast<float>(i) / static_cast<float>(count - 1);
         const float half = 0.5f * (startWidth + (endWidth - startWidth) * t) * miter;
         const uint32_t rgba = Pack(Color::Lerp(startColor, endColor, t));
         const float u = u0 + (u1 - u0) * t;
@@ -243,7 +253,8 @@ void DrawList::AddPolyline(const Vec2* points, int count, float startWidth, floa
 
 void DrawList::AddText(TextLayout& layout, const Affine2D& model, Color tint, SortKey key) {
     if (recordTexts_)
-        RecordText(layout.plainText(), model.Apply({layout.width() * 0.5f, layout.height() * 0.5f}), tint);
+        RecordText(layout.plainText(), model.Apply({layout.width() * 0.5f, layout.height() * 0.5f}),
+                   tint);
     Font* font = layout.font();
     if (!font || layout.glyphs().empty() || tint.a <= 0.f) return;
     const Affine2D m = view_ * model;
@@ -251,11 +262,17 @@ void DrawList::AddText(TextLayout& layout, const Affine2D& model, Color tint, So
     const int bucket = Font::PixelBucket(size * m.VerticalScale());
     const float k = size / static_cast<float>(bucket);
     const uint32_t tintRgba = Pack(tint);
-    if (const TextLayout::BakedImage* baked = layout.BakedFor(bucket, (tintRgba & 0x00FFFFFFu) == 0x00FFFFFFu)) {
-        const Vec2 corners[4] = {{baked->x0, baked->y1}, {baked->x1, baked->y1}, {baked->x1, baked->y0}, {baked->x0, baked->y0}};
+    if (const TextLayout::BakedImage* baked =
+            layout.BakedFor(bucket, (tintRgba & 0x00FFFFFFu) == 0x00FFFFFFu)) {
+        const Vec2 corners[4] = {{baked->x0, baked->y1},
+                                 {baked->x1, baked->y1},
+                                 {baked->x1, baked->y0},
+                                 {baked->x0, baked->y0}};
         const RectInt& u = baked->used;
-        const Vec2 uv0 = Textures::Uv(baked->slot.texture, {static_cast<float>(u.x), static_cast<float>(u.y)});
-        const Vec2 uv1 = Textures::Uv(baked->slot.texture, {static_cast<float>(u.xMax()), static_cast<float>(u.yMax())});
+        const Vec2 uv0 =
+            Textures::Uv(baked->slot.texture, {static_cast<float>(u.x), static_cast<float>(u.y)});
+        const Vec2 uv1 = Textures::Uv(baked->slot.texture,
+                                      {static_cast<float>(u.xMax()), static_cast<float>(u.yMax())});
         const Vec2 uvs[4] = {{uv0.x, uv1.y}, uv1, {uv1.x, uv0.y}, uv0};
         AddQuad(baked->slot.texture, corners, uvs, tint, model, key);
         return;
@@ -268,7 +285,8 @@ void DrawList::AddText(TextLayout& layout, const Affine2D& model, Color tint, So
         if (gi.texture == kNoTexture) continue;
         uint32_t rgba = tintRgba;
         if (g.tagged) {
-            const uint32_t a = static_cast<uint32_t>(static_cast<float>(g.color >> 24) * tintAlpha + 0.5f);
+            const uint32_t a =
+                static_cast<uint32_t>(static_cast<float>(g.color >> 24) * tintAlpha + 0.5f);
             rgba = (g.color & 0x00FFFFFFu) | (a << 24);
         }
         const float x0 = g.x + gi.x0 * k, x1 = g.x + gi.x1 * k;
@@ -279,8 +297,10 @@ void DrawList::AddText(TextLayout& layout, const Affine2D& model, Color tint, So
             iw = 1.f / static_cast<float>(ts.width);
             ih = 1.f / static_cast<float>(ts.height);
         }
-        const float u0 = static_cast<float>(gi.rect.x) * iw, u1 = static_cast<float>(gi.rect.xMax()) * iw;
-        const float v0 = static_cast<float>(gi.rect.y) * ih, v1 = static_cast<float>(gi.rect.yMax()) * ih;
+        const float u0 = static_cast<float>(gi.rect.x) * iw,
+                    u1 = static_cast<float>(gi.rect.xMax()) * iw;
+        const float v0 = static_cast<float>(gi.rect.y) * ih,
+                    v1 = static_cast<float>(gi.rect.yMax()) * ih;
         Vertex* v;
         int* idx;
         const int base = static_cast<int>(Append(gi.texture, key, 4, 6, v, idx));
@@ -341,7 +361,8 @@ void DrawList::Finish() {
         const RectInt& clip = clips_[it.clip];
         if (batches_.empty() || batches_.back().texture != tex || batches_.back().clip != clip)
             batches_.push_back({tex, out, 0, clip});
-        std::memcpy(sortedIndices_.data() + out, indices_.data() + it.firstIndex, it.indexCount * sizeof(int));
+        std::memcpy(sortedIndices_.data() + out, indices_.data() + it.firstIndex,
+                    it.indexCount * sizeof(int));
         out += static_cast<int>(it.indexCount);
         batches_.back().indexCount += static_cast<int>(it.indexCount);
     }

@@ -56,7 +56,7 @@ struct TextRecord {
 // texture its batch uses, so solid shapes between sprites of one atlas page stay in one batch.
 // Nothing here allocates once the buffers have grown to a frame's size.
 class DrawList {
-public:
+  public:
     // Starts a frame: `view` maps list space to window pixels; `bounds` is the clip (viewport).
     void Begin(const Affine2D& view, RectInt bounds);
     // Sorts and batches what was submitted.
@@ -74,24 +74,27 @@ public:
     void AddQuad(TextureId texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color,
                  const Affine2D& model, SortKey key);
     // A sprite at its natural size around its pivot, `model` being the object's placement.
-    void AddSprite(const Sprite& sprite, const Affine2D& model, Color color, SortKey key, bool flipX = false,
-                   bool flipY = false);
+    void AddSprite(const Sprite& sprite, const Affine2D& model, Color color, SortKey key,
+                   bool flipX = false, bool flipY = false);
     // A sprite stretched over `rect` (model space).
-    void AddSprite(const Sprite& sprite, const Rect& rect, const Affine2D& model, Color color, SortKey key);
+    void AddSprite(const Sprite& sprite, const Rect& rect, const Affine2D& model, Color color,
+                   SortKey key);
     // A 9-slice sprite over `rect`: borders keep `unitsPerPixel` × their pixel size (clamped to
     // fit), edges and centre stretch. Without borders it is AddSprite over the rect.
-    void AddSlicedSprite(const Sprite& sprite, const Rect& rect, const Affine2D& model, Color color, SortKey key,
-                         float unitsPerPixel);
+    void AddSlicedSprite(const Sprite& sprite, const Rect& rect, const Affine2D& model, Color color,
+                         SortKey key, float unitsPerPixel);
     // A solid rectangle.
     void AddRect(const Rect& rect, const Affine2D& model, Color color, SortKey key);
     // Triangles: vertex positions in model space, colours multiplied by `tint`, indices into
     // `vertices`.
-    void AddMesh(TextureId texture, const Vertex* vertices, int vertexCount, const uint16_t* indices,
-                 int indexCount, const Affine2D& model, Color tint, SortKey key);
+    void AddMesh(TextureId texture, const Vertex* vertices, int vertexCount,
+                 const uint16_t* indices, int indexCount, const Affine2D& model, Color tint,
+                 SortKey key);
     // A polyline of two or more points (model space) with mitred joins; width and colour go
     // linearly from start to end. With a sprite, its picture is stretched along the line.
-    void AddPolyline(const Vec2* points, int count, float startWidth, float endWidth, Color startColor,
-                     Color endColor, const Affine2D& model, SortKey key, const Sprite* sprite = nullptr);
+    void AddPolyline(const Vec2* points, int count, float startWidth, float endWidth,
+                     Color startColor, Color endColor, const Affine2D& model, SortKey key,
+                     const Sprite* sprite = nullptr);
 
     // A laid-out text. `model` maps layout space (x right, y down, layout units) into list
     // space; the on-screen size picks the glyphs' raster size. Runs with a <color> tag keep
@@ -104,7 +107,9 @@ public:
     void SetRecordTexts(bool on) { recordTexts_ = on; }
     bool recordTexts() const { return recordTexts_; }
     void RecordText(std::string_view text, Vec2 position, Color color);
-    std::span<const TextRecord> texts() const { return {texts_.data(), static_cast<size_t>(textCount_)}; }
+    std::span<const TextRecord> texts() const {
+        return {texts_.data(), static_cast<size_t>(textCount_)};
+    }
 
     // After Finish.
     const std::vector<Vertex>& vertices() const { return vertices_; }
@@ -113,7 +118,7 @@ public:
     int itemCount() const { return static_cast<int>(items_.size()); }
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
-private:
+  private:
     struct Item {
         uint64_t key;
         TextureId texture;
@@ -128,7 +133,8 @@ private:
     };
     // Room for `vertexCount` vertices and `indexCount` indices in an item of (texture, key),
     // extending the last item when it matches. Returns the first new vertex's index.
-    uint32_t Append(TextureId texture, SortKey key, int vertexCount, int indexCount, Vertex*& v, int*& idx);
+    uint32_t Append(TextureId texture, SortKey key, int vertexCount, int indexCount, Vertex*& v,
+                    int*& idx);
     TextureId BatchTextureFor(size_t orderPos, TextureId current) const;
 
     Affine2D view_;

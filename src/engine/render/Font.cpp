@@ -45,7 +45,7 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     return got == out.size();
 }
 
-constexpr int kBuckets[] = {8,  10, 12, 14, 16, 18,  20,  24,  28,  32,  36,  40,  48,
+constexpr int kBuckets[] = {8,  10, 12, 14, 16, 18,  20,  24,  28,  32,  36,  40, 48,
                             56, 64, 72, 80, 96, 112, 128, 144, 160, 192, 224, 256};
 
 }  // namespace
@@ -56,7 +56,8 @@ struct Font::Impl {
     float emScale = 1.f;  // font units to ems
 };
 
-Font::Font(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)), name_(std::move(name)) {
+Font::Font(std::unique_ptr<Impl> impl, std::string name)
+    : impl_(std::move(impl)), name_(std::move(name)) {
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
     impl_->emScale = stbtt_ScaleForMappingEmToPixels(&impl_->info, 1.f);
@@ -64,7 +65,8 @@ Font::Font(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)
     descent_ = static_cast<float>(desc) * impl_->emScale;
     lineGap_ = static_cast<float>(gap) * impl_->emScale;
     for (int& g : latin1_) g = -1;
-    advances_.assign(static_cast<size_t>(impl_->info.numGlyphs > 0 ? impl_->info.numGlyphs : 1), NAN);
+    advances_.assign(static_cast<size_t>(impl_->info.numGlyphs > 0 ? impl_->info.numGlyphs : 1),
+                     NAN);
 }
 
 Font::~Font() = default;
@@ -139,7 +141,8 @@ float Font::Advance(int glyph) {
 
 float Font::Kerning(int left, int right) const {
     if (left <= 0 || right <= 0) return 0.f;
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, left, right)) * impl_->emScale;
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, left, right)) *
+           impl_->emScale;
 }
 
 int Font::PixelBucket(float pixels) {
@@ -151,7 +154,8 @@ int Font::PixelBucket(float pixels) {
 uint64_t Font::RasterizedGlyphCount() { return g_rasterized; }
 
 const GlyphImage& Font::Glyph(int glyph, int pixelSize) {
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(glyph)) << 16) | static_cast<uint16_t>(pixelSize);
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(glyph)) << 16) |
+                         static_cast<uint16_t>(pixelSize);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     return glyphs_.emplace(key, Rasterize(glyph, pixelSize)).first->second;
@@ -178,7 +182,8 @@ GlyphImage Font::Rasterize(int glyph, int pixelSize) {
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) {
             const bool inside = x > 0 && y > 0 && x <= w && y <= h;
-            const uint32_t coverage = inside ? scratch_[static_cast<size_t>(y - 1) * w + (x - 1)] : 0u;
+            const uint32_t coverage =
+                inside ? scratch_[static_cast<size_t>(y - 1) * w + (x - 1)] : 0u;
             page.At(r.x + x, r.y + y) = 0x00FFFFFFu | (coverage << 24);
         }
     Textures::MarkChanged(region.texture, r);

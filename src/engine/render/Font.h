@@ -21,7 +21,7 @@ struct GlyphImage {
 // A TrueType font read with stb_truetype. Metrics are given for a size of one em; glyphs are
 // rasterised once per (glyph, pixel size bucket) into the shared atlas and kept.
 class Font {
-public:
+  public:
     // The game's font, loaded on first use from (in order) the KESTRONY_FONT environment
     // variable, the path given to SetDefaultPath, Comfortaa Bold and DejaVu Sans Bold.
     // Null (logged) when none can be read.
@@ -40,7 +40,7 @@ public:
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
     int GlyphIndex(uint32_t codepoint);
-    float Advance(int glyph);                 // per em
+    float Advance(int glyph);                  // per em
     float Kerning(int left, int right) const;  // per em
     // The glyph at `pixelSize` (use PixelBucket), rasterised now if it is new.
     const GlyphImage& Glyph(int glyph, int pixelSize);
@@ -51,7 +51,7 @@ public:
     // Glyph rasterisations made by every font so far (a steady frame adds none).
     static uint64_t RasterizedGlyphCount();
 
-private:
+  private:
     struct Impl;
     Font(std::unique_ptr<Impl> impl, std::string name);
     GlyphImage Rasterize(int glyph, int pixelSize);

@@ -7,9 +7,10 @@ namespace engine {
 
 void LineRenderer::Draw(DrawList& list, const RenderContext&) {
     if (positions_.size() < 2 || (startColor.a <= 0.f && endColor.a <= 0.f)) return;
-    const Affine2D model = useWorldSpace ? Affine2D::Identity() : Affine2D::FromTransform(transform());
-    list.AddPolyline(positions_.data(), positionCount(), startWidth * widthMultiplier, endWidth * widthMultiplier,
-                     startColor, endColor, model, sortKey(), sprite);
+    const Affine2D model =
+        useWorldSpace ? Affine2D::Identity() : Affine2D::FromTransform(transform());
+    list.AddPolyline(positions_.data(), positionCount(), startWidth * widthMultiplier,
+                     endWidth * widthMultiplier, startColor, endColor, model, sortKey(), sprite);
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 // width and colour that go linearly from start to end and mitred corners. Solid unless a
 // sprite is given, which is stretched along the line.
 class LineRenderer : public Renderer {
-public:
+  public:
     bool useWorldSpace = true;
     float startWidth = 0.1f;
     float endWidth = 0.1f;
@@ -23,20 +23,25 @@ public:
     const Sprite* sprite = nullptr;
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
-    void SetPositionCount(int count) { positions_.resize(count > 0 ? static_cast<size_t>(count) : 0); }
+    void SetPositionCount(int count) {
+        positions_.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    }
     void SetPosition(int index, Vec2 p) {
         if (index >= 0 && index < positionCount()) positions_[static_cast<size_t>(index)] = p;
     }
     Vec2 GetPosition(int index) const {
-        return index >= 0 && index < positionCount() ? positions_[static_cast<size_t>(index)] : Vec2{};
+        return index >= 0 && index < positionCount() ? positions_[static_cast<size_t>(index)]
+                                                     : Vec2{};
     }
-    void SetPositions(std::initializer_list<Vec2> points) { positions_.assign(points.begin(), points.end()); }
+    void SetPositions(std::initializer_list<Vec2> points) {
+        positions_.assign(points.begin(), points.end());
+    }
     void SetWidth(float width) { startWidth = endWidth = width; }
     void SetColor(Color c) { startColor = endColor = c; }
 
     void Draw(DrawList& list, const RenderContext& context) override;
 
-private:
+  private:
     std::vector<Vec2> positions_;
 };
 

@@ -9,7 +9,7 @@ class DrawList;
 // fitted to the viewport; use DrawList::PushClip for masks. The UI registers its canvases
 // through RenderSystem::AddOverlayDrawer.
 class OverlayDrawer {
-public:
+  public:
     virtual ~OverlayDrawer() = default;
     virtual void DrawOverlay(DrawList& overlay) = 0;
 };

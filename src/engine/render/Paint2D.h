@@ -19,10 +19,10 @@ struct Paint2D {
     static constexpr int kMaxStops = 8;
 
     Kind kind = Kind::Solid;
-    Color color;          // Solid
-    Vec2 p0, p1;          // Linear: from p0 (offset 0) to p1 (offset 1); Radial: centre p0
-    float radius = 1.f;   // Radial: offset 1 at this distance from p0
-    float scaleY = 1.f;   // Radial: ellipse squash (distance measured with y / scaleY)
+    Color color;         // Solid
+    Vec2 p0, p1;         // Linear: from p0 (offset 0) to p1 (offset 1); Radial: centre p0
+    float radius = 1.f;  // Radial: offset 1 at this distance from p0
+    float scaleY = 1.f;  // Radial: ellipse squash (distance measured with y / scaleY)
     std::array<GradientStop, kMaxStops> stops{};
     int stopCount = 0;
 

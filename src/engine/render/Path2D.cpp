@@ -66,7 +66,8 @@ Path2D& Path2D::CubicTo(Vec2 c1, Vec2 c2, Vec2 p) {
     const int n = std::clamp(static_cast<int>(std::sqrt(len) * 1.8f), 3, 160);
     for (int i = 1; i <= n; ++i) {
         const float t = static_cast<float>(i) / n, u = 1.f - t;
-        Append(p0 * (u * u * u) + c1 * (3.f * u * u * t) + c2 * (3.f * u * t * t) + p * (t * t * t));
+        Append(p0 * (u * u * u) + c1 * (3.f * u * u * t) + c2 * (3.f * u * t * t) +
+               p * (t * t * t));
     }
     return *this;
 }
@@ -141,7 +142,10 @@ Path2D& Path2D::Star(Vec2 center, float outer, float inner, int tips, float rota
     for (int i = 0; i < tips * 2; ++i) {
         const float a = rot + kPi * i / tips;
         const Vec2 p = OnCircle(center, (i % 2 == 0) ? outer : inner, a);
-        if (i == 0) Begin(p); else Append(p);
+        if (i == 0)
+            Begin(p);
+        else
+            Append(p);
     }
     return Close();
 }
@@ -158,7 +162,12 @@ Path2D& Path2D::Gear(Vec2 center, float outer, float inner, int teeth, float too
         const float radii[4] = {inner, outer, outer, inner};
         for (int k = 0; k < 4; ++k) {
             const Vec2 p = OnCircle(center, radii[k], angles[k]);
-            if (first) { Begin(p); first = false; } else { Append(p); }
+            if (first) {
+                Begin(p);
+                first = false;
+            } else {
+                Append(p);
+            }
         }
     }
     return Close();

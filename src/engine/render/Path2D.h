@@ -9,10 +9,10 @@ namespace engine {
 // (curves and arcs turn into polylines fine enough for sub-pixel accuracy at scale 1).
 // Coordinates are in the canvas' user space; the canvas transforms them when filling.
 class Path2D {
-public:
+  public:
     struct Contour {
-        int first = 0;   // index of the first point in Points()
-        int count = 0;   // number of points
+        int first = 0;  // index of the first point in Points()
+        int count = 0;  // number of points
         bool closed = false;
     };
 
@@ -20,9 +20,9 @@ public:
     Path2D& LineTo(Vec2 p);
     Path2D& QuadTo(Vec2 control, Vec2 p);
     Path2D& CubicTo(Vec2 c1, Vec2 c2, Vec2 p);
-    // Arc around `center` from angle a0 to a1 (degrees, counter-clockwise in a y-down image
-    // means clockwise on screen: angle 0 points to +x, 90 to +y). Joins the current point
-    // with a straight line, or starts a contour when there is none.
+    // Arc around `center` from angle a0 to a1 in degrees, measured from +x towards +y
+    // (clockwise on screen, as y points down). Joins the current point with a straight
+    // line, or starts a contour when there is none.
     Path2D& ArcTo(Vec2 center, float radius, float a0Degrees, float a1Degrees);
     Path2D& Close();
 
@@ -56,7 +56,7 @@ public:
     // How many segments a full circle of this radius needs for ~0.05 px error.
     static int CircleSegments(float radius);
 
-private:
+  private:
     void Begin(Vec2 p);
     void Append(Vec2 p);
     Vec2 Current() const { return points_.back(); }

@@ -22,14 +22,15 @@ struct RenderFrame {
     }
     int triangleCount() const {
         int n = 0;
-        for (int i = 0; i < passCount; ++i) n += static_cast<int>(passes[i]->sortedIndices().size() / 3);
+        for (int i = 0; i < passCount; ++i)
+            n += static_cast<int>(passes[i]->sortedIndices().size() / 3);
         return n;
     }
 };
 
 // Something that shows frames: a window, an off-screen surface, or nothing (tests).
 class RenderTarget {
-public:
+  public:
     virtual ~RenderTarget() = default;
     // Drawable size in pixels.
     virtual SizeInt outputSize() const = 0;

@@ -119,7 +119,8 @@ void RenderSystem::UnregisterCamera(Camera* c) {
 
 void RenderSystem::AddOverlayDrawer(OverlayDrawer* drawer, int order) {
     RemoveOverlayDrawer(drawer);
-    auto pos = std::find_if(overlays_.begin(), overlays_.end(), [order](const OverlayEntry& e) { return e.order > order; });
+    auto pos = std::find_if(overlays_.begin(), overlays_.end(),
+                            [order](const OverlayEntry& e) { return e.order > order; });
     overlays_.insert(pos, {drawer, order});
 }
 
@@ -138,7 +139,8 @@ const RenderFrame& RenderSystem::BuildFrame() {
     Camera* cam = mainCamera();
     if (cam) {
         const float size = cam->orthographicSize > 0.f ? cam->orthographicSize : 1.f;
-        world_.Begin(Camera::WorldToWindow(cam->transform().position(), size, viewport_), viewport_);
+        world_.Begin(Camera::WorldToWindow(cam->transform().position(), size, viewport_),
+                     viewport_);
         RenderContext ctx;
         ctx.pixelsPerUnit = static_cast<float>(viewport_.height) / (2.f * size);
         // Renderers only register while visible; Draw must not enable or disable any.
@@ -151,7 +153,8 @@ const RenderFrame& RenderSystem::BuildFrame() {
 
     // Reference units (y up) to window pixels, centred in the viewport.
     const float s = referenceScale();
-    const float ox = static_cast<float>(viewport_.x) + (static_cast<float>(viewport_.width) - reference_.x * s) * 0.5f;
+    const float ox = static_cast<float>(viewport_.x) +
+                     (static_cast<float>(viewport_.width) - reference_.x * s) * 0.5f;
     const float bottom = static_cast<float>(viewport_.y + viewport_.height) -
                          (static_cast<float>(viewport_.height) - reference_.y * s) * 0.5f;
     overlay_.Begin({s, 0.f, 0.f, -s, ox, bottom}, viewport_);

@@ -18,7 +18,7 @@ class OverlayDrawer;
 // Renderer, sorted and batched, then the overlay drawers in screen space. Without a render
 // target nothing is drawn (BuildFrame still builds the lists, for tests).
 class RenderSystem : public EngineSystem {
-public:
+  public:
     static constexpr float kDesignAspect = 9.f / 16.f;
 
     explicit RenderSystem(World& world);
@@ -35,6 +35,7 @@ public:
     RectInt viewport() const { return viewport_; }
     // Width / height of the letterboxed screen; 0 fills the window.
     void SetDesignAspect(float aspect);
+    float designAspect() const { return designAspect_; }
 
     // The overlay's reference resolution (the UI's canvas size).
     void SetReferenceResolution(Vec2 size);
@@ -62,7 +63,7 @@ public:
     int rendererCount() const { return rendererCount_; }
     uint64_t framesRendered() const { return framesRendered_; }
 
-private:
+  private:
     friend class Renderer;
     friend class Camera;
     void Register(Renderer* r);

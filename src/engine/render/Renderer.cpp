@@ -18,7 +18,9 @@ std::map<std::string, int, std::less<>>& LayerTable() {
 
 }  // namespace
 
-void SortingLayers::Define(std::string_view name, int value) { LayerTable().insert_or_assign(std::string(name), value); }
+void SortingLayers::Define(std::string_view name, int value) {
+    LayerTable().insert_or_assign(std::string(name), value);
+}
 
 int SortingLayers::Value(std::string_view name) {
     auto it = LayerTable().find(name);

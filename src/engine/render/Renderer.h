@@ -24,7 +24,7 @@ struct SortingLayers {
 // order of creation; the draw list then sorts by (sortingLayer, sortingOrder, creation).
 // Subclasses implement Draw (SkeletonRenderer and the like derive from it).
 class Renderer : public Behaviour {
-public:
+  public:
     Renderer();
     ~Renderer() override;
 
@@ -32,18 +32,20 @@ public:
     int sortingOrder = 0;
 
     void SetSortingLayerName(std::string_view name) { sortingLayer = SortingLayers::Value(name); }
-    SortKey sortKey() const { return {SortKey::Clamp(sortingLayer), SortKey::Clamp(sortingOrder), sequence_}; }
+    SortKey sortKey() const {
+        return {SortKey::Clamp(sortingLayer), SortKey::Clamp(sortingOrder), sequence_};
+    }
     bool isVisible() const { return registered_; }
 
     // Appends this frame's geometry in world units to `list`.
     virtual void Draw(DrawList& list, const RenderContext& context) = 0;
 
-protected:
+  protected:
     // Registration follows enable/disable and activation; subclasses use Awake/Start instead.
     void OnEnable() final;
     void OnDisable() final;
 
-private:
+  private:
     friend class RenderSystem;
     uint32_t sequence_;
     int32_t slot_ = -1;  // index in the render system's list

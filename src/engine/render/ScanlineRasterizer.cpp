@@ -46,7 +46,8 @@ bool ScanlineRasterizer::Begin(int clipX0, int clipY0, int clipX1, int clipY1) {
 
 void ScanlineRasterizer::AccumulateRow(int py) {
     const float top = static_cast<float>(py), bottom = top + 1.f;
-    while (next_ < edges_.size() && edges_[next_].y0 < bottom) active_.push_back(static_cast<int>(next_++));
+    while (next_ < edges_.size() && edges_[next_].y0 < bottom)
+        active_.push_back(static_cast<int>(next_++));
     const float lo = static_cast<float>(x0_), hi = static_cast<float>(x1_);
     size_t keep = 0;
     for (size_t i = 0; i < active_.size(); ++i) {

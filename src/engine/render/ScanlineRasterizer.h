@@ -16,7 +16,7 @@ enum class FillRule { NonZero, EvenOdd };
 // the pixels the shape spans, never with the image. Buffers are kept between shapes, so a
 // warmed-up rasteriser does not allocate.
 class ScanlineRasterizer {
-public:
+  public:
     void Reset();
     // Adds one directed edge in device pixels (y down). Horizontal edges add nothing.
     void AddEdge(Vec2 a, Vec2 b);
@@ -32,7 +32,7 @@ public:
     template <class RowFn>
     void Rasterize(FillRule rule, int clipX0, int clipY0, int clipX1, int clipY1, RowFn&& row);
 
-private:
+  private:
     struct Edge {
         float x0, y0, y1, dxdy;
         int dir;

@@ -16,7 +16,7 @@ struct SpriteBorder {
 
 // How a picture becomes a sprite.
 struct SpriteSettings {
-    Vec2 pivot{0.5f, 0.5f};      // normalised, from the bottom-left corner
+    Vec2 pivot{0.5f, 0.5f};       // normalised, from the bottom-left corner
     float pixelsPerUnit = 100.f;  // picture pixels per world unit
     SpriteBorder border;
 };
@@ -26,9 +26,9 @@ struct SpriteSettings {
 struct Sprite {
     std::string name;
     TextureId texture = kNoTexture;
-    RectInt rect;   // pixels on the texture, rows top to bottom
-    Vec2 uvMin;     // texture coordinates of the top-left corner (kept up to date as pages grow)
-    Vec2 uvMax;     // ... and of the bottom-right corner
+    RectInt rect;  // pixels on the texture, rows top to bottom
+    Vec2 uvMin;    // texture coordinates of the top-left corner (kept up to date as pages grow)
+    Vec2 uvMax;    // ... and of the bottom-right corner
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.f;
     SpriteBorder border;
@@ -37,7 +37,8 @@ struct Sprite {
     int pixelHeight() const { return rect.height; }
     // Size in world units at scale 1.
     Vec2 size() const {
-        return {static_cast<float>(rect.width) / pixelsPerUnit, static_cast<float>(rect.height) / pixelsPerUnit};
+        return {static_cast<float>(rect.width) / pixelsPerUnit,
+                static_cast<float>(rect.height) / pixelsPerUnit};
     }
     // The quad in local units, the pivot at the origin.
     Rect localBounds() const {

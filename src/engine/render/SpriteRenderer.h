@@ -9,7 +9,7 @@ namespace engine {
 // Draws a sprite as a textured, tinted quad under its object's transform (rotation and scale
 // included). Sliced mode stretches a 9-slice sprite over `size` keeping its borders.
 class SpriteRenderer : public Renderer {
-public:
+  public:
     enum class DrawMode { Simple, Sliced };
 
     const Sprite* sprite = nullptr;

@@ -18,8 +18,10 @@ struct Registry {
 };
 
 void RefreshUv(Sprite& sp) {
-    sp.uvMin = Textures::Uv(sp.texture, {static_cast<float>(sp.rect.x), static_cast<float>(sp.rect.y)});
-    sp.uvMax = Textures::Uv(sp.texture, {static_cast<float>(sp.rect.xMax()), static_cast<float>(sp.rect.yMax())});
+    sp.uvMin =
+        Textures::Uv(sp.texture, {static_cast<float>(sp.rect.x), static_cast<float>(sp.rect.y)});
+    sp.uvMax = Textures::Uv(
+        sp.texture, {static_cast<float>(sp.rect.xMax()), static_cast<float>(sp.rect.yMax())});
 }
 
 Registry& Reg();
@@ -56,7 +58,8 @@ const Sprite* Sprites::Get(std::string_view path) {
     const Image* image = Resources::Load<Image>(path);
     if (!image || image->empty()) {
         if (r.missing.find(path) == r.missing.end()) {
-            Log::Warning("no picture registered at '%.*s'", static_cast<int>(path.size()), path.data());
+            Log::Warning("no picture registered at '%.*s'", static_cast<int>(path.size()),
+                         path.data());
             r.missing.emplace(std::string(path), true);
         }
         return nullptr;
@@ -79,7 +82,8 @@ Sprite* Sprites::FromImage(const Image& image, const SpriteSettings& settings, s
     return Make(region.texture, region.rect, settings, std::move(name));
 }
 
-Sprite* Sprites::FromRegion(TextureId texture, RectInt rect, const SpriteSettings& settings, std::string name) {
+Sprite* Sprites::FromRegion(TextureId texture, RectInt rect, const SpriteSettings& settings,
+                            std::string name) {
     return Make(texture, rect, settings, std::move(name));
 }
 

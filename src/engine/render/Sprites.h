@@ -10,7 +10,7 @@ namespace engine {
 // The process-wide sprite registry. Sprites live as long as the process and are handed out
 // as stable pointers.
 class Sprites {
-public:
+  public:
     // The sprite of the picture registered under `path` (Resources::Load<Image>), packed into
     // the shared atlas on first use. Null (logged once) when no picture is registered there.
     static const Sprite* Get(std::string_view path);
@@ -18,7 +18,8 @@ public:
     // it is already packed, or when it is.
     static void Configure(std::string_view path, const SpriteSettings& settings);
     // Packs a picture made at run time into the shared atlas.
-    static Sprite* FromImage(const Image& image, const SpriteSettings& settings = {}, std::string name = {});
+    static Sprite* FromImage(const Image& image, const SpriteSettings& settings = {},
+                             std::string name = {});
     // A sprite over an existing texture region (no copy).
     static Sprite* FromRegion(TextureId texture, RectInt rect, const SpriteSettings& settings = {},
                               std::string name = {});

@@ -101,13 +101,16 @@ bool TextLayout::Bake(int bucket) {
         const GlyphImage& gi = font_->Glyph(g.glyph, bucket);
         if (gi.texture == kNoTexture) continue;
         const Image& src = Textures::Pixels(gi.texture);
-        const int ox = r.x + 1 + static_cast<int>(std::lround(g.x * s)) + static_cast<int>(gi.x0) - x0;
-        const int oy = r.y + 1 + static_cast<int>(std::lround(g.y * s)) + static_cast<int>(gi.y0) - y0;
+        const int ox =
+            r.x + 1 + static_cast<int>(std::lround(g.x * s)) + static_cast<int>(gi.x0) - x0;
+        const int oy =
+            r.y + 1 + static_cast<int>(std::lround(g.y * s)) + static_cast<int>(gi.y0) - y0;
         const uint32_t rgb = g.tagged ? (g.color & 0x00FFFFFFu) : 0x00FFFFFFu;
         const uint32_t tagAlpha = g.tagged ? (g.color >> 24) : 255u;
         for (int y = 0; y < gi.rect.height; ++y)
             for (int x = 0; x < gi.rect.width; ++x) {
-                const uint32_t a = ((src.At(gi.rect.x + x, gi.rect.y + y) >> 24) * tagAlpha + 127) / 255;
+                const uint32_t a =
+                    ((src.At(gi.rect.x + x, gi.rect.y + y) >> 24) * tagAlpha + 127) / 255;
                 if (a == 0) continue;
                 uint32_t& d = page.At(ox + x, oy + y);
                 if (a > (d >> 24)) d = rgb | (a << 24);
@@ -181,12 +184,14 @@ void TextLayout::Parse(std::string_view text, bool rich) {
                         value.back() == value.front())
                         value = value.substr(1, value.size() - 2);
                     Color c;
-                    if (ColorUtility::TryParseHtmlString(value, c)) colorStack_.push_back(c.ToRGBA8());
-                    else consumed = false;
+                    if (ColorUtility::TryParseHtmlString(value, c))
+                        colorStack_.push_back(c.ToRGBA8());
+                    else
+                        consumed = false;
                 } else if (tag == "/color") {
                     if (!colorStack_.empty()) colorStack_.pop_back();
-                } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" ||
-                           StartsWith(tag, 0, "size=")) {
+                } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" ||
+                           tag == "/size" || StartsWith(tag, 0, "size=")) {
                     // The font is bold already and sizes stay uniform: these tags only vanish.
                 } else {
                     consumed = false;
@@ -272,7 +277,8 @@ void TextLayout::Build(Font* font, std::string_view text, const TextStyle& style
             const Char& ch = chars_[i];
             const int g = font->GlyphIndex(IsSpace(ch.codepoint) ? ' ' : ch.codepoint);
             if (prev >= 0) pen += font->Kerning(prev, g);
-            if (!IsSpace(ch.codepoint)) glyphs_.push_back({g, pen * size, line.baseline, ch.color, ch.tagged});
+            if (!IsSpace(ch.codepoint))
+                glyphs_.push_back({g, pen * size, line.baseline, ch.color, ch.tagged});
             pen += font->Advance(g);
             if (!IsSpace(ch.codepoint)) inkEnd = pen;
             prev = g;
@@ -285,13 +291,17 @@ void TextLayout::Build(Font* font, std::string_view text, const TextStyle& style
         start = next;
     }
     width_ = style.width > 0.f ? style.width : widest;
-    const float f = style.alignment == TextAlignment::Center ? 0.5f : (style.alignment == TextAlignment::Right ? 1.f : 0.f);
+    const float f = style.alignment == TextAlignment::Center
+                        ? 0.5f
+                        : (style.alignment == TextAlignment::Right ? 1.f : 0.f);
     if (f > 0.f)
         for (const TextLine& line : lines_) {
             const float dx = (width_ - line.width) * f;
-            for (int k = 0; k < line.glyphCount; ++k) glyphs_[static_cast<size_t>(line.firstGlyph + k)].x += dx;
+            for (int k = 0; k < line.glyphCount; ++k)
+                glyphs_[static_cast<size_t>(line.firstGlyph + k)].x += dx;
         }
-    height_ = (font->ascent() - font->descent()) * size + static_cast<float>(lines_.size() - 1) * lineStep;
+    height_ = (font->ascent() - font->descent()) * size +
+              static_cast<float>(lines_.size() - 1) * lineStep;
 }
 
 }  // namespace engine

@@ -49,7 +49,7 @@ struct TextLine {
 // are composed once into a picture in the shared atlas, drawn as a single quad until the text
 // or its size changes. Texts that change often (counters) stay one quad per glyph.
 class TextLayout {
-public:
+  public:
     static constexpr int kBakeAfterFrames = 30;
 
     // The whole block as one picture: where it is and the box it covers in layout units.
@@ -89,7 +89,7 @@ public:
     const BakedImage* BakedFor(int bucket, bool tintIsWhite);
     bool baked() const { return baked_.valid; }
 
-private:
+  private:
     struct Char {
         uint32_t codepoint;
         uint32_t color;

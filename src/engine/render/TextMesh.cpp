@@ -31,7 +31,8 @@ Affine2D TextMesh::LayoutToLocal() {
 Rect TextMesh::localBounds() {
     const Affine2D m = LayoutToLocal();
     const Vec2 p0 = m.Apply({0.f, 0.f}), p1 = m.Apply({layout_.width(), layout_.height()});
-    return Rect::MinMax({std::min(p0.x, p1.x), std::min(p0.y, p1.y)}, {std::max(p0.x, p1.x), std::max(p0.y, p1.y)});
+    return Rect::MinMax({std::min(p0.x, p1.x), std::min(p0.y, p1.y)},
+                        {std::max(p0.x, p1.x), std::max(p0.y, p1.y)});
 }
 
 void TextMesh::Draw(DrawList& list, const RenderContext&) {

@@ -11,9 +11,15 @@ namespace engine {
 class Font;
 
 enum class TextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Text drawn in world space under its object's transform. An em is
@@ -22,7 +28,7 @@ enum class TextAnchor : uint8_t {
 // widths. Rich-text colour tags are honoured. The layout is kept until a field that shapes it
 // changes, so a steady frame only emits the cached glyph quads.
 class TextMesh : public Renderer {
-public:
+  public:
     static constexpr int kDefaultFontSize = 13;
 
     std::string text;
@@ -42,7 +48,7 @@ public:
 
     void Draw(DrawList& list, const RenderContext& context) override;
 
-private:
+  private:
     Affine2D LayoutToLocal();
     TextLayout layout_;
 };

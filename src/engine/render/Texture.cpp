@@ -139,7 +139,8 @@ Vec2 Textures::SolidTexel(TextureId id) {
 Vec2 Textures::Uv(TextureId id, Vec2 pixel) {
     const TextureEntry* t = Find(id);
     if (!t || t->image.empty()) return {};
-    return {pixel.x / static_cast<float>(t->image.width), pixel.y / static_cast<float>(t->image.height)};
+    return {pixel.x / static_cast<float>(t->image.width),
+            pixel.y / static_cast<float>(t->image.height)};
 }
 
 namespace {

@@ -15,7 +15,7 @@ inline constexpr TextureId kNoTexture = 0;
 // The CPU side of every texture. Content writes pixels here and marks what changed; each
 // backend keeps its own GPU copy and uploads only the regions changed since its last upload.
 class Textures {
-public:
+  public:
     // A transparent texture of the given size. `smooth` asks for linear filtering.
     static TextureId Create(int width, int height, bool smooth = true);
     static TextureId Create(Image image, bool smooth = true);

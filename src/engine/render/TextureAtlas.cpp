@@ -128,7 +128,8 @@ AtlasRegion TextureAtlas::Add(const Image& source) {
             page.At(r.x + x, r.y + y) = image.At(sx, sy);
         }
     }
-    Textures::MarkChanged(region.texture, {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad});
+    Textures::MarkChanged(region.texture,
+                          {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad});
     return region;
 }
 

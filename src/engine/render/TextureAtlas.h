@@ -22,7 +22,7 @@ struct AtlasRegion {
 // only the memory the content fills. Every page starts with a white block, the texel that
 // solid geometry samples. Backends upload pages as they change.
 class TextureAtlas {
-public:
+  public:
     explicit TextureAtlas(int pageSize = 2048, int padding = 2);
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -47,7 +47,7 @@ public:
     int pageCount() const { return static_cast<int>(pages_.size()); }
     TextureId page(int i) const { return pages_[static_cast<size_t>(i)].texture; }
 
-private:
+  private:
     struct Shelf {
         int y, height, used;
     };

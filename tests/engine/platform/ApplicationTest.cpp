@@ -37,7 +37,7 @@ struct Lifecycle : Behaviour {
 };
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> log;
     NullBackend* backend = nullptr;
     std::unique_ptr<Application> app;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/platform/Input.h"
 #include "engine/platform/ScriptedInput.h"
@@ -11,7 +10,7 @@ using namespace engine;
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Input::Reset();
         // A 900×800 window of points shown at twice the pixels, letterboxed to 900×1600.
@@ -66,11 +65,13 @@ TEST_F(InputTest, ATouchCountsOnceDespiteTheMouseEventsMadeFromIt) {
 
 TEST_F(InputTest, TheMouseIsOnePointerAndItsTouchCopiesAreDropped) {
     Input::BeginFrame();
-    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 900, 800));  // points: pixels (1800, 1600), bottom-right
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 900,
+                     800));  // points: pixels (1800, 1600), bottom-right
     Send(Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 1.f, 1.f));
     EXPECT_EQ(Input::touchCount(), 1) << "the left button is a touch for code that reads touches";
     EXPECT_TRUE(Input::GetMouseButton(0));
-    EXPECT_FLOAT_EQ(Input::mousePosition().x, 1350.f) << "window pixel 1800 is 1350 past the left bar";
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 1350.f)
+        << "window pixel 1800 is 1350 past the left bar";
     EXPECT_FLOAT_EQ(Input::mousePosition().y, 0.f);
     // The right button is no pointer.
     Send(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 10, 10, SDL_BUTTON_RIGHT));
@@ -82,7 +83,8 @@ TEST_F(InputTest, TouchPhasesAdvanceFrameByFrame) {
     Input::BeginFrame();
     Send(Finger(SDL_FINGERDOWN, 1, 100, 0.25f, 0.5f));
     Send(Finger(SDL_FINGERMOTION, 1, 100, 0.3f, 0.5f));
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began) << "a touch is Began in its first frame, moved or not";
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began)
+        << "a touch is Began in its first frame, moved or not";
     Input::BeginFrame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
     Send(Finger(SDL_FINGERMOTION, 1, 100, 0.35f, 0.5f));

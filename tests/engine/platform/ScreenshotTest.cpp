@@ -11,11 +11,11 @@
 #include "engine/platform/OffscreenBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
-#include "engine/render/TextLayout.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/TextMesh.h"
 
 using namespace engine;
 
@@ -27,7 +27,8 @@ struct Rgb {
 
 Rgb At(const Image& img, int x, int y) {
     const uint32_t p = img.At(x, y);
-    return {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF)};
+    return {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+            static_cast<int>((p >> 16) & 0xFF)};
 }
 
 void ExpectColor(const Image& img, int x, int y, Rgb want, int tolerance = 2) {
@@ -82,10 +83,10 @@ TEST(Screenshot, WideTargetsAreLetterboxedNotStretched) {
     world.Frame(1.f / 60.f);
     Image img;
     ASSERT_TRUE(offscreen->ReadPixels(img));
-    ExpectColor(img, 5, 180, {0, 0, 0});        // left bar
-    ExpectColor(img, 634, 180, {0, 0, 0});      // right bar
-    ExpectColor(img, 230, 20, {0, 0, 128});     // inside the 203-pixel-wide viewport
-    ExpectColor(img, 320, 180, {255, 0, 0});    // centre
+    ExpectColor(img, 5, 180, {0, 0, 0});      // left bar
+    ExpectColor(img, 634, 180, {0, 0, 0});    // right bar
+    ExpectColor(img, 230, 20, {0, 0, 128});   // inside the 203-pixel-wide viewport
+    ExpectColor(img, 320, 180, {255, 0, 0});  // centre
     // The square stays square: 36 pixels per unit both ways.
     ExpectColor(img, 320 + 16, 180 + 16, {255, 0, 0});
     ExpectColor(img, 320 + 20, 180, {0, 0, 128});

@@ -23,13 +23,15 @@ TEST_P(LetterboxFit, CentresTheLargestNineBySixteenViewport) {
     EXPECT_EQ(Letterbox::Fit(c.window, 9.f / 16.f), c.viewport);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LetterboxFit,
-                         ::testing::Values(FitCase{{450, 800}, {0, 0, 450, 800}},       // exact
-                                           FitCase{{720, 1280}, {0, 0, 720, 1280}},     // exact
-                                           FitCase{{1920, 1080}, {656, 0, 608, 1080}},  // wide: bars left and right
-                                           FitCase{{800, 800}, {175, 0, 450, 800}},     // square
-                                           FitCase{{1080, 2400}, {0, 240, 1080, 1920}},  // tall phone: bars above and below
-                                           FitCase{{1, 1000}, {0, 499, 1, 2}}));       // degenerate but never empty
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LetterboxFit,
+    ::testing::Values(FitCase{{450, 800}, {0, 0, 450, 800}},       // exact
+                      FitCase{{720, 1280}, {0, 0, 720, 1280}},     // exact
+                      FitCase{{1920, 1080}, {656, 0, 608, 1080}},  // wide: bars left and right
+                      FitCase{{800, 800}, {175, 0, 450, 800}},     // square
+                      FitCase{{1080, 2400},
+                              {0, 240, 1080, 1920}},         // tall phone: bars above and below
+                      FitCase{{1, 1000}, {0, 499, 1, 2}}));  // degenerate but never empty
 
 TEST(Letterbox, WindowAndScreenPixelsRoundTripWithYUp) {
     const RectInt vp{656, 0, 608, 1080};
@@ -46,7 +48,7 @@ TEST(Letterbox, WindowAndScreenPixelsRoundTripWithYUp) {
 }
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     RenderSystem& rs = world.System<RenderSystem>();
     Camera* camera = nullptr;
@@ -63,7 +65,8 @@ TEST_F(CameraTest, ScreenIsTheViewportWhateverTheWindow) {
         EXPECT_EQ(Screen::width, rs.viewport().width);
         EXPECT_EQ(Screen::height, rs.viewport().height);
         // The play field is 9:16 in every window: half-height 5, half-width 2.8125.
-        const Vec2 topRight = camera->ScreenToWorldPoint({static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
+        const Vec2 topRight = camera->ScreenToWorldPoint(
+            {static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
         EXPECT_NEAR(topRight.y, 5.f, 1e-4f);
         EXPECT_NEAR(topRight.x, 5.f * 9.f / 16.f, 0.01f);
     }
@@ -94,7 +97,8 @@ TEST_F(CameraTest, WorldViewPutsTheCameraAtTheViewportCentreInWindowPixels) {
     const Vec2 top = view.Apply({2.f, 6.f});
     EXPECT_NEAR(top.y, 0.f, 1e-3f) << "world up is window rows upwards";
     // The same point through the screen: window = letterbox of the camera's screen point.
-    const Vec2 viaScreen = Letterbox::ScreenToWindow(camera->WorldToScreenPoint({3.f, 2.f}), rs.viewport());
+    const Vec2 viaScreen =
+        Letterbox::ScreenToWindow(camera->WorldToScreenPoint({3.f, 2.f}), rs.viewport());
     const Vec2 direct = view.Apply({3.f, 2.f});
     EXPECT_NEAR(viaScreen.x, direct.x, 1e-3f);
     EXPECT_NEAR(viaScreen.y, direct.y, 1e-3f);

@@ -42,9 +42,14 @@ TEST(Canvas2D, FilledShapesCoverTheirExactArea) {
         void (*draw)(Canvas2D&);
     };
     const Case cases[] = {
-        {"circle r=30", kPi * 30 * 30, [](Canvas2D& c) { c.FillCircle({50.3f, 50.7f}, 30, kRed); }},
+        {"circle r=30", kPi * 30 * 30,
+         [](Canvas2D& c) {
+             c.FillCircle({50.3f, 50.7f}, 30, kRed);
+         }},
         {"ellipse 40x10", kPi * 40 * 10,
-         [](Canvas2D& c) { c.FillEllipse({50, 50}, 40, 10, kRed, 30.f); }},
+         [](Canvas2D& c) {
+             c.FillEllipse({50, 50}, 40, 10, kRed, 30.f);
+         }},
         {"round rect", 60.0 * 40 - (4 - kPi) * 10 * 10,
          [](Canvas2D& c) { c.FillRoundRect(20.25f, 30.5f, 60, 40, 10, kRed); }},
         {"rotated square", 40.0 * 40,
@@ -80,10 +85,10 @@ TEST(Canvas2D, EdgePixelsArePartiallyCoveredAndInteriorIsOpaque) {
     Canvas2D canvas(img);
     canvas.FillRect(2.5f, 2.25f, 10, 10, kRed);
     EXPECT_EQ(Alpha(img.At(6, 6)), 255);
-    EXPECT_NEAR(Alpha(img.At(2, 6)), 128, 1);   // half a pixel in x
-    EXPECT_NEAR(Alpha(img.At(6, 2)), 191, 9);   // three quarters in y (sub-scanlines)
+    EXPECT_NEAR(Alpha(img.At(2, 6)), 128, 1);  // half a pixel in x
+    EXPECT_NEAR(Alpha(img.At(6, 2)), 191, 9);  // three quarters in y (sub-scanlines)
     EXPECT_EQ(Alpha(img.At(13, 6)), 0);
-    EXPECT_EQ(Channel(img.At(2, 6), 0), 255);   // straight alpha keeps the colour
+    EXPECT_EQ(Channel(img.At(2, 6), 0), 255);  // straight alpha keeps the colour
 }
 
 TEST(Canvas2D, FillRulesDecideOverlapsAndHoles) {
@@ -96,9 +101,9 @@ TEST(Canvas2D, FillRulesDecideOverlapsAndHoles) {
         canvas.Fill(p, kRed, rule);
         return Alpha(img.At(30, 30));
     };
-    EXPECT_EQ(centreAlpha(FillRule::NonZero, false), 255);   // same direction: union
-    EXPECT_EQ(centreAlpha(FillRule::NonZero, true), 0);      // reversed: hole
-    EXPECT_EQ(centreAlpha(FillRule::EvenOdd, false), 0);     // even-odd: hole either way
+    EXPECT_EQ(centreAlpha(FillRule::NonZero, false), 255);  // same direction: union
+    EXPECT_EQ(centreAlpha(FillRule::NonZero, true), 0);     // reversed: hole
+    EXPECT_EQ(centreAlpha(FillRule::EvenOdd, false), 0);    // even-odd: hole either way
     EXPECT_EQ(centreAlpha(FillRule::EvenOdd, true), 0);
 
     // A self-intersecting pentagram: the centre pentagon is inside for non-zero only.
@@ -132,7 +137,7 @@ TEST(Canvas2D, StrokesHaveRoundCapsAndNoGapsAtJoins) {
         Canvas2D canvas(img);
         canvas.Line({20, 30}, {80, 30}, 10, kRed);
         EXPECT_NEAR(AlphaArea(img), 60 * 10 + kPi * 25, 4.0);  // body plus two half discs
-        EXPECT_GT(Alpha(img.At(16, 30)), 200);  // inside the left cap
+        EXPECT_GT(Alpha(img.At(16, 30)), 200);                 // inside the left cap
     }
     {
         // A finely flattened arc: every gentle join must be closed.
@@ -143,7 +148,8 @@ TEST(Canvas2D, StrokesHaveRoundCapsAndNoGapsAtJoins) {
         canvas.Stroke(arc, 6, kRed);
         for (int deg = 5; deg < 180; deg += 7) {
             const float a = deg * kPi / 180;
-            const int x = static_cast<int>(60 + 40 * std::cos(a)), y = static_cast<int>(60 + 40 * std::sin(a));
+            const int x = static_cast<int>(60 + 40 * std::cos(a)),
+                      y = static_cast<int>(60 + 40 * std::sin(a));
             EXPECT_EQ(Alpha(img.At(x, y)), 255) << deg;
         }
         EXPECT_NEAR(AlphaArea(img), kPi * 40 * 6 + kPi * 9, 12.0);
@@ -248,21 +254,25 @@ TEST(Canvas2D, BlendModes) {
 TEST(Canvas2D, GradientsFollowTheTransform) {
     Image img(101, 40);
     Canvas2D canvas(img);
-    canvas.FillRect(0, 0, 101, 20, Paint2D::Linear({0, 0}, {101, 0}, {{0, Color(0, 0, 0, 1)}, {1, Color(1, 1, 1, 1)}}));
+    canvas.FillRect(
+        0, 0, 101, 20,
+        Paint2D::Linear({0, 0}, {101, 0}, {{0, Color(0, 0, 0, 1)}, {1, Color(1, 1, 1, 1)}}));
     EXPECT_LE(Channel(img.At(0, 5), 0), 3);
     EXPECT_NEAR(Channel(img.At(50, 5), 0), 128, 3);
     EXPECT_GE(Channel(img.At(100, 5), 0), 252);
 
     // A radial gradient drawn under a translation is centred on the translated point.
     canvas.Translate(30, 30);
-    canvas.FillRect(-30, -10, 101, 10, Paint2D::Radial({0, 0}, 10, {{0, Color(1, 1, 1, 1)}, {1, Color(0, 0, 0, 1)}}));
+    canvas.FillRect(-30, -10, 101, 10,
+                    Paint2D::Radial({0, 0}, 10, {{0, Color(1, 1, 1, 1)}, {1, Color(0, 0, 0, 1)}}));
     EXPECT_GE(Channel(img.At(30, 29), 0), 235);
     EXPECT_LE(Channel(img.At(45, 29), 0), 3);
 
     // Fading to clear keeps the hue: the half-way pixel is half-transparent white.
     Image fade(11, 1);
     Canvas2D fc(fade);
-    fc.FillRect(0, 0, 11, 1, Paint2D::Linear({0, 0}, {11, 0}, {{0, Color(1, 1, 1, 1)}, {1, Color(0, 0, 0, 0)}}));
+    fc.FillRect(0, 0, 11, 1,
+                Paint2D::Linear({0, 0}, {11, 0}, {{0, Color(1, 1, 1, 1)}, {1, Color(0, 0, 0, 0)}}));
     EXPECT_EQ(Channel(fade.At(5, 0), 0), 255);
     EXPECT_NEAR(Alpha(fade.At(5, 0)), 128, 4);
 }
@@ -272,9 +282,9 @@ TEST(Canvas2D, SoftFillsSpreadButKeepTheirMass) {
     Canvas2D canvas(img);
     canvas.FillSoft(Path2D().Circle({50, 50}, 15), kRed, 5.f, {4, 6});
     EXPECT_NEAR(AlphaArea(img), kPi * 15 * 15, kPi * 15 * 15 * 0.02);
-    EXPECT_GT(Alpha(img.At(54, 56)), 200);           // shifted centre still dense
-    EXPECT_GT(Alpha(img.At(54, 56 + 18)), 0);        // spread beyond the radius
-    EXPECT_LT(Alpha(img.At(54, 56 + 14)), 200);      // and the edge is soft
+    EXPECT_GT(Alpha(img.At(54, 56)), 200);       // shifted centre still dense
+    EXPECT_GT(Alpha(img.At(54, 56 + 18)), 0);    // spread beyond the radius
+    EXPECT_LT(Alpha(img.At(54, 56 + 14)), 200);  // and the edge is soft
 
     Image sprite(10, 10, Color(0, 0, 0, 1).ToRGBA8());
     Image target(40, 40);
@@ -300,7 +310,7 @@ TEST(Canvas2D, DegenerateInputDrawsNothing) {
     canvas.FillCircle({5, 5}, 0, kRed);
     canvas.Fill(Path2D(), kRed);
     canvas.Fill(Path2D().MoveTo({1, 1}).LineTo({8, 1}), kRed);  // zero area
-    canvas.FillRect(-50, -50, 10, 10, kRed);                      // off the image
+    canvas.FillRect(-50, -50, 10, 10, kRed);                    // off the image
     canvas.FillCircle({5, 5}, NAN, kRed);
     canvas.Line({3, 3}, {3, 3}, 0, kRed);
     EXPECT_EQ(AlphaArea(img), 0.0);
@@ -308,7 +318,8 @@ TEST(Canvas2D, DegenerateInputDrawsNothing) {
 
 TEST(PngWriter, WritesAPngFile) {
     Image img(3, 2, Color(1, 0, 0, 1).ToRGBA8());
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kestrony_png_test.png";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "kestrony_png_test.png";
     ASSERT_TRUE(WritePng(file.string().c_str(), img));
     std::ifstream in(file, std::ios::binary);
     char sig[8] = {};

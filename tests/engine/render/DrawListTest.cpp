@@ -30,7 +30,8 @@ struct TwoTextures {
 std::vector<float> DrawnOrder(const DrawList& list) {
     std::vector<float> xs;
     const auto& idx = list.sortedIndices();
-    for (size_t i = 0; i < idx.size(); i += 6) xs.push_back(list.vertices()[static_cast<size_t>(idx[i])].position.x);
+    for (size_t i = 0; i < idx.size(); i += 6)
+        xs.push_back(list.vertices()[static_cast<size_t>(idx[i])].position.x);
     return xs;
 }
 
@@ -42,11 +43,11 @@ TEST(DrawList, SortsByLayerThenOrderThenSequenceThenSubmission) {
     list.Begin(Affine2D::Identity(), {0, 0, 100, 100});
     // Quads are 8 units wide around a centred pivot: the first vertex's x is position - 4.
     list.AddSprite(*t.onA, At(10.f), Color::White(), {0, 5, 0});
-    list.AddSprite(*t.onA, At(20.f), Color::White(), {1, -5, 0});   // higher layer: last
-    list.AddSprite(*t.onA, At(30.f), Color::White(), {0, -1, 0});   // lowest order: first
-    list.AddSprite(*t.onA, At(40.f), Color::White(), {0, 5, 0});    // ties with 10: after it
-    list.AddSprite(*t.onA, At(50.f), Color::White(), {0, 5, 7});    // later sequence: after both
-    list.AddSprite(*t.onA, At(60.f), Color::White(), {-1, 100, 99}); // lower layer beats any order
+    list.AddSprite(*t.onA, At(20.f), Color::White(), {1, -5, 0});     // higher layer: last
+    list.AddSprite(*t.onA, At(30.f), Color::White(), {0, -1, 0});     // lowest order: first
+    list.AddSprite(*t.onA, At(40.f), Color::White(), {0, 5, 0});      // ties with 10: after it
+    list.AddSprite(*t.onA, At(50.f), Color::White(), {0, 5, 7});      // later sequence: after both
+    list.AddSprite(*t.onA, At(60.f), Color::White(), {-1, 100, 99});  // lower layer beats any order
     list.Finish();
     EXPECT_EQ(DrawnOrder(list), (std::vector<float>{56.f, 26.f, 6.f, 36.f, 46.f, 16.f}));
 }
@@ -55,7 +56,8 @@ TEST(DrawList, MergesConsecutiveSameTextureGeometryIntoOneBatch) {
     TwoTextures t;
     DrawList list;
     list.Begin(Affine2D::Identity(), {0, 0, 100, 100});
-    for (int i = 0; i < 50; ++i) list.AddSprite(i % 2 ? *t.onA : *t.onA2, At(float(i)), Color::White(), {0, 0, uint32_t(i)});
+    for (int i = 0; i < 50; ++i)
+        list.AddSprite(i % 2 ? *t.onA : *t.onA2, At(float(i)), Color::White(), {0, 0, uint32_t(i)});
     list.Finish();
     ASSERT_EQ(list.batches().size(), 1u) << "two sprites of one texture never split a batch";
     EXPECT_EQ(list.batches()[0].indexCount, 50 * 6);
@@ -92,11 +94,13 @@ TEST(DrawList, SolidShapesJoinTheBatchOfTheTextureAroundThem) {
     ASSERT_EQ(white.texture, disc->texture) << "sprites share the atlas page";
     DrawList list;
     list.Begin(Affine2D::Identity(), {0, 0, 100, 100});
-    list.AddRect({0, 0, 5, 5}, Affine2D::Identity(), Color::Black(), {0, 0, 1});  // before any texture
+    list.AddRect({0, 0, 5, 5}, Affine2D::Identity(), Color::Black(),
+                 {0, 0, 1});  // before any texture
     list.AddSprite(*disc, At(10.f), Color::White(), {0, 0, 2});
     list.AddRect({0, 0, 5, 5}, Affine2D::Identity(), Color::Black(), {0, 0, 3});
     const Vec2 line[] = {{0.f, 0.f}, {5.f, 5.f}, {10.f, 0.f}};
-    list.AddPolyline(line, 3, 1.f, 1.f, Color::White(), Color::White(), Affine2D::Identity(), {0, 0, 4});
+    list.AddPolyline(line, 3, 1.f, 1.f, Color::White(), Color::White(), Affine2D::Identity(),
+                     {0, 0, 4});
     list.AddSprite(*disc, At(20.f), Color::White(), {0, 0, 5});
     list.Finish();
     ASSERT_EQ(list.batches().size(), 1u);
@@ -128,7 +132,8 @@ TEST(DrawList, SpriteQuadFollowsPivotFlipAndTransform) {
     s.pixelsPerUnit = 8.f;  // one unit square
     DrawList list;
     list.Begin(Affine2D::Identity(), {0, 0, 100, 100});
-    list.AddSprite(s, Affine2D::TRS({5.f, 5.f}, 90.f, {2.f, 3.f}), Color::White(), {}, /*flipX=*/true);
+    list.AddSprite(s, Affine2D::TRS({5.f, 5.f}, 90.f, {2.f, 3.f}), Color::White(), {},
+                   /*flipX=*/true);
     list.Finish();
     const auto& v = list.vertices();
     ASSERT_EQ(v.size(), 4u);
@@ -138,7 +143,8 @@ TEST(DrawList, SpriteQuadFollowsPivotFlipAndTransform) {
     EXPECT_NEAR(v[1].position.x, 5.f, 1e-5f);
     EXPECT_NEAR(v[1].position.y, 7.f, 1e-5f);
     EXPECT_NEAR(v[3].position.x, 2.f, 1e-5f) << "local (0, 3) turned a quarter is (-3, 0)";
-    EXPECT_FLOAT_EQ(v[0].uv.x, s.uvMax.x) << "flipped: the left corner takes the right edge of the picture";
+    EXPECT_FLOAT_EQ(v[0].uv.x, s.uvMax.x)
+        << "flipped: the left corner takes the right edge of the picture";
 }
 
 TEST(DrawList, SlicedSpriteKeepsCornersAndStretchesTheMiddle) {
@@ -147,7 +153,8 @@ TEST(DrawList, SlicedSpriteKeepsCornersAndStretchesTheMiddle) {
     s.border = {10.f, 10.f, 10.f, 10.f};
     DrawList list;
     list.Begin(Affine2D::Identity(), {0, 0, 1000, 1000});
-    list.AddSlicedSprite(s, {0.f, 0.f, 200.f, 100.f}, Affine2D::Identity(), Color::White(), {}, 1.f);
+    list.AddSlicedSprite(s, {0.f, 0.f, 200.f, 100.f}, Affine2D::Identity(), Color::White(), {},
+                         1.f);
     list.Finish();
     const auto& v = list.vertices();
     ASSERT_EQ(v.size(), 16u);
@@ -165,7 +172,7 @@ TEST(DrawList, SlicedSpriteKeepsCornersAndStretchesTheMiddle) {
 }
 
 class RenderSystemTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     RenderSystem& rs = world.System<RenderSystem>();
     void SetUp() override {

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class TextLayoutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         font = Font::Default();
         if (!font) GTEST_SKIP() << "no TrueType font installed";
@@ -44,7 +44,9 @@ struct TagCase {
     std::vector<uint32_t> colors;  // per drawn glyph; 0 = untagged
 };
 
-uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return Color::FromBytes(r, g, b, a).ToRGBA8(); }
+uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    return Color::FromBytes(r, g, b, a).ToRGBA8();
+}
 
 TEST_F(TextLayoutTest, ColourTagsBecomeColouredRunsAndVanishFromTheText) {
     const TagCase cases[] = {
@@ -53,9 +55,12 @@ TEST_F(TextLayoutTest, ColourTagsBecomeColouredRunsAndVanishFromTheText) {
         {"x<color=yellow>50</color>y", "x50y", {0, Rgba(255, 255, 0), Rgba(255, 255, 0), 0}},
         {"<color=\"red\">a</color>", "a", {Rgba(255, 0, 0)}},
         {"<color=#00FF0080>a", "a", {Rgba(0, 255, 0, 128)}},  // unclosed: to the end
-        {"<color=red>a<color=#0000FF>b</color>c</color>d", "abcd", {Rgba(255, 0, 0), Rgba(0, 0, 255), Rgba(255, 0, 0), 0}},
+        {"<color=red>a<color=#0000FF>b</color>c</color>d",
+         "abcd",
+         {Rgba(255, 0, 0), Rgba(0, 0, 255), Rgba(255, 0, 0), 0}},
         {"<b>a</b>", "a", {0}},
-        {"<color=nonsense>a", "<color=nonsense>a", std::vector<uint32_t>(17, 0)},  // not a tag: drawn as is
+        {"<color=nonsense>a", "<color=nonsense>a",
+         std::vector<uint32_t>(17, 0)},  // not a tag: drawn as is
         {"a<br>b", "a<br>b", std::vector<uint32_t>(6, 0)},
         {"1 < 2", "1 < 2", {0, 0, 0}},  // spaces are not glyphs
     };
@@ -89,13 +94,15 @@ TEST_F(TextLayoutTest, MeasuresWithAdvancesAndKerning) {
     EXPECT_NEAR(layout.width(), Advance("AVA") * 20.f, 1e-3f);
     EXPECT_NEAR(layout.height(), (font->ascent() - font->descent()) * 20.f, 1e-3f);
     layout.Build(font, "AVA  ", Style(20.f));
-    EXPECT_NEAR(layout.width(), Advance("AVA") * 20.f, 1e-3f) << "trailing spaces do not widen a line";
+    EXPECT_NEAR(layout.width(), Advance("AVA") * 20.f, 1e-3f)
+        << "trailing spaces do not widen a line";
 }
 
 TEST_F(TextLayoutTest, BreaksLinesAtNewlinesAndWrapsAtSpaces) {
     layout.Build(font, "one\ntwo\n", Style());
     ASSERT_EQ(layout.lines().size(), 3u);
-    EXPECT_NEAR(layout.lines()[1].baseline - layout.lines()[0].baseline, font->lineHeight() * 10.f, 1e-3f);
+    EXPECT_NEAR(layout.lines()[1].baseline - layout.lines()[0].baseline, font->lineHeight() * 10.f,
+                1e-3f);
     EXPECT_EQ(layout.lines()[2].glyphCount, 0);
 
     TextStyle wrap = Style();

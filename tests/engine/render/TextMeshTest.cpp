@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class TextMeshTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     NullBackend backend;
     RenderSystem& rs = world.System<RenderSystem>();
@@ -35,7 +35,8 @@ protected:
     }
     uint32_t AtlasVersions() {
         uint32_t sum = 0;
-        for (int i = 0; i < TextureAtlas::Shared().pageCount(); ++i) sum += Textures::Version(TextureAtlas::Shared().page(i));
+        for (int i = 0; i < TextureAtlas::Shared().pageCount(); ++i)
+            sum += Textures::Version(TextureAtlas::Shared().page(i));
         return sum;
     }
 };

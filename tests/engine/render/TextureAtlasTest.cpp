@@ -28,7 +28,8 @@ TEST(TextureAtlas, PagesGrowDownwardsAndSpritesKeepTheirPlace) {
     AtlasRegion other = atlas.Add(Image(300, 300, 0xFFFF0000u));
     EXPECT_NE(other.texture, page) << "a full page makes a new one";
     AtlasRegion huge = atlas.Add(Image(600, 20, 0xFFFFFFFFu));
-    EXPECT_EQ(Textures::Size(huge.texture).width, 600) << "larger than a page: a texture of its own";
+    EXPECT_EQ(Textures::Size(huge.texture).width, 600)
+        << "larger than a page: a texture of its own";
 }
 
 TEST(TextureAtlas, EdgesRepeatIntoThePaddingAndClearPixelsTakeNeighbourColours) {

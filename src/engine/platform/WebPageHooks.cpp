@@ -1,0 +1,56 @@
+#include "engine/platform/WebPageHooks.h"
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+namespace {
+
+int g_pointerDowns = 0;
+
+int CountPointerDowns(void*, SDL_Event* e) {
+    if (e->type == SDL_FINGERDOWN && e->tfinger.touchId != SDL_MOUSE_TOUCHID) ++g_pointerDowns;
+    if (e->type == SDL_MOUSEBUTTONDOWN && e->button.which != SDL_TOUCH_MOUSEID) ++g_pointerDowns;
+    return 1;
+}
+
+}  // namespace
+
+void WebPageHooks::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    SDL_AddEventWatch(&CountPointerDowns, nullptr);
+}
+
+}  // namespace engine
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double kestrony_frames() {
+    const engine::Application* app = engine::Application::Current();
+    return app ? static_cast<double>(app->frames()) : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE int kestrony_paused() {
+    const engine::Application* app = engine::Application::Current();
+    return app && app->paused() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int kestrony_pointer_downs() { return engine::g_pointerDowns; }
+
+EMSCRIPTEN_KEEPALIVE const char* kestrony_stage() {
+    engine::Application* app = engine::Application::Current();
+    return app ? app->world().activeStage().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int kestrony_has_stage(const char* name) {
+    return name && engine::World::HasStage(name) ? 1 : 0;
+}
+
+}  // extern "C"
+#endif
