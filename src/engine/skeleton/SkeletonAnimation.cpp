@@ -7,14 +7,8 @@
 namespace engine {
 
 bool SkeletonAnimation::Initialize() {
-    if (instance_.valid()) return true;
-    if (!instance_.Initialize(skeletonData, skeletonDataPath)) return false;
-    if (!started_) {
-        started_ = true;
-        instance_.PlayIfPresent(startingAnimation, startingLoop);
-        instance_.Advance(0.f);
-    }
-    return true;
+    return instance_.InitializeAndStart(skeletonData, skeletonDataPath, startingAnimation,
+                                        startingLoop);
 }
 
 Skeleton& SkeletonAnimation::skeleton() {

@@ -39,7 +39,6 @@ class SkeletonAnimation : public Renderer {
 
   private:
     SkeletonInstance instance_;
-    bool started_ = false;
 };
 
 }  // namespace engine

@@ -6,14 +6,8 @@
 namespace engine {
 
 bool SkeletonGraphic::Initialize() {
-    if (instance_.valid()) return true;
-    if (!instance_.Initialize(skeletonData, skeletonDataPath)) return false;
-    if (!started_) {
-        started_ = true;
-        instance_.PlayIfPresent(startingAnimation, startingLoop);
-        instance_.Advance(0.f);
-    }
-    return true;
+    return instance_.InitializeAndStart(skeletonData, skeletonDataPath, startingAnimation,
+                                        startingLoop);
 }
 
 Skeleton& SkeletonGraphic::skeleton() {

@@ -40,7 +40,6 @@ class SkeletonGraphic : public ui::Graphic {
 
   private:
     SkeletonInstance instance_;
-    bool started_ = false;
 };
 
 }  // namespace engine

@@ -65,4 +65,16 @@ void SkeletonInstance::Draw(DrawList& list, const Affine2D& model, Color tint, S
     }
 }
 
+bool SkeletonInstance::InitializeAndStart(const SkeletonData* data, std::string_view path,
+                                          std::string_view startingAnimation, bool startingLoop) {
+    if (valid()) return true;
+    if (!Initialize(data, path)) return false;
+    if (!started_) {
+        started_ = true;
+        PlayIfPresent(startingAnimation, startingLoop);
+        Advance(0.f);
+    }
+    return true;
+}
+
 }  // namespace engine

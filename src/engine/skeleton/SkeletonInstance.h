@@ -18,6 +18,10 @@ class SkeletonInstance {
     // Builds from `data`, or else from the SkeletonData registered under `path`. Does nothing
     // once built; false when neither gives data.
     bool Initialize(const SkeletonData* data, std::string_view path);
+    // Initialize, and the first time it succeeds play the starting animation (if the skeleton
+    // has it) and pose the skeleton.
+    bool InitializeAndStart(const SkeletonData* data, std::string_view path,
+                            std::string_view startingAnimation, bool startingLoop);
     bool valid() const { return skeleton_ != nullptr; }
     // SkeletonError when not built.
     Skeleton& skeleton() const;
@@ -34,6 +38,7 @@ class SkeletonInstance {
   private:
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
+    bool started_ = false;
 };
 
 }  // namespace engine
