@@ -181,10 +181,13 @@ struct BareScene {
         window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
         renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         if (!renderer) return false;
-        const Image& page = Textures::Pixels(TextureAtlas::Shared().page(0));
+        const TextureId pageId = TextureAtlas::Shared().page(0);
+        const SizeInt size = Textures::Size(pageId);
+        const Image& page = Textures::Pixels(pageId);  // the rows stored so far
         atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                  page.width, page.height);
-        SDL_UpdateTexture(atlas, nullptr, page.pixels.data(), page.width * 4);
+                                  size.width, size.height);
+        const SDL_Rect stored{0, 0, page.width, page.height};
+        SDL_UpdateTexture(atlas, &stored, page.pixels.data(), page.width * 4);
         SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
         vertices.resize((kSprites + kLabels) * 4);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "content/Content.h"
+#include "content/stages/Stages.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -45,87 +47,6 @@ bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
     out = std::strtod(text, &end);
     return end && end != text && *end == '\0';
-}
-
-// A spinning picture, so that the placeholder scene shows the frame loop running.
-struct Spin : Behaviour {
-    float degreesPerSecond = 45.f;
-    void Update() override {
-        transform().SetLocalRotation(transform().localRotation() +
-                                     degreesPerSecond * Time::deltaTime);
-    }
-};
-
-Image Disc(int size, uint32_t rgba) {
-    Image img(size, size, 0u);
-    const float r = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - r,
-                        dy = static_cast<float>(y) + 0.5f - r;
-            const float d = r - std::sqrt(dx * dx + dy * dy);  // distance inside the rim
-            if (d <= 0.f) continue;
-            const uint32_t a =
-                static_cast<uint32_t>(std::min(1.f, d) * static_cast<float>(rgba >> 24));
-            img.At(x, y) = (rgba & 0x00FFFFFFu) | (a << 24);
-        }
-    return img;
-}
-
-// The scene shown until the game's stages are wired in: replace this function.
-void BuildTestScene(World& world) {
-    World::BuildScope scope(world);
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = Color::FromBytes(32, 36, 64);
-
-    const Sprite* disc = Sprites::FromImage(Disc(128, 0xFFFFFFFFu), {}, "TestDisc");
-    const Sprite* square = &Sprites::White();
-    const Color palette[] = {Color::FromBytes(255, 94, 91), Color::FromBytes(255, 196, 61),
-                             Color::FromBytes(74, 222, 128), Color::FromBytes(56, 189, 248),
-                             Color::FromBytes(192, 132, 252)};
-    for (int i = 0; i < 5; ++i) {
-        GameObject* go = GameObject::Create("Disc");
-        go->transform().SetLocalPosition(
-            {-2.f + static_cast<float>(i), 1.5f - 0.6f * static_cast<float>(i % 2)});
-        go->transform().SetLocalScale(0.6f + 0.1f * static_cast<float>(i));
-        auto* sr = go->AddComponent<SpriteRenderer>();
-        sr->sprite = disc;
-        sr->color = palette[i];
-        sr->sortingOrder = i;
-    }
-    GameObject* box = GameObject::Create("Box");
-    box->transform().SetLocalPosition({0.f, -1.5f});
-    box->transform().SetLocalScale(40.f);
-    auto* boxRenderer = box->AddComponent<SpriteRenderer>();
-    boxRenderer->sprite = square;
-    boxRenderer->color = Color::FromBytes(255, 255, 255, 200);
-    box->AddComponent<Spin>();
-
-    GameObject* line = GameObject::Create("Line");
-    auto* lr = line->AddComponent<LineRenderer>();
-    lr->SetPositions({{-2.5f, -3.5f}, {0.f, -2.8f}, {2.5f, -3.5f}});
-    lr->SetWidth(0.08f);
-    lr->startColor = palette[3];
-    lr->endColor = palette[4];
-
-    GameObject* title = GameObject::Create("Title");
-    title->transform().SetLocalPosition({0.f, 3.5f});
-    auto* text = title->AddComponent<TextMesh>();
-    text->text = "Kestrony";
-    text->fontSize = 40;
-    text->characterSize = 0.2f;
-    text->anchor = TextAnchor::MiddleCenter;
-    text->alignment = TextAlignment::Center;
-
-    GameObject* hint = GameObject::Create("Hint");
-    hint->transform().SetLocalPosition({0.f, -4.3f});
-    auto* hintText = hint->AddComponent<TextMesh>();
-    hintText->text = "<color=yellow>placeholder</color> scene";
-    hintText->fontSize = 24;
-    hintText->characterSize = 0.1f;
-    hintText->anchor = TextAnchor::MiddleCenter;
 }
 
 }  // namespace
@@ -219,6 +140,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrony: cannot open the window (try --headless)\n");
         return 1;
     }
-    BuildTestScene(app.world());
+    // The game: its content, then the first stage (the application root and the loader, which
+    // goes on to the play stage).
+    content::RegisterContent();
+    app.world().LoadStageNow(content::kFirstStage);
     return app.Run();
 }

@@ -1,5 +1,80 @@
 #pragma once
-#include "app/BaseController.h"
+#include <vector>
 
-// Makes each dialog once and shows it. The dialogs themselves come with the popup framework.
-class DialogManager : public BaseController {};
+#include "app/BaseController.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Prefab;
+}
+
+class Popup;
+class Toast;
+class DialogLevelClear;
+class DialogSecondChance;
+class DialogGameOver;
+class DialogShopCanon;
+class DialogIdleEarn;
+class DialogDailyReward;
+class DialogSetting;
+class DialogRateUs;
+class DialogDailyMission;
+
+// Owns every dialog: makes each kind from its template the first time it is asked for, as an
+// inactive child of its own interface element (the dialog layer), and keeps that one instance.
+// An accessor never shows its dialog. The back key closes the topmost open dialog.
+class DialogManager : public BaseController {
+public:
+    // Every dialog made so far, in order of creation.
+    std::vector<engine::Ref<Popup>> ListDialogs;
+
+    // Templates, set in the scene. A kind without one is made as a bare dialog (no panel).
+    const engine::Prefab* ToastPrefabs = nullptr;
+    const engine::Prefab* LevelClearPrefabs = nullptr;
+    const engine::Prefab* SecondChancePrefab = nullptr;
+    const engine::Prefab* GameOverPrefab = nullptr;
+    const engine::Prefab* ShopCanonPrefab = nullptr;
+    const engine::Prefab* OfflineEarnPrefab = nullptr;
+    const engine::Prefab* DailyReward = nullptr;
+    const engine::Prefab* SettingPrefab = nullptr;
+    const engine::Prefab* RateUsPrefab = nullptr;
+    const engine::Prefab* DailyMission = nullptr;
+
+    ::Toast* Toast();
+    ::DialogLevelClear* DialogLevelClear();
+    ::DialogSecondChance* DialogSecondChance();
+    ::DialogGameOver* DialogGameOver();
+    ::DialogShopCanon* DialogShopCanon();
+    ::DialogIdleEarn* DialogIdleEarn();
+    ::DialogDailyReward* DialogDailyReward();
+    ::DialogSetting* DialogSetting();
+    ::DialogRateUs* DialogRateUs();
+    ::DialogDailyMission* DialogDailyMission();
+
+    // Hides every dialog whose object is active.
+    void HideAllDialog();
+    // Dialogs whose object is active (opening, open or closing).
+    int GetNumberActiveDialog() const;
+    // The open dialog (shown, not closing) drawn above every other, or null.
+    Popup* TopmostOpenDialog() const;
+
+    // The back key (Escape; Android's back) goes to the topmost open dialog and nowhere else.
+    void Update() override;
+
+private:
+    // Instantiates the template, inactive, under this object (local placement kept), and lists it.
+    Popup* createDialog(const engine::Prefab* prefab);
+    template <class T>
+    T* Cached(engine::Ref<T>& cache, const engine::Prefab* prefab, const char* name);
+
+    engine::Ref<::Toast> _toast;
+    engine::Ref<::DialogLevelClear> _levelClearPrefabs;
+    engine::Ref<::DialogSecondChance> _dialogSecondChance;
+    engine::Ref<::DialogGameOver> _dialogGameOver;
+    engine::Ref<::DialogShopCanon> _dialogShopCanon;
+    engine::Ref<::DialogIdleEarn> _dialogIdleEarn;
+    engine::Ref<::DialogDailyReward> _dialogDailyReward;
+    engine::Ref<::DialogSetting> _dialogSetting;
+    engine::Ref<::DialogRateUs> _dialogRateUs;
+    engine::Ref<::DialogDailyMission> _dialogDailyMission;
+};

@@ -5,10 +5,11 @@
 #include "app/MainController.h"
 #include "app/ScreenManager.h"
 #include "audio/AudioController.h"
+#include "content/stages/PlayStage.h"
+#include "content/ui/DialogLayouts.h"
 #include "dialogs/DialogManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "gameplay/PlayController.h"
 #include "services/AdsController.h"
 #include "services/AnalyticsController.h"
 
@@ -21,7 +22,7 @@ namespace {
 void BuildLoadStage(World& world) {
     GameObject* root = world.CreateObject("GameController");
     world.CreateObject("ScreenManager", root)->AddComponent<ScreenManager>();
-    world.CreateObject("DialogManager", root)->AddComponent<DialogManager>();
+    BuildDialogLayer(root);
     GameObject* audio = world.CreateObject("AudioController", root);
     audio->AddComponent<engine::AudioSource>();  // the one source of music and effects
     audio->AddComponent<AudioController>();
@@ -33,8 +34,6 @@ void BuildLoadStage(World& world) {
 }
 
 void BuildMainStage(World& world) { world.CreateObject("Main")->AddComponent<MainController>(); }
-
-void BuildPlayStage(World& world) { world.CreateObject("PlayController")->AddComponent<PlayController>(); }
 
 }  // namespace
 

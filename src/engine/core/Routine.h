@@ -45,6 +45,7 @@ public:
     struct promise_type {
         coro::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         std::exception_ptr error;
+        bool startingInline = false;  // being run from its awaiter's await_suspend
 
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
@@ -52,10 +53,12 @@ public:
         coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().continuation;
-                if (next) return next;
-                return coro::noop_coroutine();
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+                // A routine that finishes while it is being started returns to its awaiter's
+                // await_suspend, which goes on without suspending; one that finishes later
+                // resumes its awaiter here. Nothing of this frame is touched after that.
+                promise_type& p = h.promise();
+                if (p.continuation && !p.startingInline) p.continuation.resume();
             }
             void await_resume() noexcept {}
         };
@@ -86,9 +89,18 @@ public:
 
     // Awaiting a routine runs it as a nested step: the caller resumes when it has finished.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
-        handle_.promise().continuation = parent;
-        return handle_;
+    // Runs the nested routine up to its first wait; false (the caller goes straight on) when it
+    // has already finished. Control passes by plain calls, not by handing a handle back (a tail
+    // call, which WebAssembly without its tail-call extension cannot make and unoptimised
+    // builds do not make): a loop of routines that never wait does not grow the stack, and a
+    // routine that finishes later costs one stack frame per level of nesting.
+    bool await_suspend(coro::coroutine_handle<> parent) noexcept {
+        promise_type& p = handle_.promise();
+        p.continuation = parent;
+        p.startingInline = true;
+        handle_.resume();
+        p.startingInline = false;
+        return !handle_.done();
     }
     void await_resume() {
         if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);

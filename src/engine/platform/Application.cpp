@@ -72,7 +72,11 @@ bool Application::Open() {
             if (!backend_) return false;
         }
     }
-    renderSystem().SetTarget(backend_.get());
+    const bool draws = !headless() || options_.headlessDrawing || !options_.screenshotPath.empty();
+    if (draws)
+        renderSystem().SetTarget(backend_.get());
+    else
+        renderSystem().SetWindowSize(backend_->outputSize());
     opened_ = true;
     return true;
 }
@@ -134,6 +138,7 @@ bool Application::Step() {
     world_->Frame(dt);
     ++frames_;
     elapsed_ += dt;
+    if (frameCallback_) frameCallback_();
 
     const bool framesDone =
         options_.frames >= 0 && frames_ >= static_cast<uint64_t>(options_.frames);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ struct ApplicationOptions {
     bool fixedTimestep = false;  // window frames of exactly 1/60 s too (reproducible scripted runs)
     float maxDeltaTime =
         0.1f;  // longest frame step after a stall (the fixed steps catch up within it)
+    // False: headless frames build no draw lists (nothing looks at them; the UI is still laid
+    // out). Screenshots and windows always draw.
+    bool headlessDrawing = true;
 };
 
 // Owns the world and the backend and runs the main loop. In a window each frame takes the
@@ -61,6 +65,9 @@ class Application {
     uint64_t frames() const { return frames_; }
     double elapsed() const { return elapsed_; }  // game seconds run by the loop
 
+    // Runs after every frame, in the window, headless and on the web (a bot's turn).
+    void SetFrameCallback(std::function<void()> callback) { frameCallback_ = std::move(callback); }
+
     // Runs to the end (quit, limits, or the screenshot); the process exit code.
     int Run();
     // One turn of the loop: input, notifications, one frame unless in the background.
@@ -76,6 +83,7 @@ class Application {
     ApplicationOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Backend> backend_;
+    std::function<void()> frameCallback_;
     bool opened_ = false;
     bool paused_ = false;
     bool backendBackground_ = false;

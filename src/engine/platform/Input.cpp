@@ -100,6 +100,10 @@ void Input::BeginFrame() {
             case Action::Up:
                 PointerUp(Source::Touch, e.device, e.position);
                 break;
+            case Action::KeyDown:
+            case Action::KeyUp:
+                Key(static_cast<KeyCode>(e.device), e.action == Action::KeyDown);
+                break;
         }
     }
     queue.clear();
@@ -107,6 +111,11 @@ void Input::BeginFrame() {
 
 void Input::Queue(Action action, int64_t device, Vec2 position) {
     ScriptedQueue().push_back({action, device, position});
+}
+
+void Input::QueueKey(KeyCode key, bool down) {
+    ScriptedQueue().push_back(
+        {down ? Action::KeyDown : Action::KeyUp, static_cast<int64_t>(key), Vec2{}});
 }
 
 void Input::PointerDown(Source source, int64_t device, Vec2 position) {

@@ -45,8 +45,10 @@ class Input {
     static void BeginFrame();
     // Scripted pointer events (tests, headless play), applied by the next BeginFrame so that
     // the frame that follows sees them.
-    enum class Action : uint8_t { Down, Move, Up };
+    enum class Action : uint8_t { Down, Move, Up, KeyDown, KeyUp };
     static void Queue(Action action, int64_t device, Vec2 position);
+    // A scripted key press or release, applied by the next BeginFrame as the pointers are.
+    static void QueueKey(KeyCode key, bool down);
     // `device` tells pointers of one source apart (finger id; the mouse uses 0). Positions in
     // screen pixels.
     static void PointerDown(Source source, int64_t device, Vec2 position);

@@ -24,6 +24,7 @@ class OffscreenBackend : public Backend {
     void WaitEvents(double) override {}
     bool ReadPixels(Image& out) override;
     int framesRendered() const { return frames_; }
+    const SdlRenderer& drawer() const { return *drawer_; }
 
   private:
     OffscreenBackend() = default;

@@ -30,4 +30,9 @@ void ScriptedInput::DownAtWorld(int finger, Vec2 world) { Down(finger, WorldToSc
 void ScriptedInput::MoveToWorld(int finger, Vec2 world) { Move(finger, WorldToScreen(world)); }
 void ScriptedInput::UpAtWorld(int finger, Vec2 world) { Up(finger, WorldToScreen(world)); }
 
+void ScriptedInput::PressKey(KeyCode key) {
+    Input::QueueKey(key, true);
+    Input::QueueKey(key, false);
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/math/Vec2.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 
@@ -14,6 +15,8 @@ class ScriptedInput {
     static void DownAtWorld(int finger, Vec2 world);
     static void MoveToWorld(int finger, Vec2 world);
     static void UpAtWorld(int finger, Vec2 world);
+    // A key pressed and released: the next frame sees it go down, the one after it come up.
+    static void PressKey(KeyCode key);
     // The screen point of a world point through the main camera (itself without one).
     static Vec2 WorldToScreen(Vec2 world);
 };

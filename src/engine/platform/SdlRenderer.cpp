@@ -23,7 +23,10 @@ SDL_Color ToSdl(Color c) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
     for (GpuTexture& t : textures_)
@@ -76,6 +79,7 @@ SDL_Texture* SdlRenderer::Resolve(TextureId id) {
 
 void SdlRenderer::Draw(const RenderFrame& frame) {
     drawCalls_ = 0;
+    batchesCut_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // Clear to the background and paint the bars over it: a clear is far cheaper than a
@@ -100,8 +104,6 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
     RectInt clip = whole;
     for (int p = 0; p < frame.passCount; ++p) {
         const DrawList& list = *frame.passes[p];
-        const auto& vertices = list.vertices();
-        const auto& indices = list.sortedIndices();
         for (const DrawBatch& b : list.batches()) {
             if (b.indexCount <= 0 || b.clip.empty()) continue;
             if (!(b.clip == clip)) {
@@ -109,13 +111,33 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
                 const SDL_Rect r{clip.x, clip.y, clip.width, clip.height};
                 SDL_RenderSetClipRect(renderer_, clip == whole ? nullptr : &r);
             }
-            SDL_RenderGeometry(
-                renderer_, Resolve(b.texture), reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                static_cast<int>(vertices.size()), indices.data() + b.firstIndex, b.indexCount);
+            Submit(list, b);
             ++drawCalls_;
         }
     }
     if (!(clip == whole)) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::Submit(const DrawList& list, const DrawBatch& b) {
+    const auto& vertices = list.vertices();
+    const int* indices = list.sortedIndices().data() + b.firstIndex;
+    SDL_Texture* texture = Resolve(b.texture);
+    if (software_ && texture) {
+        Vec2 scale{1.f, 1.f};
+        SDL_RenderGetScale(renderer_, &scale.x, &scale.y);
+        const SizeInt size = Textures::Size(b.texture);
+        if (!cutter_.AllSafe(vertices.data(), indices, b.indexCount, size, scale)) {
+            cutter_.Cut(vertices.data(), indices, b.indexCount, size, scale, b.clip);
+            const auto& pieces = cutter_.triangles();
+            SDL_RenderGeometry(renderer_, texture,
+                               reinterpret_cast<const SDL_Vertex*>(pieces.data()),
+                               static_cast<int>(pieces.size()), nullptr, 0);
+            ++batchesCut_;
+            return;
+        }
+    }
+    SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                       static_cast<int>(vertices.size()), indices, b.indexCount);
 }
 
 bool SdlRenderer::ReadPixels(Image& out) {

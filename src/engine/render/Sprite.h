@@ -27,7 +27,7 @@ struct Sprite {
     std::string name;
     TextureId texture = kNoTexture;
     RectInt rect;  // pixels on the texture, rows top to bottom
-    Vec2 uvMin;    // texture coordinates of the top-left corner (kept up to date as pages grow)
+    Vec2 uvMin;    // texture coordinates of the top-left corner (textures never change size)
     Vec2 uvMax;    // ... and of the bottom-right corner
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.f;

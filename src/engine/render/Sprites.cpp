@@ -17,26 +17,15 @@ struct Registry {
     std::map<std::string, bool, std::less<>> missing;  // paths already reported absent
 };
 
-void RefreshUv(Sprite& sp) {
+void SetUv(Sprite& sp) {
     sp.uvMin =
         Textures::Uv(sp.texture, {static_cast<float>(sp.rect.x), static_cast<float>(sp.rect.y)});
     sp.uvMax = Textures::Uv(
         sp.texture, {static_cast<float>(sp.rect.xMax()), static_cast<float>(sp.rect.yMax())});
 }
 
-Registry& Reg();
-
-// An atlas page grew: its sprites' texture coordinates shrink accordingly.
-void OnTextureResized(TextureId id) {
-    for (Sprite& sp : Reg().sprites)
-        if (sp.texture == id) RefreshUv(sp);
-}
-
 Registry& Reg() {
-    static Registry r = [] {
-        Textures::AddResizeListener(OnTextureResized);
-        return Registry();
-    }();
+    static Registry r;
     return r;
 }
 
@@ -45,7 +34,7 @@ Sprite* Make(TextureId tex, RectInt rect, const SpriteSettings& s, std::string n
     sp.name = std::move(name);
     sp.texture = tex;
     sp.rect = rect;
-    RefreshUv(sp);
+    SetUv(sp);
     sp.ApplySettings(s);
     return &sp;
 }

@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 struct TextureEntry {
-    Image image;
+    Image image;   // the stored rows
+    SizeInt size;  // for life (zero once released)
     uint32_t version = 1;
     bool smooth = true;
     bool hasSolid = false;
@@ -50,15 +51,24 @@ TextureId Textures::Create(int width, int height, bool smooth) {
 TextureId Textures::Create(Image image, bool smooth) {
     auto& e = Entries();
     TextureEntry& t = e.emplace_back();
+    t.size = {image.width, image.height};
     t.image = std::move(image);
     t.smooth = smooth;
     t.changes[t.version % TextureEntry::kHistory] = {0, 0, t.image.width, t.image.height};
     return static_cast<TextureId>(e.size() - 1);
 }
 
+TextureId Textures::CreateLazy(int width, int height, int storedRows, bool smooth) {
+    const TextureId id = Create(std::max(width, 0), std::clamp(storedRows, 1, std::max(height, 1)),
+                                smooth);
+    Entries()[id].size = {width, height};
+    return id;
+}
+
 void Textures::Release(TextureId id) {
     if (TextureEntry* t = Find(id)) {
         t->image = Image();
+        t->size = {};
         ++t->version;
         t->hasSolid = false;
     }
@@ -66,7 +76,7 @@ void Textures::Release(TextureId id) {
 
 bool Textures::Valid(TextureId id) {
     const TextureEntry* t = Find(id);
-    return t && !t->image.empty();
+    return t && !t->image.empty() && t->size.width > 0 && t->size.height > 0;
 }
 
 const Image& Textures::Pixels(TextureId id) {
@@ -93,9 +103,19 @@ void Textures::MarkChanged(TextureId id, RectInt region) {
     t->changes[t->version % TextureEntry::kHistory] = region;
 }
 
+void Textures::StoreRows(TextureId id, int rows) {
+    TextureEntry* t = Find(id);
+    if (!t || t->image.empty()) return;
+    rows = std::min(rows, t->size.height);
+    if (rows <= t->image.height) return;
+    // Rows are whole lines of the same width: growing the vector keeps every pixel in place.
+    t->image.pixels.resize(static_cast<size_t>(t->image.width) * rows, 0u);
+    t->image.height = rows;
+}
+
 SizeInt Textures::Size(TextureId id) {
     const TextureEntry* t = Find(id);
-    return t ? SizeInt{t->image.width, t->image.height} : SizeInt{};
+    return t ? t->size : SizeInt{};
 }
 
 bool Textures::Smooth(TextureId id) {
@@ -138,38 +158,9 @@ Vec2 Textures::SolidTexel(TextureId id) {
 
 Vec2 Textures::Uv(TextureId id, Vec2 pixel) {
     const TextureEntry* t = Find(id);
-    if (!t || t->image.empty()) return {};
-    return {pixel.x / static_cast<float>(t->image.width),
-            pixel.y / static_cast<float>(t->image.height)};
-}
-
-namespace {
-std::vector<Textures::ResizeListener>& Listeners() {
-    static std::vector<Textures::ResizeListener> listeners;
-    return listeners;
-}
-}  // namespace
-
-void Textures::AddResizeListener(ResizeListener listener) {
-    for (ResizeListener l : Listeners())
-        if (l == listener) return;
-    Listeners().push_back(listener);
-}
-
-void Textures::Resize(TextureId id, int width, int height) {
-    TextureEntry* t = Find(id);
-    if (!t || (t->image.width == width && t->image.height == height)) return;
-    Image grown(width, height, 0u);
-    const int w = std::min(width, t->image.width), h = std::min(height, t->image.height);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(t->image.pixels.begin() + static_cast<ptrdiff_t>(y) * t->image.width, w,
-                    grown.pixels.begin() + static_cast<ptrdiff_t>(y) * width);
-    t->image = std::move(grown);
-    // The old changes still describe the kept pixels; a backend makes a new texture of the
-    // new size and uploads them.
-    ++t->version;
-    t->changes[t->version % TextureEntry::kHistory] = {};
-    for (ResizeListener l : Listeners()) l(id);
+    if (!t || t->size.width <= 0 || t->size.height <= 0) return {};
+    return {pixel.x / static_cast<float>(t->size.width),
+            pixel.y / static_cast<float>(t->size.height)};
 }
 
 TextureId Textures::White() {

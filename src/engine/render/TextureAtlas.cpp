@@ -11,7 +11,7 @@ constexpr int kSolidBlock = 4;  // white pixels at the top-left of each page
 
 inline uint32_t Alpha(uint32_t p) { return p >> 24; }
 
-constexpr int kFirstPageHeight = 256;
+constexpr int kFirstPageRows = 256;  // stored at first; the page is square
 
 AtlasRegion RegionOn(TextureId tex, RectInt r) { return {tex, r}; }
 
@@ -53,7 +53,7 @@ TextureAtlas& TextureAtlas::Shared() {
 
 TextureAtlas::Page& TextureAtlas::NewPage() {
     Page& p = pages_.emplace_back();
-    p.texture = Textures::Create(pageSize_, std::min(pageSize_, kFirstPageHeight), true);
+    p.texture = Textures::CreateLazy(pageSize_, pageSize_, kFirstPageRows, true);
     Image& img = Textures::MutablePixels(p.texture);
     for (int y = 0; y < kSolidBlock; ++y)
         for (int x = 0; x < kSolidBlock; ++x) img.At(x, y) = 0xFFFFFFFFu;
@@ -75,10 +75,10 @@ bool TextureAtlas::Place(Page& page, int w, int h, RectInt& out) {
     }
     if (!best) {
         if (page.bottom + h > pageSize_ || w > pageSize_) return false;
-        int height = Textures::Size(page.texture).height;
-        if (page.bottom + h > height) {
-            while (height < page.bottom + h) height *= 2;
-            Textures::Resize(page.texture, pageSize_, std::min(height, pageSize_));
+        int rows = Textures::Pixels(page.texture).height;
+        if (page.bottom + h > rows) {
+            while (rows < page.bottom + h) rows *= 2;
+            Textures::StoreRows(page.texture, std::min(rows, pageSize_));
         }
         page.shelves.push_back({page.bottom, h, 0});
         page.bottom += h;

@@ -10,17 +10,17 @@
 namespace engine {
 
 // Where a packed picture landed: a pixel rectangle (rows top to bottom) on an atlas page.
-// Pages grow, so texture coordinates are worked out when drawing (Textures::Uv).
 struct AtlasRegion {
     TextureId texture = kNoTexture;
     RectInt rect;
 };
 
 // Packs pictures into pages with a shelf packer, so that sprites and glyphs share a few
-// textures and a frame is a handful of batches. A page is pageSize wide and starts a few
-// hundred rows tall, doubling its height as shelves need it (up to square): start-up touches
-// only the memory the content fills. Every page starts with a white block, the texel that
-// solid geometry samples. Backends upload pages as they change.
+// textures and a frame is a handful of batches. A page is a pageSize square from the start, so
+// that texture coordinates never change as it fills; only its first few hundred rows are
+// stored, doubling as shelves need more (Textures::StoreRows): start-up touches only the
+// memory the content fills. Every page starts with a white block, the texel that solid
+// geometry samples. Backends upload pages as they change.
 class TextureAtlas {
   public:
     explicit TextureAtlas(int pageSize = 2048, int padding = 2);

@@ -7,18 +7,16 @@
 
 namespace {
 
-// Results of the JavaScript side.
-constexpr int kAbsent = -1;
+// Failures the JavaScript side reports (-1 is an absent item, -4 anything else thrown).
 constexpr int kBlocked = -2;  // localStorage missing or access refused
 constexpr int kFull = -3;     // QuotaExceededError
-constexpr int kFailed = -4;   // anything else the browser threw
 
 // clang-format off
 EM_JS(int, kestrony_web_page, (), {
-    return typeof window !== 'undefined' && typeof document !== 'undefined' ? 1 : 0;
+    return typeof window !== "undefined" && typeof document !== "undefined" ? 1 : 0;
 });
 
-// Byte length of the item's UTF-8 form, or kAbsent / kBlocked.
+// Byte length of the item's UTF-8 form, -1 when absent, or kBlocked.
 EM_JS(int, kestrony_storage_length, (const char* key), {
     try {
         var value = localStorage.getItem(UTF8ToString(key));
@@ -28,8 +26,8 @@ EM_JS(int, kestrony_storage_length, (const char* key), {
     }
 });
 
-// Copies the item's UTF-8 form into out (capacity bytes, NUL included); its byte length or
-// kAbsent / kBlocked.
+// Copies the item's UTF-8 form into out (capacity bytes, NUL included); its byte length, -1
+// when absent, or kBlocked.
 EM_JS(int, kestrony_storage_read, (const char* key, char* out, int capacity), {
     try {
         var value = localStorage.getItem(UTF8ToString(key));
@@ -41,15 +39,15 @@ EM_JS(int, kestrony_storage_read, (const char* key, char* out, int capacity), {
 });
 
 EM_JS(int, kestrony_storage_write, (const char* key, const char* value, int length), {
-    var name = '';
+    var name = "";
     try {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value, length));
         return 0;
     } catch (e) {
-        name = e && e.name ? e.name : '';
-        if (name === 'QuotaExceededError' || name === 'NS_ERROR_DOM_QUOTA_REACHED' || (e && (e.code === 22 || e.code === 1014)))
+        name = e && e.name ? e.name : "";
+        if (name === "QuotaExceededError" || name === "NS_ERROR_DOM_QUOTA_REACHED" || (e && (e.code === 22 || e.code === 1014)))
             return -3;
-        if (name === 'SecurityError' || name === 'ReferenceError' || name === 'TypeError') return -2;
+        if (name === "SecurityError" || name === "ReferenceError" || name === "TypeError") return -2;
         return -4;
     }
 });

@@ -7,23 +7,30 @@ using namespace engine;
 
 namespace {
 
-TEST(TextureAtlas, PagesGrowDownwardsAndSpritesKeepTheirPlace) {
+TEST(TextureAtlas, PagesStoreRowsAsTheyFillAndCoordinatesNeverMove) {
     TextureAtlas atlas(512, 2);
     AtlasRegion first = atlas.Add(Image(40, 30, 0xFF0000FFu));
     ASSERT_EQ(atlas.pageCount(), 1);
     const TextureId page = first.texture;
-    const int startHeight = Textures::Size(page).height;
-    EXPECT_LT(startHeight, 512) << "a new page is only as tall as its first shelves need";
+    EXPECT_EQ(Textures::Size(page), (SizeInt{512, 512})) << "a page is square from the start";
+    const int storedBefore = Textures::Pixels(page).height;
+    EXPECT_LT(storedBefore, 512) << "a new page stores only the rows its first shelves need";
     Sprite* sprite = Sprites::FromRegion(page, first.rect);
-    const Vec2 uvBefore = sprite->uvMin;
+    const Vec2 uvMin = sprite->uvMin, uvMax = sprite->uvMax;
+    EXPECT_FLOAT_EQ(uvMin.y * 512.f, static_cast<float>(first.rect.y));
 
     AtlasRegion big = atlas.Add(Image(300, 300, 0xFF00FF00u));
     EXPECT_EQ(big.texture, page);
-    EXPECT_EQ(Textures::Size(page).height, 512);
-    // The first picture's pixels and its sprite's texture coordinates follow the growth.
+    EXPECT_EQ(Textures::Pixels(page).height, 512) << "more rows stored for the new shelf";
+    EXPECT_EQ(Textures::Size(page), (SizeInt{512, 512}));
+    // Pixels stay where they were, and so do texture coordinates worked out before.
     EXPECT_EQ(Textures::Pixels(page).At(first.rect.x, first.rect.y), 0xFF0000FFu);
-    EXPECT_FLOAT_EQ(sprite->uvMin.y * 512.f, static_cast<float>(first.rect.y));
-    EXPECT_FLOAT_EQ(sprite->uvMin.y, uvBefore.y * static_cast<float>(startHeight) / 512.f);
+    EXPECT_EQ(Textures::Pixels(page).At(big.rect.x, big.rect.yMax() - 1), 0xFF00FF00u);
+    EXPECT_EQ(sprite->uvMin, uvMin);
+    EXPECT_EQ(sprite->uvMax, uvMax);
+    EXPECT_EQ(Textures::Uv(page, {static_cast<float>(first.rect.x),
+                                  static_cast<float>(first.rect.y)}),
+              uvMin);
 
     AtlasRegion other = atlas.Add(Image(300, 300, 0xFFFF0000u));
     EXPECT_NE(other.texture, page) << "a full page makes a new one";

@@ -1,0 +1,78 @@
+// The backgrounds and the two boss templates.
+//
+// A background's origin is its ground line, so that the play control's per-background scales
+// keep the ground under the floor; at scale 1 the picture covers the view exactly.
+#include <string>
+
+#include "bosses/Boss.h"
+#include "bosses/BossHit.h"
+#include "content/art/ArtSizes.h"
+#include "content/skeletons/SkeletonNames.h"
+#include "content/templates/PhysicsLayers.h"
+#include "content/templates/TemplateKit.h"
+#include "content/templates/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+using engine::GameObject;
+
+namespace content::templates {
+namespace {
+
+void BuildBackground(GameObject& root, int id) {
+    GameObject* picture = GameObject::Create("Picture", &root);
+    // The picture's centre sits this far above its ground line.
+    const float above =
+        (art::kBackgroundHeight * 0.5f - (art::kBackgroundHeight - art::kBackgroundGroundY)) /
+        art::kBackgroundPixelsPerUnit;
+    picture->transform().SetLocalPosition({0.f, above});
+    auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+    renderer->sprite = engine::Sprites::Get("Images/Gameplay/Background/bg_" + std::to_string(id));
+    renderer->sortingOrder = kOrderBackground;
+}
+
+// The boss stands in the upper half of the field; the play field scales its root by the
+// cannon's scale (about 0.4), which the picture's own scale makes up for.
+void BuildBoss(GameObject& root, int kind) {
+    constexpr float kVisualScale = 2.4f;
+    root.transform().SetLocalPosition({0.f, 1.6f});
+    auto* boss = root.AddComponent<Boss>();
+
+    GameObject* visual = GameObject::Create("Skeleton", &root);
+    visual->transform().SetLocalScale(kVisualScale);
+    auto* skeleton = visual->AddComponent<engine::SkeletonAnimation>();
+    skeleton->skeletonDataPath = skeletons::BossSkeletonPath(skeletons::kBossIds[kind]);
+    skeleton->startingAnimation = skeletons::kBossIdle;
+    skeleton->sortingOrder = kOrderBoss;
+
+    GameObject* hitArea = GameObject::Create("BossHit", &root);
+    hitArea->tag = "bosshit";
+    hitArea->layer = layers::kBossHit;
+    // Bullets meet dynamic bodies only; this one floats where the boss puts it.
+    auto* body = hitArea->AddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0.f);
+    body->SetFreezeRotation(true);
+    auto* area = hitArea->AddComponent<engine::BoxCollider2D>();
+    area->SetSize({2.f * kVisualScale, 1.8f * kVisualScale});
+    area->SetTrigger(true);
+    auto* hit = hitArea->AddComponent<BossHit>();
+    hit->Boss = boss;
+    boss->BossHit = hit;
+}
+
+}  // namespace
+
+void RegisterSceneryTemplates() {
+    for (int id = 0; id < kBackgroundCount; ++id)
+        RegisterTemplate(BackgroundPath(id), "Background_" + std::to_string(id),
+                         [id](GameObject& root) { BuildBackground(root, id); });
+    for (int kind = 0; kind < kBossCount; ++kind)
+        RegisterTemplate(BossPath(kind), "Boss_" + std::to_string(kind),
+                         [kind](GameObject& root) { BuildBoss(root, kind); });
+}
+
+}  // namespace content::templates

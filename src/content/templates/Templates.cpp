@@ -1,0 +1,22 @@
+#include "content/templates/Templates.h"
+
+#include <memory>
+
+#include "content/templates/TemplateKit.h"
+#include "engine/core/Resources.h"
+
+namespace content::templates {
+
+void RegisterTemplate(const std::string& path, const std::string& name,
+                      engine::Prefab::Builder build) {
+    engine::Resources::Register<engine::Prefab>(
+        path, [name, build] { return std::make_shared<engine::Prefab>(name, build); });
+}
+
+void RegisterTemplates() {
+    RegisterGameplayTemplates();
+    RegisterCannonTemplates();
+    RegisterSceneryTemplates();
+}
+
+}  // namespace content::templates

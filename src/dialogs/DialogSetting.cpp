@@ -1,0 +1,7 @@
+#include "dialogs/DialogSetting.h"
+
+#include "engine/ui/Button.h"
+
+void DialogSetting::Start() {
+    if (ButtonClose) ButtonClose->onClick.AddListener([this] { Hide(); });
+}

@@ -1,0 +1,23 @@
+#include "effects/TextCoin.h"
+
+#include <charconv>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/TextMesh.h"
+#include "engine/tween/Tweens.h"
+#include "engine/util/Random.h"
+
+void TextCoin::StartEffect(int value, engine::Vec2 position, float size, float scale) {
+    if (TextMesh) {
+        char buffer[16] = {'$'};
+        const auto end = std::to_chars(buffer + 1, buffer + sizeof buffer, value).ptr;
+        TextMesh->text.assign(buffer, end);
+    }
+    engine::Transform& t = transform();
+    t.SetPosition({position.x, position.y});
+    t.SetLocalScale(t.localScale() * scale);
+    engine::GameObject* self = gameObject();
+    engine::Tweens::MoveY(t, position.y + 8.f * size, engine::Random::Range(1.5f, 2.f))
+        .OnComplete([self] { engine::Destroy(self); });
+}

@@ -1,0 +1,298 @@
+#include "screens/MenuUI.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/GameController.h"
+#include "audio/AudioController.h"
+#include "data/DATA_RESOURCES.h"
+#include "data/FormatUtil.h"
+#include "data/Preference.h"
+#include "dialogs/DialogManager.h"
+#include "dialogs/Toast.h"
+#include "engine/core/World.h"
+#include "engine/math/Color.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "gameplay/PlayController.h"
+#include "screens/ModeGame.h"
+#include "screens/ScreenText.h"
+#include "services/AnalyticsController.h"
+#include "weapons/Canon.h"
+
+using engine::Color;
+using engine::Ref;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::Text;
+
+namespace {
+
+DataGame& Data() { return Preference::Instance().DataGame; }
+
+// Each purchase raises its price by a tenth, in single precision: the product is rounded to a
+// float before the sum (kept in memory so no fused multiply-add skips that rounding), so the
+// sequence is the same on every platform.
+float NextPrice(float price) {
+    const volatile float raise = price * 0.1f;
+    return price + raise;
+}
+
+void PlayOneShot(const char* clip) {
+    if (AudioController* audio = GameController::AudioController.Get()) audio->PlayOneShot(clip);
+}
+
+}  // namespace
+
+void MenuUI::FirstFrameSetUp() {
+    GameState::FirstFrameSetUp();
+    if (ButonUpgradeSpeed) ButonUpgradeSpeed->onClick.AddListener([this] { UpgradeSpeed(); });
+    if (ButtonUpgradePower) ButtonUpgradePower->onClick.AddListener([this] { UpgradePower(); });
+    if (ButtonShopCanon)
+        ButtonShopCanon->onClick.AddListener(
+            [] { ShowComingSoon("The cannon shop is coming soon"); });
+    if (ButtonSetting)
+        ButtonSetting->onClick.AddListener([] { ShowComingSoon("Settings are coming soon"); });
+    if (ButtonDailyMission)
+        ButtonDailyMission->onClick.AddListener(
+            [] { ShowComingSoon("Daily missions are coming soon"); });
+    UpgradePrice();
+    if (ButtonRank) {
+        ButtonRank->onClick.AddListener([this] { ShowLeaderBoard(); });
+        ButtonRank->gameObject()->SetActive(true);
+    }
+    if (ImageArrow) {
+        RectTransform::Of(ImageArrow->gameObject())->Resolve();
+        _arrowY = ImageArrow->transform().localPosition().y;
+    }
+}
+
+void MenuUI::Open() {
+    GameState::Open();
+    SetLevelPanels();
+    const DataGame& data = Data();
+    const int64_t levelShown = static_cast<int64_t>(data.CurrentLevel) + 1;
+    if (ModeGame) {
+        ModeGame->gameObject()->SetActive(data.CurrentLevel > 6);
+        ModeGame->CheckFocus();
+    }
+    ScreenText::SetNumber(TextLevel.Get(), "Lv ", levelShown);
+    if (ModeGame) ScreenText::SetNumber(ModeGame->TextLevel.Get(), "Lv ", levelShown);
+    const std::string best = FormatUtil::FormatHighScore(data.HighScore);
+    if (TextHighScore) TextHighScore->SetText(best);
+    if (ModeGame && ModeGame->TextHighScore) ModeGame->TextHighScore->SetText(best);
+    UpgradePrice();
+    if (::PlayController* play = PlayController(); play && play->Tutorial) {
+        play->Tutorial = false;
+        ShowTutorial();
+    }
+    UpdateMission();
+}
+
+void MenuUI::SetLevelPanels() {
+    const bool survival = InSurvivalMode();
+    ScreenText::SetParentActive(TextLevel, !survival);
+    ScreenText::SetParentActive(TextHighScore, survival);
+}
+
+void MenuUI::Update() {
+    const DataGame& data = Data();
+    if (data.FireSpeed != _shownFireSpeed) {
+        _shownFireSpeed = data.FireSpeed;
+        ScreenText::SetNumber(TextFireSpeed.Get(), "", data.FireSpeed, " bps");
+    }
+    // The product in single precision, then to the nearest whole number, halves to even.
+    const float percent = data.FirePower * 100.f;
+    const int64_t firePower = static_cast<int64_t>(std::nearbyint(percent));
+    if (firePower != _shownFirePower) {
+        _shownFirePower = firePower;
+        ScreenText::SetNumber(TextFirePower.Get(), "", firePower, "%");
+    }
+    if (data.Coin != _shownCoin) {
+        _shownCoin = data.Coin;
+        ScreenText::SetMoney(TextCoin.Get(), data.Coin);
+    }
+}
+
+void MenuUI::StartGame() {
+    ::PlayController* play = PlayController();
+    if (play && play->GameStatus == ::PlayController::Game_Status::START) play->StartGame();
+}
+
+// ---- upgrades ----
+
+void MenuUI::UpgradeSpeed() {
+    DataGame& data = Data();
+    const int price = static_cast<int>(data.CoinUpgradeSpeed);
+    if (data.Coin >= price) {
+        data.FireSpeed += 1;
+        data.Coin -= price;
+        data.CoinUpgradeSpeed = NextPrice(data.CoinUpgradeSpeed);
+        UpgradePrice();
+        PlayUpgradeFeedback("upgrade_speed", "speed", static_cast<float>(data.FireSpeed));
+        data.NumUpgradeSpeed += 1;
+        UpdateMission();
+    }
+    HideTutorial();
+}
+
+void MenuUI::UpgradePower() {
+    DataGame& data = Data();
+    const int price = static_cast<int>(data.CoinUpgradePower);
+    if (data.Coin >= price) {
+        data.FirePower += 0.1f;
+        data.Coin -= price;
+        data.CoinUpgradePower = NextPrice(data.CoinUpgradePower);
+        UpgradePrice();
+        PlayUpgradeFeedback("upgrade_power", "power", data.FirePower);
+    }
+    HideTutorial();
+}
+
+void MenuUI::PlayUpgradeFeedback(const char* event, const char* parameter, float value) {
+    if (AnalyticsController* analytics = GameController::AnalyticsController.Get())
+        analytics->LogEvent(event, parameter, value);
+    PlayOneShot(DATA_RESOURCES::AUDIO::LEVEL_UP);
+    if (::PlayController* play = PlayController())
+        if (::Canon* canon = play->Canon.Get()) canon->PowerUp();
+}
+
+void MenuUI::UpgradePrice() {
+    const DataGame& data = Data();
+    SetPriceUpgradeSpeed(static_cast<int>(data.CoinUpgradeSpeed));
+    SetPriceUpgradePower(static_cast<int>(data.CoinUpgradePower));
+}
+
+void MenuUI::SetPriceUpgradeSpeed(int price) {
+    SetPrice(ButonUpgradeSpeed.Get(), ImageCoinSpeed.Get(), FlashSpeed.Get(), price);
+}
+
+void MenuUI::SetPriceUpgradePower(int price) {
+    SetPrice(ButtonUpgradePower.Get(), ImageCoinPower.Get(), FlashPower.Get(), price);
+}
+
+void MenuUI::SetPrice(Button* button, Image* coinIcon, engine::GameObject* flash, int price) {
+    const bool affordable = Data().Coin >= price;
+    const float a = affordable ? 1.f : 0.5f;
+    // Inactive objects count: the prices also change while the menu is closed (coins credited
+    // by dialogs), and must be right when it opens.
+    Text* priceText = button ? button->gameObject()->GetComponentInChildren<Text>(true) : nullptr;
+    ScreenText::SetMoney(priceText, price);
+    if (button)
+        if (Image* image = button->GetComponent<Image>())
+            image->SetColor(affordable ? Color::White() : Color{0.5f, 0.5f, 0.5f, 1.f});
+    if (flash) flash->SetActive(affordable);
+    const Color faded{1.f, 1.f, 1.f, a};
+    if (priceText) priceText->SetColor(faded);
+    if (coinIcon) coinIcon->SetColor(faded);
+}
+
+// ---- first-loss hint ----
+
+void MenuUI::ShowTutorial() {
+    if (Data().Coin < static_cast<int>(Data().CoinUpgradeSpeed)) {
+        if (::PlayController* play = PlayController()) play->Tutorial = false;
+        return;
+    }
+    if (!ImageTutUpgrade) return;
+    ImageTutUpgrade->gameObject()->SetActive(true);
+    if (!ImageArrow) return;
+    // Every bobbing starts from the laid-out place, so showing the hint again never drifts it.
+    _tweenArrow.Kill();
+    engine::Transform& arrow = ImageArrow->transform();
+    arrow.SetLocalPosition({arrow.localPosition().x, _arrowY});
+    _tweenArrow = engine::Tweens::LocalMoveY(arrow, _arrowY - 10.f, 0.3f)
+                      .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void MenuUI::HideTutorial() {
+    if (!ImageTutUpgrade || !ImageTutUpgrade->gameObject()->activeInHierarchy()) return;
+    ImageTutUpgrade->gameObject()->SetActive(false);
+    // The hidden arrow need not bob on.
+    _tweenArrow.Kill();
+    if (ImageArrow) {
+        engine::Transform& arrow = ImageArrow->transform();
+        arrow.SetLocalPosition({arrow.localPosition().x, _arrowY});
+    }
+}
+
+// ---- missions dot ----
+
+void MenuUI::UpdateMission() {
+    if (!ImageDot) return;
+    const DataGame& data = Data();
+    auto done = [&data](size_t i) { return i < data.DoneMi.size() && data.DoneMi[i]; };
+    const bool collectable =
+        (data.NumBallShoot >= 500 && !done(0)) || (data.NumUpgradeSpeed >= 10 && !done(1)) ||
+        (data.NumPlay >= 50 && !done(2)) || (data.NumBossKill >= 1 && !done(3));
+    ImageDot->gameObject()->SetActive(collectable);
+}
+
+// ---- flying coins ----
+
+void MenuUI::StartAddCoinEffect(int coin) {
+    PlayOneShot(DATA_RESOURCES::AUDIO::COIN_FLY);
+    if (CoinSprites.empty()) {
+        // Nothing to fly: the amount still reaches the counter.
+        Data().Coin += coin;
+        UpgradePrice();
+        return;
+    }
+    // The bound is drawn again before every coin: 20 coins at least, more ever less likely.
+    for (int i = 0; i < engine::Random::Range(20, 30); ++i) FlyCoin(i, coin);
+}
+
+void MenuUI::FlyCoin(int index, int coin) {
+    const engine::Sprite* sprite = CoinSprites[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(CoinSprites.size())))];
+    Image* image = CreateImage(sprite, gameObject());
+    image->SetRaycastTarget(false);
+    engine::Transform& t = image->transform();
+    t.SetLocalScale(0.85f);
+    t.SetLocalPosition({0.f, 0.f});
+
+    const RectTransform* own = RectTransform::Of(gameObject());
+    const engine::Vec2 size = own ? own->Resolve() : engine::Vec2{};
+    const float x = engine::Random::Range(-size.x / 2.f, size.x / 2.f);
+    const float y = engine::Random::Range(-size.y / 3.f, size.y / 3.f);
+    const float spread = engine::Random::Range(0.2f, 0.4f);
+
+    Ref<Image> flying(image);
+    Ref<MenuUI> menu(this);
+    engine::Tweens::LocalMove(t, {x, y}, spread).OnComplete([flying, menu, index, coin] {
+        if (!flying) return;
+        const float d = engine::Random::Range(0.3f, 0.6f);
+        // Where the counter's coin is now: the menu may be sliding meanwhile.
+        const engine::Vec2 counter = menu && menu->ImageMyCoin
+                                         ? menu->ImageMyCoin->transform().position()
+                                         : flying->transform().position();
+        engine::ui::UITweens::Fade(*flying, 0.2f, d).SetDelay(0.3f).SetEase(engine::Ease::InQuart);
+        engine::Tweens::Move(flying->transform(), counter, d)
+            .SetDelay(0.3f)
+            .OnComplete([flying, menu, index, coin] {
+                if (flying) engine::Destroy(flying->gameObject());
+                if (index != 0) return;
+                Data().Coin += coin;
+                if (menu) menu->UpgradePrice();
+            });
+    });
+}
+
+// ---- buttons to the other screens ----
+
+void MenuUI::ShowLeaderBoard() {
+    engine::Log::Info("Menu click ShowLeaderBoard");
+    ShowComingSoon("The leaderboard is coming soon");
+}
+
+void MenuUI::ShowComingSoon(const char* message) {
+    if (DialogManager* dialogs = GameController::DialogManager.Get())
+        if (Toast* toast = dialogs->Toast()) toast->Show(message);
+}

@@ -1,0 +1,7 @@
+#include "shop/DialogShopCanon.h"
+
+#include "engine/ui/Button.h"
+
+void DialogShopCanon::Start() {
+    if (ButtonBack) ButtonBack->onClick.AddListener([this] { Hide(); });
+}

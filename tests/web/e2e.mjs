@@ -1,0 +1,215 @@
+// End-to-end test of the web build in Debian's headless Chromium:
+//   node tests/web/e2e.mjs --site build-web/site [--out DIR] [--chromium /usr/bin/chromium]
+// Serves the page on localhost, loads it in fixed-step mode (?fixed-step: frames of exactly
+// 1/60 s from a timer, so the run does not depend on how often headless Chromium paints), and
+// checks: a non-blank portrait frame fills the window (and a landscape window is letterboxed),
+// a scripted touch (and a mouse click) reaches the game and starts a run, hiding and showing the tab pause and
+// resume the game, and the stored record (localStorage "Kestrony") survives a reload.
+// Prints one line per check and "N passed, N failed" at the end; exit code 1 on a failure.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { Browser } from './cdp.mjs';
+import { decodePng } from './png.mjs';
+import { serve } from './serve.mjs';
+
+const options = { site: 'build-web/site', out: '', chromium: '/usr/bin/chromium' };
+for (let i = 2; i < process.argv.length; i += 2) {
+  const key = process.argv[i].replace(/^--/, '');
+  if (!(key in options) || process.argv[i + 1] === undefined) {
+    console.error(`usage: node e2e.mjs [--site DIR] [--out DIR] [--chromium PATH]`);
+    process.exit(2);
+  }
+  options[key] = process.argv[i + 1];
+}
+
+const WIDTH = 450, HEIGHT = 800, SCALE = 2;  // a phone: CSS pixels and device pixel ratio
+let passed = 0, failed = 0, skipped = 0;
+const check = (ok, what, detail = '') => {
+  if (ok) ++passed;
+  else ++failed;
+  console.log(`e2e: ${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
+  return ok;
+};
+const skip = (what, why) => {
+  ++skipped;
+  console.log(`e2e: skip ${what} (${why})`);
+};
+
+// The frame as the player sees it, with a summary of its pixels.
+async function screenshot(page, name) {
+  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+  const png = Buffer.from(data, 'base64');
+  if (options.out) writeFileSync(join(options.out, `${name}.png`), png);
+  return decodePng(png);
+}
+
+// Share of the most common colour, and how many colours cover at least 0.1 % of the image.
+function colourSpread({ width, height, rgba }, x0 = 0, x1 = width) {
+  const counts = new Map();
+  let total = 0;
+  for (let y = 0; y < height; y += 2)
+    for (let x = x0; x < x1; x += 2) {
+      const i = (y * width + x) * 4;
+      const key = ((rgba[i] >> 3) << 10) | ((rgba[i + 1] >> 3) << 5) | (rgba[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+      ++total;
+    }
+  const sorted = [...counts.values()].sort((a, b) => b - a);
+  return { top: sorted[0] / total, colours: sorted.filter((n) => n >= total / 1000).length };
+}
+
+// The game's main() has run and its hooks answer.
+const RUNNING = `(typeof Module !== 'undefined' && !!Module.calledRun)`;
+const frames = (page) => page.evaluate('Module._kestrony_frames()');
+async function waitFrames(page, count, what) {
+  const target = (await frames(page)) + count;
+  await page.waitFor(`${RUNNING} && Module._kestrony_frames() >= ${target}`, what, 60000);
+}
+
+async function touch(page, type, x, y) {
+  await page.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+}
+
+async function click(page, x, y) {
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+  await waitFrames(page, 5, 'frames with the button down');
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+}
+
+async function setVisible(page, visible) {
+  // The tab's visibility as the browser reports it when the player switches tabs.
+  await page.evaluate(`(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${!visible} });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${visible ? 'visible' : 'hidden'}' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  })()`);
+}
+
+const record = (page) => page.evaluate(`localStorage.getItem('Kestrony')`);
+
+async function main() {
+  if (options.out) mkdirSync(options.out, { recursive: true });
+  const server = await serve(resolve(options.site), 0);
+  const url = `http://127.0.0.1:${server.address().port}/?fixed-step&seed=1`;
+  const browser = await Browser.launch({ executable: options.chromium });
+  try {
+    const page = await browser.newPage();
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: SCALE, mobile: true });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+
+    // Loads and runs.
+    await page.send('Page.navigate', { url });
+    await page.waitFor(`${RUNNING} && Module._kestrony_frames() > 0`, 'the first frame', 60000);
+    await waitFrames(page, 60, 'a second of frames');
+    check(true, 'the page loads and runs frames', `${await frames(page)} frames`);
+
+    // Portrait: the canvas fills the window and shows a picture.
+    const canvas = await page.evaluate(`(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight }; })()`);
+    check(canvas.cssW === WIDTH && canvas.cssH === HEIGHT, 'the canvas fills the portrait window', `${canvas.cssW}x${canvas.cssH} CSS px`);
+    check(canvas.w === WIDTH * SCALE && canvas.h === HEIGHT * SCALE, 'the canvas draws at the device pixel ratio', `${canvas.w}x${canvas.h} px`);
+    check(canvas.scrollW <= WIDTH && canvas.scrollH <= HEIGHT, 'the page has nothing to scroll');
+    const styles = await page.evaluate(`(() => { const s = getComputedStyle(document.body), c = getComputedStyle(document.getElementById('canvas'));
+      return [s.overflow, s.touchAction, c.touchAction, s.userSelect || s.webkitUserSelect,
+              document.querySelector('meta[name=viewport]').content]; })()`);
+    check(styles[0] === 'hidden' && styles[1] === 'none' && styles[2] === 'none' && styles[3] === 'none' && /user-scalable=no/.test(styles[4]),
+      'the page neither scrolls, zooms nor selects', styles.join(' | '));
+    const portrait = await screenshot(page, 'portrait');
+    const spread = colourSpread(portrait);
+    check(portrait.height > portrait.width, 'the frame is portrait', `${portrait.width}x${portrait.height}`);
+    check(spread.top < 0.97 && spread.colours >= 3, 'the frame is not blank',
+      `${spread.colours} colours, commonest ${(spread.top * 100).toFixed(1)} %`);
+
+    // Leaving the tab pauses the game at once and saves the record; coming back resumes it.
+    const stage = await page.evaluate(`UTF8ToString(Module._kestrony_stage())`).catch(() => '');
+    await setVisible(page, false);
+    check((await page.evaluate('Module._kestrony_paused()')) === 1, 'hiding the tab pauses the game at once');
+    const hiddenAt = await frames(page);
+    await new Promise((ok) => setTimeout(ok, 300));
+    check((await frames(page)) === hiddenAt, 'no frame runs while the tab is hidden');
+    const first = await record(page);
+    if (stage) check(first !== null && first.includes('<NumPlay>'), 'pausing saves the record to localStorage "Kestrony"');
+    await setVisible(page, true);
+    await waitFrames(page, 5, 'frames after coming back');
+    check((await page.evaluate('Module._kestrony_paused()')) === 0, 'showing the tab resumes the game');
+
+    // A scripted touch reaches the game and starts a run: the record counts one more run.
+    const audioBefore = await page.evaluate(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`);
+    const downs = await page.evaluate('Module._kestrony_pointer_downs()');
+    await touch(page, 'touchStart', WIDTH / 2, HEIGHT * 0.62);
+    await waitFrames(page, 10, 'frames with the finger down');
+    await touch(page, 'touchEnd');
+    await waitFrames(page, 60, 'frames after the touch');
+    check((await page.evaluate('Module._kestrony_pointer_downs()')) === downs + 1, 'the touch reaches the game as one pointer');
+    const audioAfter = await page.evaluate(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`);
+    if (audioAfter === 'none') skip('sound runs after the first touch', 'the game opened no sound output');
+    else check(audioAfter === 'running', 'sound runs after the first touch', `${audioBefore} before, ${audioAfter} after`);
+    await screenshot(page, 'after-touch');
+    const runs = (text) => (text && /<NumPlay>(\d+)<\/NumPlay>/.test(text) ? Number(RegExp.$1) : NaN);
+    await setVisible(page, false);
+    const second = await record(page);
+    if (stage) {
+      check(runs(second) === runs(first) + 1, 'the touch starts a run', `runs played ${runs(first)} -> ${runs(second)}`);
+    } else {
+      skip('the touch starts a run', 'this build loads no stage');
+    }
+
+    // The stored record survives a reload: the reloaded game reads it and saves it again.
+    if (second === null) {
+      skip('the record survives a reload', 'this build stores no record');
+    } else {
+      await page.evaluate('window.kestronyBeforeReload = true');
+      await page.send('Page.reload', { ignoreCache: true });
+      await page.waitFor(`!window.kestronyBeforeReload && ${RUNNING} && Module._kestrony_frames() > 30`, 'frames after the reload', 60000);
+      check(await page.evaluate(`localStorage.getItem('Kestrony') !== null`), 'localStorage "Kestrony" is still there after a reload');
+      await setVisible(page, false);
+      const third = await record(page);
+      check(runs(third) === runs(second), 'the reloaded game goes on from the stored record', `runs played ${runs(second)} -> ${runs(third)}`);
+      await setVisible(page, true);
+      await waitFrames(page, 5, 'frames after coming back');
+
+      // The mouse plays as well as a finger.
+      const downsBefore = await page.evaluate('Module._kestrony_pointer_downs()');
+      await click(page, WIDTH / 2, HEIGHT * 0.62);
+      await waitFrames(page, 30, 'frames after the click');
+      check((await page.evaluate('Module._kestrony_pointer_downs()')) === downsBefore + 1, 'a mouse click reaches the game as one pointer');
+      await setVisible(page, false);
+      const fourth = await record(page);
+      check(runs(fourth) === runs(third) + 1, 'a mouse click starts a run too', `runs played ${runs(third)} -> ${runs(fourth)}`);
+      await setVisible(page, true);
+      await waitFrames(page, 5, 'frames after coming back');
+    }
+
+    // Landscape: the game keeps its portrait picture between bars.
+    await page.send('Emulation.setDeviceMetricsOverride', { width: HEIGHT, height: WIDTH, deviceScaleFactor: 1, mobile: true });
+    await waitFrames(page, 20, 'frames after turning the phone');
+    const landscape = await screenshot(page, 'landscape');
+    const bar = colourSpread(landscape, 0, Math.floor(landscape.width * 0.15));
+    const middle = colourSpread(landscape, Math.floor(landscape.width * 0.4), Math.floor(landscape.width * 0.6));
+    check(landscape.width > landscape.height && bar.top > 0.99 && middle.top < bar.top,
+      'a landscape window letterboxes the game', `bars ${(bar.top * 100).toFixed(1)} % one colour`);
+
+    const errors = page.console.filter((line) => /^uncaught|abort|exception thrown/i.test(line));
+    check(errors.length === 0, 'no script errors', errors.slice(0, 3).join(' / '));
+    if (failed) {
+      console.log('e2e: the page printed:');
+      for (const line of page.console.slice(-40)) console.log(`  | ${line}`);
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`e2e: ${passed} passed, ${failed} failed, ${skipped} skipped`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+main().catch((e) => {
+  console.error(`e2e: ${e.stack || e}`);
+  process.exitCode = 1;
+});
