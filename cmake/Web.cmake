@@ -21,8 +21,8 @@ endforeach()
 find_path(STB_INCLUDE_DIR stb_truetype.h PATHS /usr/include PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 # Optimised code builds and runs the tests faster than a debug build; the page is built the same
-# way. (-O3 ran the headless game some 7 % faster, but turned the outcome of a gameplay test,
-# BallsManagerTest.SpawnsFirstAfterOneAndAHalfSecondsThenEveryWait, so -O2 it is.)
+# way. -O2 as in the native builds: -O3 runs the headless game some 7 % faster but has turned
+# the outcome of float-sensitive gameplay tests.
 set(KESTRONY_WEB_OPTIMIZE "-O2" CACHE STRING "Optimisation flags of the web Release build")
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set(CMAKE_C_FLAGS_RELEASE "${KESTRONY_WEB_OPTIMIZE} -DNDEBUG")

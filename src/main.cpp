@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bot/AutoPlayer.h"
 #include "content/Content.h"
 #include "content/stages/Stages.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,8 @@ const char* kHelp =
     "\n"
     "  --help               show this help and exit\n"
     "  --headless           run without window or sound, 1/60 s a frame, as fast as possible\n"
+    "  --autoplay           a bot plays (steers, shoots, buys upgrades, goes through the\n"
+    "                       dialogs); one line per run and the totals on standard output\n"
     "  --seconds N          stop after N seconds of game time (headless default: 10)\n"
     "  --frames N           stop after N frames\n"
     "  --seed S             seed the random generator (reproducible runs)\n"
@@ -53,7 +56,7 @@ bool ParseNumber(const char* text, double& out) {
 
 int main(int argc, char** argv) {
     ApplicationOptions options;
-    bool widthGiven = false, heightGiven = false, dataDirGiven = false;
+    bool widthGiven = false, heightGiven = false, dataDirGiven = false, autoplay = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char*& out) {
@@ -79,6 +82,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--autoplay") {
+            autoplay = true;
         } else if (arg == "--fixed-step") {
             options.fixedTimestep = true;
         } else if (arg == "--seconds") {
@@ -125,6 +130,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrony: --width and --height must be positive\n");
         return 2;
     }
+    // Nobody looks at a headless bot's frames: they are not drawn.
+    if (autoplay) options.headlessDrawing = false;
     if (widthGiven) options.offscreenSize.width = options.windowSize.width;
     if (heightGiven) options.offscreenSize.height = options.windowSize.height;
 
@@ -144,5 +151,10 @@ int main(int argc, char** argv) {
     // goes on to the play stage).
     content::RegisterContent();
     app.world().LoadStageNow(content::kFirstStage);
-    return app.Run();
+    if (!autoplay) return app.Run();
+    AutoPlayer bot;
+    app.SetFrameCallback([&bot] { bot.Tick(); });
+    const int code = app.Run();
+    bot.Finish();
+    return code;
 }

@@ -1,0 +1,355 @@
+#include "bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameController.h"
+#include "app/ScreenManager.h"
+#include "bot/ScreenTaps.h"
+#include "data/DataGame.h"
+#include "data/Preference.h"
+#include "dialogs/DialogGameOver.h"
+#include "dialogs/DialogLevelClear.h"
+#include "dialogs/DialogManager.h"
+#include "dialogs/DialogSecondChance.h"
+#include "dialogs/Popup.h"
+#include "dialogs/Toast.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "gameplay/Coin.h"
+#include "gameplay/FrameGame.h"
+#include "gameplay/PlayController.h"
+#include "screens/MenuUI.h"
+#include "services/AdsController.h"
+#include "weapons/Canon.h"
+
+using engine::ScriptedInput;
+using engine::Vec2;
+using Status = PlayController::Game_Status;
+
+namespace {
+
+constexpr int kFinger = 0;
+// Reaction times: a dialog is read before its button is tapped.
+constexpr double kReadLevelClear = 0.9;
+constexpr double kReadGameOver = 0.7;
+constexpr double kReadSecondChance = 0.4;
+constexpr double kReadOther = 1.0;
+// A tap on x2 that brought no video is followed by continue after this long.
+constexpr double kGiveUpX2 = 1.5;
+// An upgrade tap that bought nothing within this long ends the shopping of this visit.
+constexpr double kPurchaseWait = 0.5;
+// Where the finger rests on the field, above the floor (world units).
+constexpr float kFingerHeight = 2.5f;
+// Coins this close to the floor (world units) are lying there, or nearly.
+constexpr float kCoinOnFloor = 0.6f;
+
+DataGame& Data() { return Preference::Instance().DataGame; }
+
+PlayController* FindPlay() {
+    ScreenManager* screens = GameController::ScreenManager.Get();
+    return screens ? screens->PlayController.Get() : nullptr;
+}
+
+bool Playing(Status s) { return s == Status::PLAYING || s == Status::WAIT; }
+
+// The open dialog of a kind, without making one that was never shown.
+template <class T>
+T* OpenDialog(const DialogManager& dialogs) {
+    for (const engine::Ref<Popup>& p : dialogs.ListDialogs)
+        if (auto* d = dynamic_cast<T*>(p.Get()); d && d->IsOpen()) return d;
+    return nullptr;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer() : AutoPlayer(Options{}) {}
+
+AutoPlayer::AutoPlayer(const Options& options) : _options(options), _report(options.out) {}
+
+void AutoPlayer::Tick() {
+    _now += static_cast<double>(engine::Time::unscaledDeltaTime);
+    PlayController* play = FindPlay();
+    if (!play) return;
+    DataGame& data = Data();
+    if (!_started) {
+        _started = true;
+        _coinsStart = data.Coin;
+        _lastCoin = data.Coin;
+    }
+    const int status = static_cast<int>(play->GameStatus);
+    if (status != _status) {
+        if (_status == static_cast<int>(Status::START)) _menuSettle = kMenuSettle;
+        _status = status;
+        _statusSince = _now;
+        _shopDone = false;
+    }
+    TrackRun(*play, data);
+    CheckPurchase(data);
+
+    DialogManager* dialogs = GameController::DialogManager.Get();
+    if (dialogs && dialogs->GetNumberActiveDialog() > 0) {
+        HandleDialogs(*play, dialogs->TopmostOpenDialog());
+        return;
+    }
+    _dialog = nullptr;
+    switch (play->GameStatus) {
+        case Status::START:
+            HandleMenu(*play, data);
+            break;
+        case Status::PLAYING:
+        case Status::WAIT:
+            Steer(*play);
+            break;
+        default:
+            if (_fingerDown) Release();
+            break;
+    }
+}
+
+// ---- the runs' accounting ----
+
+void AutoPlayer::TrackRun(const PlayController& play, const DataGame& data) {
+    const Status status = play.GameStatus;
+    if (status == Status::PLAYING && !_runActive) {
+        FlushRun();
+        _runActive = true;
+        _runPending = true;
+        _run = AutoPlayReport::Run{};
+        _run.number = ++_runNumber;
+        _run.level = data.CurrentLevel + 1;
+        _runBallsStart = data.NumBallShoot;
+        _lastCoin = data.Coin;
+    }
+    const int delta = data.Coin - _lastCoin;
+    _lastCoin = data.Coin;
+    if (!_runPending) return;
+    if (delta > 0) {
+        if (Playing(status))
+            _run.coinsPicked += delta;
+        else
+            _run.coinsRewarded += delta;
+    }
+    _run.time = play.TimePlay();
+    _run.ballsBurst = std::max(0, data.NumBallShoot - _runBallsStart);
+    if (!_runActive) return;
+    if (status == Status::WAIT) {
+        _run.outcome = AutoPlayReport::Outcome::Cleared;
+        _runActive = false;
+        return;
+    }
+    if (status != Status::GAMEOVER) return;
+    const DialogManager* dialogs = GameController::DialogManager.Get();
+    if (!dialogs) return;
+    if (OpenDialog<DialogLevelClear>(*dialogs)) {
+        _run.outcome = AutoPlayReport::Outcome::Cleared;
+        _runActive = false;
+    } else if (OpenDialog<DialogGameOver>(*dialogs)) {
+        _run.outcome = AutoPlayReport::Outcome::Lost;
+        _runActive = false;
+    } else if (OpenDialog<DialogSecondChance>(*dialogs)) {
+        _run.secondChance = true;
+    }
+}
+
+void AutoPlayer::FlushRun() {
+    if (!_runPending) return;
+    if (_runActive) _run.outcome = AutoPlayReport::Outcome::Unfinished;
+    _report.AddRun(_run);
+    _runPending = false;
+    _runActive = false;
+}
+
+void AutoPlayer::Finish() {
+    FlushRun();
+    const DataGame& data = Data();
+    AutoPlayReport::Totals t;
+    t.seconds = _now;
+    t.levelReached = data.CurrentLevel + 1;
+    t.coinsStart = _started ? _coinsStart : data.Coin;
+    t.coinsEnd = data.Coin;
+    t.coinsSpent = _spent;
+    t.speedBought = _speedBought;
+    t.powerBought = _powerBought;
+    t.fireSpeed = data.FireSpeed;
+    t.firePower = data.FirePower;
+    _report.Finish(t);
+}
+
+// ---- between runs ----
+
+void AutoPlayer::HandleDialogs(PlayController&, Popup* top) {
+    if (_fingerDown) {
+        Release();
+        return;
+    }
+    if (top != _dialog) {
+        _dialog = top;
+        _dialogSince = _now;
+        _triedVideo = false;
+    }
+    // Only closing dialogs: wait until they are gone.
+    if (!top || !TapAllowed()) return;
+    const double open = _now - _dialogSince;
+    const AdsController* ads = GameController::AdsController.Get();
+    const bool video = ads && ads->IsReady();
+    bool tapped = false;
+    if (auto* clear = dynamic_cast<DialogLevelClear*>(top)) {
+        if (open >= kReadLevelClear) tapped = ScreenTaps::Tap(clear->ButtonContinue.Get(), kFinger);
+    } else if (auto* over = dynamic_cast<DialogGameOver*>(top)) {
+        if (open < kReadGameOver) return;
+        if (_options.doubleCoins && video && !_triedVideo) {
+            tapped = ScreenTaps::Tap(over->ButtonX2Coin.Get(), kFinger);
+            _triedVideo = tapped;
+            // The doubled tally flies into the counter in the menu: let it land first.
+            if (tapped) _menuSettle = kCoinsInFlight;
+        } else if (!_triedVideo || open >= kGiveUpX2) {
+            tapped = ScreenTaps::Tap(over->ButtonContinue.Get(), kFinger);
+        }
+    } else if (auto* offer = dynamic_cast<DialogSecondChance*>(top)) {
+        // Without a video the countdown runs out into the game-over dialog.
+        if (open >= kReadSecondChance && _options.takeSecondChance && video && !_triedVideo) {
+            tapped = ScreenTaps::Tap(offer->ButtonSecondChance.Get(), kFinger);
+            _triedVideo = tapped;
+        }
+    } else if (dynamic_cast<Toast*>(top)) {
+        // Closes by itself.
+    } else if (open >= kReadOther) {
+        // Anything else (the daily reward, the rating prompt) is closed with the back key.
+        ScriptedInput::PressKey(engine::KeyCode::Escape);
+        tapped = true;
+    }
+    if (tapped) _lastTap = _now;
+}
+
+void AutoPlayer::HandleMenu(PlayController& play, DataGame& data) {
+    if (_fingerDown) {
+        Release();
+        return;
+    }
+    if (_now - _statusSince < _menuSettle || !TapAllowed()) return;
+    if (_options.buyUpgrades && !_shopDone && TryBuy(play, data)) return;
+    PressStart(play);
+}
+
+bool AutoPlayer::TryBuy(PlayController& play, DataGame& data) {
+    if (_pending != Purchase::None) {
+        if (_now - _pendingSince < kPurchaseWait) return true;
+        _pending = Purchase::None;  // the tap bought nothing: stop shopping for now
+        _shopDone = true;
+        return false;
+    }
+    MenuUI* menu = play.MenuUI.Get();
+    if (!menu) return false;
+    const int speedPrice = static_cast<int>(data.CoinUpgradeSpeed);
+    const int powerPrice = static_cast<int>(data.CoinUpgradePower);
+    const bool speed = data.Coin >= speedPrice;
+    const bool power = data.Coin >= powerPrice;
+    if (!speed && !power) return false;
+    const Purchase kind = speed && (!power || speedPrice <= powerPrice) ? Purchase::Speed
+                                                                        : Purchase::Power;
+    const engine::ui::Button* button = kind == Purchase::Speed ? menu->ButonUpgradeSpeed.Get()
+                                                               : menu->ButtonUpgradePower.Get();
+    if (!ScreenTaps::Tap(button, kFinger)) {
+        _shopDone = true;
+        return false;
+    }
+    _pending = kind;
+    _pendingPrice = kind == Purchase::Speed ? speedPrice : powerPrice;
+    _pendingBefore = data.FireSpeed;
+    _pendingPowerBefore = data.FirePower;
+    _pendingSince = _now;
+    _lastTap = _now;
+    return true;
+}
+
+void AutoPlayer::CheckPurchase(const DataGame& data) {
+    if (_pending == Purchase::Speed && data.FireSpeed > _pendingBefore) {
+        ++_speedBought;
+    } else if (_pending == Purchase::Power && data.FirePower > _pendingPowerBefore) {
+        ++_powerBought;
+    } else {
+        return;
+    }
+    _spent += _pendingPrice;
+    _pending = Purchase::None;
+}
+
+bool AutoPlayer::PressStart(PlayController& play) {
+    const MenuUI* menu = play.MenuUI.Get();
+    if (!menu) return false;
+    // The start control covers the middle of the menu between its bars; try the centre first.
+    const float w = static_cast<float>(engine::Screen::width);
+    const float h = static_cast<float>(engine::Screen::height);
+    static constexpr float kColumns[] = {0.5f, 0.3f, 0.7f, 0.15f, 0.85f};
+    static constexpr float kRows[] = {0.45f, 0.55f, 0.35f, 0.65f, 0.3f, 0.7f};
+    for (float row : kRows)
+        for (float column : kColumns) {
+            const Vec2 at{w * column, h * row};
+            const engine::GameObject* hit = ScreenTaps::HitAt(at);
+            if (!hit || !hit->GetComponent<engine::ui::EventTrigger>() ||
+                !ScreenTaps::IsUnder(hit, menu->gameObject()))
+                continue;
+            ScriptedInput::Down(kFinger, at);
+            _fingerDown = true;
+            _finger = at;
+            _lastTap = _now;
+            return true;
+        }
+    return false;
+}
+
+// ---- in a run ----
+
+bool AutoPlayer::PressField(PlayController& play) {
+    const FrameGame* field = play.FrameGame.Get();
+    const Canon* canon = play.Canon.Get();
+    if (!field || !canon) return false;
+    const float floor = field->Ground ? field->Ground->bounds().max().y : -field->VertExtent;
+    const float x = canon->transform().position().x;
+    for (float up : {kFingerHeight, kFingerHeight - 1.f, kFingerHeight + 1.f}) {
+        const Vec2 at = ScriptedInput::WorldToScreen({x, floor + up});
+        if (ScreenTaps::HitAt(at)) continue;
+        ScriptedInput::Down(kFinger, at);
+        _fingerDown = true;
+        _finger = at;
+        _fingerX = x;
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::Steer(PlayController& play) {
+    if (!_fingerDown) {
+        PressField(play);
+        return;
+    }
+    const FrameGame* field = play.FrameGame.Get();
+    const Canon* canon = play.Canon.Get();
+    if (!field || !canon || !_options.steer) return;
+    _forecast.Capture(*field, *canon, engine::Time::unscaledDeltaTime);
+    _pilot.ClearCoins();
+    const float floor = _forecast.shape().floorTop;
+    for (const engine::Ref<Coin>& coin : field->Coins) {
+        if (!coin || coin->gameObject()->destroying()) continue;
+        const Vec2 p = coin->transform().position();
+        if (p.y < floor + kCoinOnFloor) _pilot.AddCoin(p.x);
+    }
+    const float x = _pilot.Choose(_forecast, play.GameStatus == Status::PLAYING);
+    if (std::fabs(x - _fingerX) < 0.005f) return;
+    _fingerX = x;
+    const Vec2 at{ScriptedInput::WorldToScreen({x, 0.f}).x, _finger.y};
+    ScriptedInput::Move(kFinger, at);
+    _finger = at;
+}
+
+void AutoPlayer::Release() {
+    ScriptedInput::Up(kFinger, _finger);
+    _fingerDown = false;
+}
