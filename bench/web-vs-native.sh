@@ -47,6 +47,20 @@ best() {  # best wall time in seconds of $runs runs of the command
     printf '%.3f' "$best"
 }
 
+# Both must play the same run: the records they save match but for the clock readings.
+records="$(mktemp -d)"
+trap 'rm -rf "$records"' EXIT
+mkdir -p "$records/native" "$records/web"
+"${native[@]}" "${args[@]}" --data-dir "$records/native" >/dev/null 2>&1
+"${web[@]}" "${args[@]}" --data-dir "$records/web" >/dev/null 2>&1
+unclocked() { sed -E 's#<(LastOnlineTime|DailyRewardLastTime)>[0-9]*</#<\1></#g' "$1/Kestrony" 2>/dev/null; }
+if [ -s "$records/native/Kestrony" ] && [ "$(unclocked "$records/native")" = "$(unclocked "$records/web")" ]; then
+    echo "web-vs-native: both builds play the same run (their saved records match)"
+else
+    echo "web-vs-native: the two builds played different runs (saved records differ)" >&2
+    [ "$check" = 1 ] && exit 1
+fi
+
 echo "web-vs-native: ${args[*]}, best of $runs runs"
 # Start-up (loading and compiling the program, generating the content) is timed apart with a
 # run of one game second; the simulation is the rest.
