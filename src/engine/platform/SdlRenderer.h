@@ -32,8 +32,8 @@ class SdlRenderer {
     SDL_Renderer* renderer() const { return renderer_; }
     uint64_t uploads() const { return uploads_; }  // texture regions copied so far
     int drawCallsLastFrame() const { return drawCalls_; }
-    bool software() const { return software_; }
-    int batchesCutLastFrame() const { return batchesCut_; }
+    bool software() const { return software_; }              // SDL's software renderer
+    int batchesCutLastFrame() const { return batchesCut_; }  // into tiles, for it
 
   private:
     struct GpuTexture {

@@ -95,9 +95,8 @@ bool SoftwareGeometry::Safe(const Vertex& a, const Vertex& b, const Vertex& c, S
     const int64_t boxW = std::max({p[0].x, p[1].x, p[2].x}) - std::min({p[0].x, p[1].x, p[2].x});
     const int64_t boxH = std::max({p[0].y, p[1].y, p[2].y}) - std::min({p[0].y, p[1].y, p[2].y});
     if (boxW * boxH > kBoxLimit) return false;
-    const int64_t texel =
-        std::max({LargestTexel(a.uv, texture), LargestTexel(b.uv, texture),
-                  LargestTexel(c.uv, texture)});
+    const int64_t texel = std::max(
+        {LargestTexel(a.uv, texture), LargestTexel(b.uv, texture), LargestTexel(c.uv, texture)});
     return area * (texel + 1) <= kProductLimit;
 }
 
@@ -114,8 +113,8 @@ float SoftwareGeometry::TileSize(SizeInt texture, Vec2 scale) {
 bool SoftwareGeometry::AllSafe(const Vertex* vertices, const int* indices, int indexCount,
                                SizeInt texture, Vec2 scale) const {
     for (int i = 0; i + 2 < indexCount; i += 3)
-        if (!Safe(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
-                  texture, scale))
+        if (!Safe(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], texture,
+                  scale))
             return false;
     return true;
 }
@@ -151,8 +150,10 @@ void SoftwareGeometry::CutTriangle(const Vertex (&corners)[3], float tile, RectI
         return;
     }
     // Only the tiles that meet the drawn area: SDL would clip away the rest.
-    const int bx0 = std::max(tx0, static_cast<int>(std::floor(static_cast<float>(bounds.x) / tile)));
-    const int by0 = std::max(ty0, static_cast<int>(std::floor(static_cast<float>(bounds.y) / tile)));
+    const int bx0 =
+        std::max(tx0, static_cast<int>(std::floor(static_cast<float>(bounds.x) / tile)));
+    const int by0 =
+        std::max(ty0, static_cast<int>(std::floor(static_cast<float>(bounds.y) / tile)));
     const int bx1 =
         std::min(tx1, static_cast<int>(std::floor(static_cast<float>(bounds.xMax()) / tile)));
     const int by1 =

@@ -59,8 +59,8 @@ TextureId Textures::Create(Image image, bool smooth) {
 }
 
 TextureId Textures::CreateLazy(int width, int height, int storedRows, bool smooth) {
-    const TextureId id = Create(std::max(width, 0), std::clamp(storedRows, 1, std::max(height, 1)),
-                                smooth);
+    const TextureId id =
+        Create(std::max(width, 0), std::clamp(storedRows, 1, std::max(height, 1)), smooth);
     Entries()[id].size = {width, height};
     return id;
 }

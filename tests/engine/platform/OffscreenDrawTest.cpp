@@ -154,8 +154,8 @@ TEST_F(OffscreenDraw, AScreenFullOfAPictureFromDeepInAPageIsDrawnTexelForTexel) 
                                 std::abs(p.g - DeepPicture::ExpectedGreen(y * 0.5f) * k) <= 3;
                 if (!ok) {
                     ++wrong;
-                    ADD_FAILURE() << "alpha " << c.alpha << " at " << x << "," << y << ": "
-                                  << p.r << " " << p.g << " " << p.b;
+                    ADD_FAILURE() << "alpha " << c.alpha << " at " << x << "," << y << ": " << p.r
+                                  << " " << p.g << " " << p.b;
                 }
             }
     }

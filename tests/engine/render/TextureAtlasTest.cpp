@@ -28,9 +28,9 @@ TEST(TextureAtlas, PagesStoreRowsAsTheyFillAndCoordinatesNeverMove) {
     EXPECT_EQ(Textures::Pixels(page).At(big.rect.x, big.rect.yMax() - 1), 0xFF00FF00u);
     EXPECT_EQ(sprite->uvMin, uvMin);
     EXPECT_EQ(sprite->uvMax, uvMax);
-    EXPECT_EQ(Textures::Uv(page, {static_cast<float>(first.rect.x),
-                                  static_cast<float>(first.rect.y)}),
-              uvMin);
+    EXPECT_EQ(
+        Textures::Uv(page, {static_cast<float>(first.rect.x), static_cast<float>(first.rect.y)}),
+        uvMin);
 
     AtlasRegion other = atlas.Add(Image(300, 300, 0xFFFF0000u));
     EXPECT_NE(other.texture, page) << "a full page makes a new one";
