@@ -23,5 +23,6 @@ void RegisterTemplate(const std::string& path, const std::string& name,
 void RegisterGameplayTemplates();
 void RegisterCannonTemplates();
 void RegisterSceneryTemplates();
+void RegisterButtonEffectTemplates();
 
 }  // namespace content::templates

@@ -17,6 +17,7 @@ void RegisterTemplates() {
     RegisterGameplayTemplates();
     RegisterCannonTemplates();
     RegisterSceneryTemplates();
+    RegisterButtonEffectTemplates();
 }
 
 }  // namespace content::templates

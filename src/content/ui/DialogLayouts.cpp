@@ -22,6 +22,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/AdditionButton.h"
 #include "shop/DialogShopCanon.h"
 
 using engine::GameObject;
@@ -100,11 +101,12 @@ Text* Caption(const char* name, RectTransform* group, float y, const char* text,
 }
 
 // A coloured button centred `y` above the panel's bottom edge, with an optional glyph before
-// its label.
+// its label, and the rectangular press ring.
 Button* TextButton(const char* name, RectTransform* group, float y, Vec2 size, const char* colour, const char* text,
                    const char* icon = nullptr, float font = look::kButtonFont) {
     RectTransform* rt = Node(name, group, Anchor::Bottom, Anchor::Center, {0.f, y}, size);
     Button* button = AddButton(rt, std::string("Images/UI/button_") + colour);
+    button->gameObject()->AddComponent<AdditionButton>()->EffectType = AdditionButton::EFFECT_TYPE::RECTANGLE;
     RectTransform* label = Fill("Label", rt);
     label->SetOffsetMin({icon ? 84.f : 16.f, 8.f});
     label->SetOffsetMax({-16.f, 0.f});

@@ -14,9 +14,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
+#include "screens/AdditionButton.h"
 #include "screens/MenuUI.h"
 #include "screens/ModeGame.h"
 #include "screens/PlayUI.h"
+#include "screens/SlideToShoot.h"
 
 using engine::GameObject;
 using engine::TextAnchor;
@@ -96,7 +98,12 @@ Text* CoinCounter(RectTransform* parent, Image** icon) {
     return AddText(amount, "0", layout::kCoinFont, TextAnchor::MiddleLeft, Palette::White);
 }
 
-// A round coloured button with a white glyph.
+// The press feedback of a button: the click, the shrink and the ring of `type`.
+void AddPressEffect(Button* button, AdditionButton::EFFECT_TYPE type) {
+    button->gameObject()->AddComponent<AdditionButton>()->EffectType = type;
+}
+
+// A round coloured button with a white glyph and the circular press ring.
 Button* RoundButton(const char* name, RectTransform* parent, Vec2 anchor, Vec2 pos,
                     const char* colour, const char* icon) {
     RectTransform* rt =
@@ -105,6 +112,7 @@ Button* RoundButton(const char* name, RectTransform* parent, Vec2 anchor, Vec2 p
         AddButton(rt, std::string("Images/UI/button_round_") + colour, Image::Type::Simple);
     Icon("Icon", rt, std::string("Images/UI/icon_") + icon, layout::kRoundButton * 0.56f,
          {0.f, 3.f});
+    AddPressEffect(button, AdditionButton::EFFECT_TYPE::CIRCLE);
     return button;
 }
 
@@ -193,6 +201,7 @@ UpgradeCard BuildUpgradeCard(const char* name, RectTransform* parent, bool left,
 
     RectTransform* rt = Node(name, parent, anchor, {side, layout::kCardBottom}, layout::kCardSize);
     card.button = AddButton(rt, std::string("Images/UI/button_") + colour);
+    AddPressEffect(card.button, AdditionButton::EFFECT_TYPE::RECTANGLE);
 
     RectTransform* price = Node("Price", rt, Anchor::Bottom, {0.f, 18.f}, {204.f, 64.f});
     AddImage(price, art::kPill, kSliced);
@@ -272,11 +281,16 @@ MenuUI* BuildMenu(RectTransform* canvas) {
         AddImage(prompt, art::kPanel, kSliced);
         menu->TextSwipeToPlay = Label("TextSwipeToPlay", prompt, "SWIPE TO PLAY", 46.f,
                                       TextAnchor::MiddleCenter, Color{0.15f, 0.15f, 0.15f, 1.f});
-        // The slide hint's track and hand under the prompt.
+        // The slide hint under the prompt: the track, the trailing marks behind the hand (1
+        // nearest it) and the hand, looping.
         RectTransform* hint = Node("SlideToShoot", center, Anchor::Bottom, Anchor::Center,
                                    {0.f, layout::kPromptY - 112.f}, {320.f, 40.f});
-        AddImage(hint, "Images/UI/slide_bar", kSliced);
-        Icon("Hand", hint, "Images/UI/hand", 96.f, {120.f, -38.f});
+        auto* slide = hint->gameObject()->AddComponent<SlideToShoot>();
+        slide->ImageBar = AddImage(hint, "Images/UI/slide_bar", kSliced);
+        slide->ImageSwoosh3 = Icon("Swoosh3", hint, "Images/UI/swoosh", 40.f, {12.f, 0.f});
+        slide->ImageSwoosh2 = Icon("Swoosh2", hint, "Images/UI/swoosh", 44.f, {50.f, 0.f});
+        slide->ImageSwoosh1 = Icon("Swoosh1", hint, "Images/UI/swoosh", 48.f, {88.f, 0.f});
+        slide->ImageHand = Icon("Hand", hint, "Images/UI/hand", 96.f, {120.f, -38.f});
     }
 
     RectTransform* top = TopBand("Top", root, layout::kMenuTopHeight);

@@ -1,0 +1,55 @@
+#include "screens/AdditionButton.h"
+
+#include "app/GameController.h"
+#include "audio/AudioController.h"
+#include "data/DATA_RESOURCES.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "screens/EffectButton.h"
+
+using engine::ui::PointerEventData;
+using engine::ui::PointerEventType;
+
+void AdditionButton::Awake() {
+    engine::Ref<AdditionButton> self(this);
+    if (EffectType == EFFECT_TYPE::NOEFF) {
+        if (auto* button = GetComponent<engine::ui::Button>()) button->onClick.AddListener([] { PlayClick(); });
+        return;
+    }
+    trigger = gameObject()->AddComponent<engine::ui::EventTrigger>();
+    trigger->AddListener(PointerEventType::PointerDown, [self](PointerEventData&) {
+        if (self) self->EffectOnDown();
+    });
+    trigger->AddListener(PointerEventType::PointerUp, [self](PointerEventData&) {
+        if (self) self->EffectOnExit();
+    });
+}
+
+void AdditionButton::PlayClick() {
+    if (::AudioController* audio = GameController::AudioController.Get())
+        audio->PlayOneShot(DATA_RESOURCES::AUDIO::EFFECT_CLICK);
+}
+
+void AdditionButton::ScaleTo(float scale) {
+    _scaleTween.Kill();
+    _scaleTween = engine::Tweens::Scale(transform(), scale, SCALE_TIME);
+}
+
+void AdditionButton::EffectOnDown() {
+    PlayClick();
+    ScaleTo(PRESSED_SCALE);
+
+    const char* ring = nullptr;
+    if (EffectType == EFFECT_TYPE::CIRCLE) ring = DATA_RESOURCES::PREFAB::CIRCLE_BUTTON_EFFECT;
+    if (EffectType == EFFECT_TYPE::RECTANGLE) ring = DATA_RESOURCES::PREFAB::REC_BUTTON_EFFECT;
+    if (!ring) return;
+    EffectButton* effect = InstantiatePrefab<EffectButton>(ring);
+    if (!effect) return;
+    effect->transform().SetParent(&transform(), false);
+    effect->StartEff(GetComponent<engine::ui::Image>());
+}
+
+void AdditionButton::EffectOnExit() { ScaleTo(1.f); }
