@@ -49,6 +49,11 @@ constexpr double kPurchaseWait = 0.5;
 constexpr float kFingerHeight = 2.5f;
 // Coins this close to the floor (world units) are lying there, or nearly.
 constexpr float kCoinOnFloor = 0.6f;
+// The start press moves up the screen like a swipe, this far each frame for this long.
+constexpr float kSwipeStep = 12.f;
+constexpr double kSwipeTime = 0.4;
+// Seconds of the physics clock between two decisions of the pilot (a little under two steps).
+constexpr double kDecisionGap = 0.035;
 
 DataGame& Data() { return Preference::Instance().DataGame; }
 
@@ -230,7 +235,13 @@ void AutoPlayer::HandleDialogs(PlayController&, Popup* top) {
 
 void AutoPlayer::HandleMenu(PlayController& play, DataGame& data) {
     if (_fingerDown) {
-        Release();
+        // A start press goes on as a swipe upwards; a press that started nothing comes off.
+        if (_swiping && _now - _lastTap < kSwipeTime) {
+            _finger.y += kSwipeStep;
+            ScriptedInput::Move(kFinger, _finger);
+        } else {
+            Release();
+        }
         return;
     }
     if (_now - _statusSince < _menuSettle || !TapAllowed()) return;
@@ -298,6 +309,7 @@ bool AutoPlayer::PressStart(PlayController& play) {
                 continue;
             ScriptedInput::Down(kFinger, at);
             _fingerDown = true;
+            _swiping = true;
             _finger = at;
             _lastTap = _now;
             return true;
@@ -326,6 +338,7 @@ bool AutoPlayer::PressField(PlayController& play) {
 }
 
 void AutoPlayer::Steer(PlayController& play) {
+    _swiping = false;  // the start press, if it is down, steers the cannon from now on
     if (!_fingerDown) {
         PressField(play);
         return;
@@ -333,7 +346,12 @@ void AutoPlayer::Steer(PlayController& play) {
     const FrameGame* field = play.FrameGame.Get();
     const Canon* canon = play.Canon.Get();
     if (!field || !canon || !_options.steer) return;
-    _forecast.Capture(*field, *canon, engine::Time::unscaledDeltaTime);
+    // A new decision every other physics step: the field only changes with the steps, and
+    // the cannon glides to the last one meanwhile.
+    const double clock = canon->Clock();
+    if (clock < _decidedAt + kDecisionGap && clock >= _decidedAt) return;
+    _decidedAt = clock;
+    _forecast.Capture(*field, *canon);
     _pilot.ClearCoins();
     const float floor = _forecast.shape().floorTop;
     for (const engine::Ref<Coin>& coin : field->Coins) {
@@ -352,4 +370,5 @@ void AutoPlayer::Steer(PlayController& play) {
 void AutoPlayer::Release() {
     ScriptedInput::Up(kFinger, _finger);
     _fingerDown = false;
+    _swiping = false;
 }

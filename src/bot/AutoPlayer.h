@@ -73,8 +73,10 @@ class AutoPlayer {
     double _now = 0.0;
     double _lastTap = -1.0;
     bool _fingerDown = false;
+    bool _swiping = false;  // the finger is the start press, still in the menu
     engine::Vec2 _finger;
     float _fingerX = 0.f;  // the world x the finger last sent the cannon to
+    double _decidedAt = -1.0;  // the cannon's physics clock at the last decision
 
     // The situation the bot is reacting to, and since when.
     int _status = -1;

@@ -7,17 +7,19 @@
 
 namespace {
 
-// Scores of a place, in the same units: a place under the main target is worth about as much
-// as avoiding a ball that comes down a second from now.
-constexpr float kDanger = 40.f;
-constexpr float kPanicTime = 0.35f;
+// Scores of a place, in the same units. A ball coming down on a place more than kWary seconds
+// from now costs nothing yet (the cannon leaves in a tenth of a second); closer, it costs more
+// and more, and within kPanicTime it outweighs everything else.
+constexpr float kWary = 0.6f;
+constexpr float kDanger = 30.f;
+constexpr float kPanicTime = 0.3f;
 constexpr float kPanic = 400.f;
 constexpr float kTargetHit = 6.f;
 constexpr float kOtherHit = 1.5f;
 constexpr float kCoin = 1.2f;
 constexpr float kCoinReach = 0.15f;
 constexpr float kMove = 0.4f;
-constexpr float kCentre = 0.3f;
+constexpr float kCentre = 1.f;
 constexpr float kStay = 0.5f;
 // How much a target keeps the pilot's favour once chosen, so that it is not dropped for a
 // slightly more pressing one every frame.
@@ -61,8 +63,8 @@ float CannonPilot::Choose(const FieldForecast& f, bool shooting) {
     auto score = [&](float x, float& safe) {
         safe = f.SafeTime(x);
         float s = 0.f;
-        if (safe < FieldForecast::kHorizon) {
-            const float d = 1.f - safe / FieldForecast::kHorizon;
+        if (safe < kWary) {
+            const float d = 1.f - safe / kWary;
             s -= kDanger * d * d;
             if (safe < kPanicTime) s -= kPanic * (kPanicTime - safe);
         }

@@ -12,7 +12,7 @@ class Ball;
 // coins on the floor on the way or underneath as a bonus and a small price for moving.
 class CannonPilot {
   public:
-    static constexpr int kCandidates = 48;
+    static constexpr int kCandidates = 32;
     static constexpr int kMaxCoins = 64;
 
     // Coins lying on the floor, world x, set before Choose.

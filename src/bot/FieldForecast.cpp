@@ -23,12 +23,16 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // camera shakes the finger's world point a little at every bounce).
 constexpr float kHeightMargin = 0.1f;
 constexpr float kSideMargin = 0.1f;
+// The protection after a second chance stops counting a little before it runs out.
+constexpr float kProtectionMargin = 0.2f;
+// A hit makes a ball pulse to 1.15 times its size for a moment, its collider with it.
+constexpr float kHitPulse = 1.15f;
 // Bullets hit a ball when they pass this share of its radius from its centre or closer.
 constexpr float kAimShare = 0.8f;
 
 }  // namespace
 
-void FieldForecast::Capture(const FrameGame& field, const Canon& canon, float latency) {
+void FieldForecast::Capture(const FrameGame& field, const Canon& canon) {
     Shape shape;
     shape.halfWidth = field.HorzExtent;
     shape.floorTop = field.Ground ? field.Ground->bounds().max().y : -field.VertExtent;
@@ -46,12 +50,13 @@ void FieldForecast::Capture(const FrameGame& field, const Canon& canon, float la
     shape.muzzleY = canon.BulletEmiter ? canon.BulletEmiter->position().y
                                        : canon.transform().position().y;
     shape.bulletSpeed = canon.BulletVelocity.y;
+    shape.step = engine::Time::fixedDeltaTime;
+    shape.glide = std::clamp(canon._speed * shape.step, 0.f, 1.f);
 
     _shape = shape;
-    _latency = latency;
+    _protectedUntil = canon.TimeImmortal - kProtectionMargin;
     _ballCount = 0;
     const float gravity = -engine::Physics2D::gravity().y;
-    const float step = engine::Time::fixedDeltaTime;
     for (const engine::Ref<Ball>& ref : field.Balls) {
         const Ball* ball = ref.Get();
         if (!ball || _ballCount == kMaxBalls) continue;
@@ -65,31 +70,44 @@ void FieldForecast::Capture(const FrameGame& field, const Canon& canon, float la
         m.position = ball->transform().position();
         m.radius = ball->WorldRadius();
         m.size = ball->Size;
-        m.hearth = ball->Hearth;
         m.inPlay = !collider->isTrigger() && !ball->IsPaused();
         // A ball still sliding in (or frozen) is taken as falling from where it is, now: its
         // real fall only comes later.
         m.velocity = m.inPlay ? body->velocity() : Vec2{0.f, 0.f};
         m.gravity = gravity * (m.inPlay ? body->gravityScale() : ball->_gravity);
         const float mass = body->mass();
-        m.kick = mass > 0.f ? ball->_yForce[std::clamp(ball->Size, 0, 3)] * step / mass : 0.f;
+        m.kick =
+            mass > 0.f ? ball->_yForce[std::clamp(ball->Size, 0, 3)] * shape.step / mass : 0.f;
     }
+    Analyse();
+}
+
+void FieldForecast::Set(const Shape& shape, const Motion* balls, int count, float protectedFor) {
+    _shape = shape;
+    _protectedUntil = protectedFor > 0.f ? protectedFor - kProtectionMargin : 0.f;
+    _ballCount = std::min(count, kMaxBalls);
+    for (int i = 0; i < _ballCount; ++i) _balls[static_cast<size_t>(i)] = balls[i];
+    Analyse();
+}
+
+void FieldForecast::Analyse() {
     _windowCount = 0;
     for (int i = 0; i < _ballCount; ++i) {
+        SampleGlide(i);
         AddWindows(i);
         AimAt(i);
     }
 }
 
-void FieldForecast::Set(const Shape& shape, const Motion* balls, int count, float latency) {
-    _shape = shape;
-    _latency = latency;
-    _ballCount = std::min(count, kMaxBalls);
-    for (int i = 0; i < _ballCount; ++i) _balls[static_cast<size_t>(i)] = balls[i];
-    _windowCount = 0;
-    for (int i = 0; i < _ballCount; ++i) {
-        AddWindows(i);
-        AimAt(i);
+void FieldForecast::SampleGlide(int index) {
+    const Motion& m = _balls[static_cast<size_t>(index)];
+    auto& samples = _glide[static_cast<size_t>(index)];
+    for (int n = 0; n < kGlideSteps; ++n) {
+        const float t = _shape.step * static_cast<float>(n + 1);
+        const Vec2 at = PositionAt(m, t);
+        const bool protectedThen = t < _protectedUntil;
+        samples[static_cast<size_t>(n)] = {
+            at.x, protectedThen ? 0.f : Reach(m, at.y - m.radius - _shape.floorTop)};
     }
 }
 
@@ -127,19 +145,42 @@ Vec2 FieldForecast::PositionAt(const Motion& m, float t) const {
             _shape.floorTop + m.radius + BottomAt(m, t)};
 }
 
-void FieldForecast::AddWindow(int index, float start, float end, float reach) {
-    start = std::max(start, 0.f);
-    end = std::min(end, kHorizon);
-    if (end <= start || _windowCount == kMaxWindows) return;
+float FieldForecast::Reach(const Motion& m, float bottom) const {
+    const float top = _shape.canonHeight + kHeightMargin;
+    // Sizes and heights of the ball as it may be when it pulses from a hit.
+    const float r = m.radius * kHitPulse;
+    bottom -= r - m.radius;
+    if (bottom >= top) return 0.f;
+    const float centre = bottom + r;  // above the floor
+    if (centre <= top) return r;
+    const float up = centre - top;
+    return std::sqrt(std::max(0.f, r * r - up * up));
+}
+
+void FieldForecast::AddPiece(int index, float start, float end) {
+    if (_windowCount == kMaxWindows) return;
     const Motion& m = _balls[static_cast<size_t>(index)];
+    // The lowest point of the piece is at one of its ends (a piece holding a floor contact is
+    // at the floor).
+    float bottom = std::min(BottomAt(m, start), BottomAt(m, end));
+    const float landing = TimeToLand(m);
+    const float period = m.gravity > 0.f ? 2.f * m.kick / m.gravity : 0.f;
+    if (landing >= start && landing <= end) bottom = 0.f;
+    if (period > 0.f && end > landing) {
+        const float k = std::ceil((start - landing) / period);
+        const float next = landing + std::max(0.f, k) * period;
+        if (next >= start && next <= end) bottom = 0.f;
+    }
+    const float reach = Reach(m, bottom);
+    if (reach <= 0.f) return;
     const float lo = -_shape.halfWidth + m.radius;
     const float span = _shape.halfWidth - m.radius - lo;
     const float ua = m.position.x + m.velocity.x * start;
     const float ub = m.position.x + m.velocity.x * end;
-    float a = Fold(m, ua), b = Fold(m, ub);
+    const float a = Fold(m, ua), b = Fold(m, ub);
     float left = std::min(a, b), right = std::max(a, b);
     if (span > 0.f) {
-        // A wall bounce inside the window: the ball reaches that wall meanwhile.
+        // A wall bounce inside the piece: the ball reaches that wall meanwhile.
         const float ka = std::floor((ua - lo) / span), kb = std::floor((ub - lo) / span);
         for (float k = std::min(ka, kb) + 1.f; k <= std::max(ka, kb); k += 1.f) {
             const bool atLeftWall = std::fmod(std::fabs(k), 2.f) < 0.5f;
@@ -157,20 +198,32 @@ void FieldForecast::AddWindow(int index, float start, float end, float reach) {
     w.ball = index;
 }
 
+void FieldForecast::AddWindow(int index, float start, float end) {
+    // Contacts while the cannon is protected do not count (a touch that began then is not a
+    // new one when the protection ends).
+    // The steps of the glide are checked one by one (SampleGlide); the pieces cover the rest.
+    const float glideEnd = _shape.step * static_cast<float>(kGlideSteps);
+    start = std::max({start, glideEnd, _protectedUntil});
+    end = std::min(end, kHorizon);
+    if (end <= start) return;
+    const int pieces = std::max(1, static_cast<int>(std::ceil((end - start) / kPiece)));
+    const float length = (end - start) / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i)
+        AddPiece(index, start + length * static_cast<float>(i),
+                 start + length * static_cast<float>(i + 1));
+}
+
 void FieldForecast::AddWindows(int index) {
     const Motion& m = _balls[static_cast<size_t>(index)];
     const float g = m.gravity;
-    const float low = _shape.canonHeight + kHeightMargin;
-    const float r = m.radius;
-    // How far from its centre, across, the ball reaches at the cannon's top when it lands.
-    const float reach = r <= low ? r : std::sqrt(std::max(0.f, r * r - (r - low) * (r - low)));
+    const float low = _shape.canonHeight + kHeightMargin + m.radius * (kHitPulse - 1.f);
     if (g <= 0.f) {
-        if (BottomAt(m, 0.f) < low) AddWindow(index, 0.f, kHorizon, reach);
+        if (BottomAt(m, 0.f) < low) AddWindow(index, 0.f, kHorizon);
         return;
     }
     const float kickRise = m.kick * m.kick - 2.f * g * low;
     if (kickRise <= 0.f) {  // never bounces above the cannon: low all the time
-        AddWindow(index, 0.f, kHorizon, reach);
+        AddWindow(index, 0.f, kHorizon);
         return;
     }
     // Time from a floor contact until the ball is above the cannon again (and, the bounce
@@ -187,19 +240,19 @@ void FieldForecast::AddWindows(int index) {
         // Rising from the floor now.
         const float left = vy * vy - 2.f * g * (low - h0);
         if (left >= 0.f) {
-            AddWindow(index, 0.f, (vy - std::sqrt(left)) / g, reach);
-            AddWindow(index, landing - descent, landing + rise, reach);
+            AddWindow(index, 0.f, (vy - std::sqrt(left)) / g);
+            AddWindow(index, landing - descent, landing + rise);
         } else {
-            AddWindow(index, 0.f, landing + rise, reach);
+            AddWindow(index, 0.f, landing + rise);
         }
     } else if (h0 < low) {
-        AddWindow(index, 0.f, landing + rise, reach);
+        AddWindow(index, 0.f, landing + rise);
     } else {
-        AddWindow(index, landing - descent, landing + rise, reach);
+        AddWindow(index, landing - descent, landing + rise);
     }
     const float period = 2.f * m.kick / g;
     for (float next = landing + period; next - rise < kHorizon; next += period)
-        AddWindow(index, next - rise, next + rise, reach);
+        AddWindow(index, next - rise, next + rise);
 }
 
 void FieldForecast::AimAt(int index) {
@@ -207,11 +260,12 @@ void FieldForecast::AimAt(int index) {
     Aim& aim = _aims[static_cast<size_t>(index)];
     aim = Aim{};
     if (!m.inPlay || _shape.bulletSpeed <= 0.f) return;
-    // The bullet leaves the muzzle after the input's latency and meets the ball's bottom.
-    float t = _latency;
+    // The bullet leaves the muzzle at the next step and meets the ball's bottom.
+    const float fired = _shape.step;
+    float t = fired;
     for (int i = 0; i < 4; ++i) {
         const float bottom = PositionAt(m, t).y - m.radius;
-        t = _latency + std::max(0.f, bottom - _shape.muzzleY) / _shape.bulletSpeed;
+        t = fired + std::max(0.f, bottom - _shape.muzzleY) / _shape.bulletSpeed;
     }
     const Vec2 at = PositionAt(m, t);
     if (at.y < _shape.muzzleY || t > 1.2f) return;
@@ -221,44 +275,23 @@ void FieldForecast::AimAt(int index) {
     aim.time = t;
 }
 
-float FieldForecast::CannonAt(float x, float t) const {
-    const float x0 = _shape.canonX;
-    if (t <= _latency) return x0;
-    return x + (x0 - x) * std::exp(-(t - _latency) / kGlideTime);
-}
-
-float FieldForecast::PassTime(float target, float p) const {
-    const float x0 = _shape.canonX;
-    const float ratio = (x0 - target) / (p - target);
-    return _latency + kGlideTime * std::log(std::max(ratio, 1.f));
-}
-
 float FieldForecast::SafeTime(float x) const {
-    const float x0 = _shape.canonX;
+    // The glide, step by step, against where each ball is at that step.
+    const float left = _shape.canonLeft - kSideMargin, right = _shape.canonRight + kSideMargin;
+    float at = _shape.canonX;
+    for (int n = 0; n < kGlideSteps; ++n) {
+        at += (x - at) * _shape.glide;
+        for (int i = 0; i < _ballCount; ++i) {
+            const Sample& s = _glide[static_cast<size_t>(i)][static_cast<size_t>(n)];
+            if (s.reach > 0.f && at + right > s.x - s.reach && at + left < s.x + s.reach)
+                return _shape.step * static_cast<float>(n + 1);
+        }
+    }
+    // Then standing at x.
     float safe = kHorizon;
-    const float lo = std::min(x0, x), hi = std::max(x0, x);
     for (int i = 0; i < _windowCount; ++i) {
         const Window& w = _windows[static_cast<size_t>(i)];
-        if (w.start >= safe) continue;
-        // The cannon's stay inside the window's range on its way to x (and after).
-        if (w.right <= lo || w.left >= hi) {
-            if (!(x > w.left && x < w.right)) continue;  // neither on the way nor at x
-        }
-        float in, out;
-        if (x0 > w.left && x0 < w.right) {
-            in = 0.f;
-        } else {
-            const float edge = x0 <= w.left ? w.left : w.right;
-            if (!(edge > lo && edge < hi)) continue;
-            in = PassTime(x, edge);
-        }
-        if (x > w.left && x < w.right) {
-            out = kInfinity;
-        } else {
-            const float edge = x >= w.right ? w.right : w.left;
-            out = PassTime(x, edge);
-        }
-        if (in < w.end && out > w.start) safe = std::min(safe, std::max(in, w.start));
+        if (w.start < safe && x > w.left && x < w.right) safe = w.start;
     }
     return safe;
 }

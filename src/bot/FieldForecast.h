@@ -15,12 +15,15 @@ class Ball;
 class FieldForecast {
   public:
     static constexpr int kMaxBalls = 48;
-    static constexpr int kMaxWindows = kMaxBalls * 3;
+    // Each low span of a ball is cut into pieces this long, each with the cannon positions the
+    // ball reaches during that piece only.
+    static constexpr float kPiece = 0.08f;
+    static constexpr int kMaxWindows = kMaxBalls * 24;
     // How far ahead the windows go, seconds.
     static constexpr float kHorizon = 1.6f;
-    // The cannon closes 60 % of the way to the finger every 0.02 s step: a time constant of
-    // about 22 ms.
-    static constexpr float kGlideTime = 0.0218f;
+    // The cannon closes a share of the way to the finger at every physics step (60 % at
+    // 0.02 s); after this many steps it stands where it was sent, to well under a millimetre.
+    static constexpr int kGlideSteps = 8;
 
     // The field and the cannon as they stand now.
     struct Shape {
@@ -33,6 +36,8 @@ class FieldForecast {
         float canonMin = -2.46f, canonMax = 2.46f;
         float muzzleY = -3.28f;
         float bulletSpeed = 18.f;
+        float step = 0.02f;   // the physics step, seconds
+        float glide = 0.6f;   // the share of the way the cannon closes each step
     };
 
     // One ball's motion: position and velocity now, radius, downward acceleration and the
@@ -42,13 +47,12 @@ class FieldForecast {
         float radius = 0.f;
         float gravity = 6.867f;
         float kick = 5.f;
-        float hearth = 1.f;
         int size = 0;
         bool inPlay = false;  // solid and falling; false while it slides in from a wall
         const Ball* ball = nullptr;
     };
 
-    // A time span in which a ball is low enough to touch the cannon, and the open range of
+    // A piece of time in which a ball is low enough to touch the cannon, and the open range of
     // cannon centres (x) it touches meanwhile.
     struct Window {
         float start, end;
@@ -64,11 +68,12 @@ class FieldForecast {
         float time = 0.f;   // the bullet's flight
     };
 
-    // Reads the field's balls and the cannon. `latency` is how late the cannon answers a
-    // decision made now (a frame of input).
-    void Capture(const FrameGame& field, const Canon& canon, float latency);
+    // Reads the field's balls and the cannon as the last physics step left them; times are
+    // counted from that step. The finger's next move reaches the cannon at the next step.
+    // While the cannon is protected (after a second chance) no ball can end the run.
+    void Capture(const FrameGame& field, const Canon& canon);
     // A field given by hand (tests, benchmarks).
-    void Set(const Shape& shape, const Motion* balls, int count, float latency);
+    void Set(const Shape& shape, const Motion* balls, int count, float protectedFor = 0.f);
 
     const Shape& shape() const { return _shape; }
     int ballCount() const { return _ballCount; }
@@ -87,23 +92,32 @@ class FieldForecast {
     // The earliest time at which a cannon sent now towards `x` (gliding there and staying) is
     // touched by a ball; kHorizon when it is not touched within the forecast.
     float SafeTime(float x) const;
-    // Where the cannon is `t` seconds after being sent towards `x`.
-    float CannonAt(float x, float t) const;
 
   private:
+    void Analyse();
     void AddWindows(int index);
-    void AddWindow(int index, float start, float end, float reach);
+    void AddWindow(int index, float start, float end);
+    void AddPiece(int index, float start, float end);
+    // How far from a ball's centre, across, it reaches at the cannon's top while its lowest
+    // point is `bottom` above the floor.
+    float Reach(const Motion& m, float bottom) const;
     void AimAt(int index);
     // A ball's x folded back between the walls from where it would be without them.
     float Fold(const Motion& m, float unfolded) const;
-    // When the cannon gliding from its x towards `target` passes `p` (strictly between).
-    float PassTime(float target, float p) const;
+    void SampleGlide(int index);
+
+    // Where each ball is at the steps of the cannon's glide, and how far across it reaches at
+    // the cannon's top then (0: above it).
+    struct Sample {
+        float x, reach;
+    };
 
     Shape _shape;
-    float _latency = 0.f;
+    float _protectedUntil = 0.f;
     int _ballCount = 0;
     int _windowCount = 0;
     std::array<Motion, kMaxBalls> _balls{};
     std::array<Aim, kMaxBalls> _aims{};
     std::array<Window, kMaxWindows> _windows{};
+    std::array<std::array<Sample, kGlideSteps>, kMaxBalls> _glide{};
 };

@@ -37,6 +37,7 @@ void BuildBall(GameObject& root) {
     collider->SetTrigger(true);
     collider->SetFriction(0.f);
     collider->SetBounciness(tuning::kBallBounciness);
+    collider->SetBounceThreshold(tuning::kBallBounceThreshold);
     auto* picture = root.AddComponent<engine::SpriteRenderer>();
     picture->sprite = engine::Sprites::Get("Images/Gameplay/Ball/ball_1");
     picture->sortingOrder = kOrderBall;

@@ -13,6 +13,9 @@ inline constexpr float kBallMass = 1.7f;
 inline constexpr float kBallRadius = 0.625f;
 // Elastic off the walls; the floor bounce is the ball's own kick.
 inline constexpr float kBallBounciness = 1.f;
+// Balls cross the field at 0.8 to 1.7 units per second, mostly below Box2D's default bounce
+// threshold (1): without a lower one the slower balls stop dead at a wall and bounce in place.
+inline constexpr float kBallBounceThreshold = 0.05f;
 
 // Coins pop with up to 4 units per second and settle quickly on the floor.
 inline constexpr float kCoinMass = 1.f;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -8,6 +9,42 @@ namespace engine {
 
 class Collider2D;
 struct Collision2D;
+class Behaviour;
+
+// The per-frame hooks a behaviour class overrides, found when it is added to an object, so
+// that each pass of the world walks only the behaviours that take part in it. A hook the
+// check cannot see (not public) counts as overridden.
+enum BehaviourPhase : uint8_t {
+    kPhaseUpdate = 1,
+    kPhaseLateUpdate = 2,
+    kPhaseFixedUpdate = 4,
+    kAllPhases = 7,
+};
+
+namespace behaviour_detail {
+template <class T, class = void>
+struct OwnUpdate : std::true_type {};
+template <class T>
+struct OwnUpdate<T, std::void_t<decltype(&T::Update)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>> {};
+template <class T, class = void>
+struct OwnLateUpdate : std::true_type {};
+template <class T>
+struct OwnLateUpdate<T, std::void_t<decltype(&T::LateUpdate)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>> {};
+template <class T, class = void>
+struct OwnFixedUpdate : std::true_type {};
+template <class T>
+struct OwnFixedUpdate<T, std::void_t<decltype(&T::FixedUpdate)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>> {};
+}  // namespace behaviour_detail
+
+template <class T>
+constexpr uint8_t PhasesOf() {
+    return static_cast<uint8_t>((behaviour_detail::OwnUpdate<T>::value ? kPhaseUpdate : 0) |
+                                (behaviour_detail::OwnLateUpdate<T>::value ? kPhaseLateUpdate : 0) |
+                                (behaviour_detail::OwnFixedUpdate<T>::value ? kPhaseFixedUpdate : 0));
+}
 
 // A component with the per-frame lifecycle. Hooks are called by the world on the main thread.
 class Behaviour : public Component {
@@ -42,6 +79,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // The passes this behaviour takes part in, and its slots in the world's lists (update,
+    // late update, fixed update, first frame).
+    uint8_t phases_ = kAllPhases;
+    int32_t phaseSlots_[4] = {-1, -1, -1, -1};
     bool enabled_ = true;
     bool awoken_ = false;
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable

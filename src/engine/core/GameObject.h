@@ -40,6 +40,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) SetPhases(raw, PhasesOf<T>());
         AttachComponent(std::move(owned));
         return raw;
     }
@@ -85,6 +86,7 @@ private:
     friend class Transform;
     GameObject(World* world, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
+    static void SetPhases(Behaviour* b, uint8_t phases) { b->phases_ = phases; }
     void OnParentChanged();
     void RefreshActiveInHierarchy();
     void MarkDestroying();

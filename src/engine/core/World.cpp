@@ -151,6 +151,15 @@ void World::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys) {
 void World::RegisterBehaviour(Behaviour* b) {
     b->worldIndex_ = static_cast<int32_t>(behaviours_.size());
     behaviours_.push_back(b);
+    const bool in[kPhaseLists] = {(b->phases_ & kPhaseUpdate) != 0,
+                                  (b->phases_ & kPhaseLateUpdate) != 0,
+                                  (b->phases_ & kPhaseFixedUpdate) != 0, !b->started_};
+    for (int p = 0; p < kPhaseLists; ++p) {
+        b->phaseSlots_[p] = -1;
+        if (!in[p]) continue;
+        b->phaseSlots_[p] = static_cast<int32_t>(phaseLists_[p].size());
+        phaseLists_[p].push_back(b);
+    }
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
@@ -160,6 +169,16 @@ void World::UnregisterBehaviour(Behaviour* b) {
         needsCompact_ = true;
     }
     b->worldIndex_ = -1;
+    for (int p = 0; p < kPhaseLists; ++p) {
+        auto& list = phaseLists_[p];
+        const int32_t slot = b->phaseSlots_[p];
+        if (slot >= 0 && static_cast<size_t>(slot) < list.size() &&
+            list[static_cast<size_t>(slot)] == b) {
+            list[static_cast<size_t>(slot)] = nullptr;
+            needsCompact_ = true;
+        }
+        b->phaseSlots_[p] = -1;
+    }
     for (auto& d : deferred_)
         if (d == b) d = nullptr;
 }
@@ -200,9 +219,10 @@ void World::FixedStep() {
     Time::inFixedStep = true;
     const float savedDelta = Time::deltaTime;
     Time::deltaTime = Time::fixedDeltaTime;
-    const size_t count = behaviours_.size();
+    const auto& fixed = phaseLists_[kFixedUpdateList];
+    const size_t count = fixed.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = fixed[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
     }
     ForEachSystem([&](EngineSystem& sys) { sys.OnFixedStep(Time::fixedDeltaTime); });
@@ -234,24 +254,31 @@ void World::Frame(float dt) {
     }
 
     // First-frame calls, including behaviours added by other Start calls.
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    auto& unstarted = phaseLists_[kStartList];
+    for (size_t i = 0; i < unstarted.size(); ++i) {
+        Behaviour* b = unstarted[i];
         if (b && !b->started_ && b->awoken_ && b->isActiveAndEnabled()) {
             b->started_ = true;
+            // Out of the list before Start, which may destroy it.
+            unstarted[i] = nullptr;
+            b->phaseSlots_[kStartList] = -1;
+            needsCompact_ = true;
             b->Start();
         }
     }
-    size_t count = behaviours_.size();
+    const auto& updaters = phaseLists_[kUpdateList];
+    size_t count = updaters.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = updaters[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
     routines_.Tick(RoutineScheduler::Phase::Update);
     ForEachSystem([&](EngineSystem& sys) { sys.OnUpdate(Time::deltaTime); });
 
-    count = behaviours_.size();
+    const auto& lateUpdaters = phaseLists_[kLateUpdateList];
+    count = lateUpdaters.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = lateUpdaters[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     }
     ForEachSystem([&](EngineSystem& sys) { sys.OnLateUpdate(Time::deltaTime); });
@@ -358,6 +385,17 @@ void World::Compact() {
         ++w;
     }
     behaviours_.resize(w);
+    for (int p = 0; p < kPhaseLists; ++p) {
+        auto& list = phaseLists_[p];
+        w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->phaseSlots_[p] = static_cast<int32_t>(w);
+            ++w;
+        }
+        list.resize(w);
+    }
 }
 
 }  // namespace engine

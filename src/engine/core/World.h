@@ -123,6 +123,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // null holes compacted after each frame
     std::vector<Behaviour*> behaviours_;
+    // The behaviours of each pass (update, late update, fixed update) and those not started
+    // yet, in creation order; a removed one leaves a hole until the end of the frame.
+    enum PhaseList { kUpdateList, kLateUpdateList, kFixedUpdateList, kStartList, kPhaseLists };
+    std::vector<Behaviour*> phaseLists_[kPhaseLists];
     std::vector<Behaviour*> deferred_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;

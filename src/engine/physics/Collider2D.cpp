@@ -40,6 +40,11 @@ void Collider2D::SetBounciness(float bounciness) {
     if (fixture_) fixture_->SetRestitution(bounciness);
 }
 
+void Collider2D::SetBounceThreshold(float threshold) {
+    bounceThreshold_ = threshold < 0.f ? 0.f : threshold;
+    if (fixture_) fixture_->SetRestitutionThreshold(bounceThreshold_);
+}
+
 void Collider2D::SetMaterial(const PhysicsMaterial2D& material) {
     SetFriction(material.friction);
     SetBounciness(material.bounciness);

@@ -35,6 +35,10 @@ public:
     void SetBounciness(float bounciness);
     const PhysicsMaterial2D& material() const { return material_; }
     void SetMaterial(const PhysicsMaterial2D& material);
+    // The slowest approach (units per second) that still bounces; slower contacts stop dead
+    // (Box2D's default is 1). Of two colliders in contact the lower threshold applies.
+    float bounceThreshold() const { return bounceThreshold_; }
+    void SetBounceThreshold(float threshold);
 
     // The body this collider moves with; null for a static collider (or before the body is
     // made).
@@ -78,6 +82,7 @@ private:
     bool fast_ = false;      // lives on a fast trigger body
     int32_t slot_ = -1;      // index in its rigidbody's list or the static list
     int layer_ = 0;          // object's layer as the world last saw it
+    float bounceThreshold_ = 1.f;
     ShapePlacement placement_;
     Pose2D observed_;        // static colliders: object pose as last seen
     const Transform* parentSeen_ = nullptr;  // to notice a move to another parent

@@ -560,6 +560,7 @@ void PhysicsWorld::CreateFixture(Collider2D* c, b2Body* body) {
     def.density = c->density_;
     def.friction = c->material_.friction;
     def.restitution = c->material_.bounciness;
+    def.restitutionThreshold = c->bounceThreshold_;
     def.isSensor = c->trigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = body->CreateFixture(&def);

@@ -1,0 +1,472 @@
+// Play as it runs headless, measured two ways.
+//
+// A level-6 run played by the bot: one simulated minute of frames (3600 at 60 per second) with
+// the bot's turn after each, undrawn, as `kestrony --headless --autoplay` runs it; the target
+// is a minute in under 60 ms (1,000 times faster than real time).
+//
+// The heavy fixed step: 16 balls bouncing, 40 coins resting on the floor and 300 bullets in
+// flight in the real play stage (every behaviour's update, tweens, routines, the HUD, the
+// physics layer), against the same bodies in a bare Box2D world with the bullets as kinematic
+// sensors, stepped side by side; the target is at most 0.3 times the bare world. Heap
+// allocations per frame of that steady scene are counted after its first seconds.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/GameController.h"
+#include "app/ScreenManager.h"
+#include "bot/AutoPlayer.h"
+#include "content/Content.h"
+#include "content/stages/Stages.h"
+#include "data/DATA_RESOURCES.h"
+#include "data/Preference.h"
+#include "dialogs/DialogManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/store/MemoryKeyValueStore.h"
+#include "gameplay/Ball.h"
+#include "gameplay/Coin.h"
+#include "gameplay/FrameGame.h"
+#include "gameplay/PlayController.h"
+#include "support/AllocCounter.h"
+#include "weapons/Bullet.h"
+#include "weapons/Canon.h"
+
+namespace {
+
+using engine::Vec2;
+using Status = PlayController::Game_Status;
+
+constexpr int kFramesPerMinute = 3600;
+
+// Small deterministic generator for the scene's layout (the game's own generator is left to
+// the game).
+struct Lcg {
+    uint32_t s = 12345u;
+    float Next() {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<float>(s >> 8) / 16777216.f;
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+};
+
+// The game booted as `kestrony --headless` boots it, with the record in memory.
+class HeadlessGame {
+  public:
+    explicit HeadlessGame(uint64_t seed) {
+        engine::KeyValueStore::SetCurrent(&store_);
+        Preference::ResetForTests();
+        static bool registered = false;
+        if (!registered) content::RegisterContent();
+        registered = true;
+        engine::ApplicationOptions options;
+        options.headless = true;
+        options.headlessDrawing = false;
+        options.seeded = true;
+        options.seed = seed;
+        options.seconds = 1e9;
+        app_ = std::make_unique<engine::Application>(options);
+        app_->Open();
+        app_->world().LoadStageNow(content::kFirstStage);
+        // The stage loads and the dialogs it opens with (the daily reward) close.
+        for (int i = 0; i < 90; ++i) Step();
+    }
+    ~HeadlessGame() {
+        app_.reset();
+        Preference::ResetForTests();
+        engine::KeyValueStore::SetCurrent(nullptr);
+    }
+    void Step() { app_->Step(); }
+    engine::Application& app() { return *app_; }
+    static PlayController* Play() {
+        ScreenManager* screens = GameController::ScreenManager.Get();
+        return screens ? screens->PlayController.Get() : nullptr;
+    }
+    static DataGame& Data() { return Preference::Instance().DataGame; }
+
+  private:
+    engine::MemoryKeyValueStore store_;
+    std::unique_ptr<engine::Application> app_;
+};
+
+// ------------------------------------------------------------------ a level-6 run
+
+// The upgrades a player has on reaching level 6: what the bot's own progression has bought by
+// then (seed 1: 13 shots a second of power 1.8).
+void BM_Level6RunWithBot(benchmark::State& state) {
+    HeadlessGame game(6);
+    AutoPlayer::Options options;
+    options.out = nullptr;
+    options.buyUpgrades = false;
+    AutoPlayer bot(options);
+    game.app().SetFrameCallback([&bot] {
+        bot.Tick();
+        // Every run is a level-6 run: the level is put back while the menu waits.
+        PlayController* play = HeadlessGame::Play();
+        if (play && play->GameStatus == Status::START) HeadlessGame::Data().CurrentLevel = 5;
+    });
+    DataGame& data = HeadlessGame::Data();
+    data.CurrentLevel = 5;
+    data.FireSpeed = 13;
+    data.FirePower = 1.8f;
+    for (int i = 0; i < 600; ++i) game.Step();  // into the first run
+
+    int64_t playing = 0, frames = 0;
+    const int runsBefore = bot.runsStarted();
+    AllocCounter::Scope allocations;
+    for (auto _ : state) {
+        for (int i = 0; i < kFramesPerMinute; ++i) {
+            game.Step();
+            const PlayController* play = HeadlessGame::Play();
+            playing += play && play->GameStatus == Status::PLAYING;
+        }
+        frames += kFramesPerMinute;
+    }
+    const double news = static_cast<double>(allocations.Allocations());
+    state.counters["x_realtime"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 60.0, benchmark::Counter::kIsRate);
+    state.counters["playing_share"] = static_cast<double>(playing) / static_cast<double>(frames);
+    state.counters["runs"] = bot.runsStarted() - runsBefore;
+    state.counters["news/frame"] = news / static_cast<double>(frames);
+    game.app().SetFrameCallback(nullptr);
+}
+BENCHMARK(BM_Level6RunWithBot)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// ------------------------------------------------------------------ the heavy fixed step
+
+constexpr int kBalls = 16;
+constexpr int kCoins = 40;
+constexpr int kBullets = 300;
+constexpr int kBallHitPoints = 10'000'000;  // no ball bursts, should a bullet stray
+constexpr int kFramesPerPass = 6;          // five fixed steps of 0.02 s at 60 frames a second
+constexpr int kStepsPerPass = 5;
+
+// What the bare world mirrors of the game's scene.
+struct SceneBodies {
+    struct Box {
+        Vec2 centre, half;
+    };
+    struct Body {
+        Vec2 at, velocity;
+        float radius;
+    };
+    std::vector<Box> solids;  // floor and walls
+    Box canon;
+    std::vector<Body> balls, coins;
+    std::vector<Vec2> bullets;
+    Vec2 bulletHalf;
+    float bulletSpeed = 18.f, bulletBottom = -3.3f, bulletTop = 5.2f;
+    float kick = 6.8f;  // the floor kick of the balls, as a speed
+    float ballMass = 1.7f, coinMass = 1.f;
+    float coinFriction = 0.8f, coinBounce = 0.35f, coinDrag = 0.6f;
+    float wallFriction = 0.6f;
+};
+
+// The play stage in a run (status PLAYING, no level generator) at its heaviest: a cannon with
+// the fire speed of a long progression (26 bullets a volley, a volley every other step: 300
+// bullets in flight between the muzzle and the top, fanned out over 3.3 units) held down by a
+// finger in the middle of the field, 16 small balls bouncing in place on both sides of its
+// stream of bullets (so that the 300 stay in flight), and 40 coins resting on the floor. The cannon is protected
+// for good. Everything runs as in play: the finger, the cannon's volleys from the pool, the
+// bullets' flight and recycling at the top, the balls' bounces and camera shakes, the HUD.
+class HeavyGameScene {
+  public:
+    static constexpr float kFireSpeed = 1040.f;  // 26 bullets a volley at MaxSpeed 40
+    static constexpr float kLane = 1.72f;        // half the bullets' stream, world units
+
+    HeavyGameScene() : game_(11) {
+        play_ = HeadlessGame::Play();
+        field_ = play_->FrameGame.Get();
+        canon_ = play_->Canon.Get();
+        play_->SetGameStatus(Status::PLAYING);
+        canon_->TimeImmortal = 1e9f;
+        RunFrames(40);
+        const float h = field_->HorzExtent;
+        const float floor = field_->Ground->bounds().max().y;
+        for (int i = 0; i < kBalls; ++i) {
+            Ball* ball =
+                BaseController::InstantiatePrefab<Ball>(DATA_RESOURCES::PREFAB::BALL);
+            ball->transform().SetParent(&field_->transform(), true);
+            ball->InitBall(field_, 0, kBallHitPoints);
+            ball->StartRig();
+            const float r = ball->WorldRadius();
+            const float side = i % 2 ? 1.f : -1.f;
+            ball->transform().SetPosition(
+                {side * rng_.Range(kLane + r, h - r), rng_.Range(-3.f, 0.5f)});
+            field_->Balls.emplace_back(ball);
+        }
+        canon_->FireSpeed = kFireSpeed;
+        engine::ScriptedInput::DownAtWorld(0, {0.f, -1.f});
+        RunFrames(120);
+        // Coins settle on either side of the cannon; any the cannon picks up is dropped again.
+        for (int round = 0; round < 20 && coins() < kCoins; ++round) {
+            while (coins() < kCoins) {
+                const float side = coins() % 2 ? 1.f : -1.f;
+                field_->SpawnCoin({side * rng_.Range(0.9f, h - 0.2f), floor + 0.4f});
+            }
+            RunFrames(240);  // the first seconds: pools and lists grow to their steady sizes
+        }
+    }
+
+    void Frame() { game_.Step(); }
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i) game_.Step();
+    }
+    int BulletsInFlight() const {
+        int n = 0;
+        for (const engine::Transform* t : field_->transform().children())
+            n += t->gameObject()->activeSelf() && t->gameObject()->GetComponent<Bullet>();
+        return n;
+    }
+    int coins() const { return static_cast<int>(field_->Coins.size()); }
+    int balls() const { return static_cast<int>(field_->Balls.size()); }
+
+    // The bodies as they are now, for the bare world.
+    SceneBodies Bodies() const {
+        SceneBodies s;
+        for (const engine::BoxCollider2D* box :
+             {field_->Ground.Get(), field_->LeftFrame.Get(), field_->RightFrame.Get()}) {
+            const engine::Bounds2D b = box->bounds();
+            s.solids.push_back({b.center, b.extents()});
+        }
+        const engine::Bounds2D c = canon_->BoxCollider2D->bounds();
+        s.canon = {c.center, c.extents()};
+        for (const engine::Ref<Ball>& ball : field_->Balls)
+            s.balls.push_back({ball->transform().position(), ball->Rigidbody2D->velocity(),
+                               ball->WorldRadius()});
+        for (const engine::Ref<Coin>& coin : field_->Coins)
+            s.coins.push_back({coin->transform().position(), coin->Rigidbody2D->velocity(),
+                               coin->_size});
+        for (const engine::Transform* t : field_->transform().children()) {
+            const engine::GameObject* go = t->gameObject();
+            const Bullet* bullet = go->GetComponent<Bullet>();
+            if (!go->activeSelf() || !bullet) continue;
+            s.bullets.push_back(t->position());
+            s.bulletHalf = bullet->BoxCollider2D->bounds().extents();
+        }
+        s.bulletSpeed = canon_->BulletVelocity.y;
+        s.bulletBottom = canon_->BulletEmiter->position().y;
+        s.bulletTop = field_->VertExtent + s.bulletHalf.y * 2.f;
+        const Ball& ball = *field_->Balls.front();
+        s.ballMass = ball.Rigidbody2D->mass();
+        s.kick = ball._yForce[0] * engine::Time::fixedDeltaTime / s.ballMass;
+        const Coin& coin = *field_->Coins.front();
+        s.coinMass = coin.Rigidbody2D->mass();
+        s.coinFriction = coin.CircleCollider2D->friction();
+        s.coinBounce = coin.CircleCollider2D->bounciness();
+        s.coinDrag = coin.Rigidbody2D->drag();
+        s.wallFriction = field_->Ground->friction();
+        return s;
+    }
+
+  private:
+    HeadlessGame game_;
+    PlayController* play_ = nullptr;
+    FrameGame* field_ = nullptr;
+    Canon* canon_ = nullptr;
+    Lcg rng_;
+};
+
+// The same bodies in Box2D alone: balls bounce on the floor with the same kick, coins rest,
+// the cannon's area and the bullets are kinematic sensors, bullets go back to the muzzle's
+// height once above the top.
+class BareScene : public b2ContactListener {
+  public:
+    explicit BareScene(const SceneBodies& s) : s_(s), world_(b2Vec2(0.f, -9.81f)) {
+        world_.SetContactListener(this);
+        const float g = -engine::Physics2D::gravity().y;
+        world_.SetGravity({0.f, -g});
+        for (const SceneBodies::Box& box : s.solids) {
+            b2Fixture* f = StaticBox(box);
+            if (!floor_) floor_ = f;
+        }
+        {
+            b2BodyDef def;
+            def.type = b2_kinematicBody;
+            def.position.Set(s.canon.centre.x, s.canon.centre.y);
+            b2Body* body = world_.CreateBody(&def);
+            b2PolygonShape shape;
+            shape.SetAsBox(s.canon.half.x, s.canon.half.y);
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.isSensor = true;
+            body->CreateFixture(&fd);
+        }
+        for (const SceneBodies::Body& b : s.balls) {
+            b2Body* body = Dynamic(b, s.ballMass, 0.f, 1.f, 0.f, 0.7f, kBall, kGround | kCanon | kBullet);
+            balls_.push_back(body);
+        }
+        for (const SceneBodies::Body& c : s.coins)
+            Dynamic(c, s.coinMass, s.coinFriction, s.coinBounce, s.coinDrag, 1.f, kCoin,
+                    kGround | kCoin | kCanon);
+        for (Vec2 at : s.bullets) {
+            b2BodyDef def;
+            def.type = b2_kinematicBody;
+            def.position.Set(at.x, at.y);
+            def.linearVelocity.Set(0.f, s.bulletSpeed);
+            b2Body* body = world_.CreateBody(&def);
+            b2PolygonShape shape;
+            shape.SetAsBox(s.bulletHalf.x, s.bulletHalf.y);
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.isSensor = true;
+            fd.filter.categoryBits = kBullet;
+            fd.filter.maskBits = kBall;
+            body->CreateFixture(&fd);
+            bullets_.push_back(body);
+        }
+        landed_.reserve(balls_.size());
+    }
+
+    void BeginContact(b2Contact* c) override {
+        b2Fixture* a = c->GetFixtureA();
+        b2Fixture* b = c->GetFixtureB();
+        if (a->IsSensor() || b->IsSensor()) {
+            ++sensorBegins_;
+            return;
+        }
+        if (a == floor_ && (b->GetFilterData().categoryBits & kBall)) landed_.push_back(b->GetBody());
+        if (b == floor_ && (a->GetFilterData().categoryBits & kBall)) landed_.push_back(a->GetBody());
+    }
+
+    void Step() {
+        for (b2Body* b : bullets_) {
+            const b2Vec2 p = b->GetPosition();
+            if (p.y > s_.bulletTop) b->SetTransform({p.x, s_.bulletBottom}, 0.f);
+        }
+        for (b2Body* b : landed_) {
+            b->SetLinearVelocity({b->GetLinearVelocity().x, s_.kick});
+        }
+        landed_.clear();
+        world_.Step(engine::Time::fixedDeltaTime, 8, 3);
+    }
+    long sensorBegins() const { return sensorBegins_; }
+
+  private:
+    enum : uint16_t { kGround = 1, kBall = 2, kCoin = 4, kBullet = 8, kCanon = 16 };
+
+    b2Fixture* StaticBox(const SceneBodies::Box& box) {
+        b2BodyDef def;
+        def.position.Set(box.centre.x, box.centre.y);
+        b2Body* body = world_.CreateBody(&def);
+        b2PolygonShape shape;
+        shape.SetAsBox(box.half.x, box.half.y);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.friction = s_.wallFriction;
+        fd.filter.categoryBits = kGround;
+        return body->CreateFixture(&fd);
+    }
+    b2Body* Dynamic(const SceneBodies::Body& b, float mass, float friction, float bounce,
+                    float drag, float gravityScale, uint16_t category, uint16_t mask) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(b.at.x, b.at.y);
+        def.linearVelocity.Set(b.velocity.x, b.velocity.y);
+        def.linearDamping = drag;
+        def.gravityScale = gravityScale;
+        def.fixedRotation = true;
+        b2Body* body = world_.CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = b.radius;
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 1.f;
+        fd.friction = friction;
+        fd.restitution = bounce;
+        fd.filter.categoryBits = category;
+        fd.filter.maskBits = mask;
+        body->CreateFixture(&fd);
+        b2MassData md;
+        body->GetMassData(&md);
+        md.mass = mass;
+        body->SetMassData(&md);
+        return body;
+    }
+
+    SceneBodies s_;
+    b2World world_;
+    b2Fixture* floor_ = nullptr;
+    std::vector<b2Body*> balls_, bullets_, landed_;
+    long sensorBegins_ = 0;
+};
+
+HeavyGameScene& Scene() {
+    static HeavyGameScene scene;
+    return scene;
+}
+
+// The game's scene alone: time per fixed step (every frame's work, five steps to six frames).
+void BM_HeavyStep_Game(benchmark::State& state) {
+    HeavyGameScene& scene = Scene();
+    AllocCounter::Scope allocations;
+    for (auto _ : state)
+        for (int i = 0; i < kFramesPerPass; ++i) scene.Frame();
+    const double frames = static_cast<double>(state.iterations()) * kFramesPerPass;
+    const double news = static_cast<double>(allocations.Allocations());
+    // Once more outside the timing loop, so that nothing of the benchmark library is counted.
+    AllocCounter::Scope steady;
+    for (int i = 0; i < 600; ++i) scene.Frame();
+    const double steadyNews = static_cast<double>(steady.Allocations());
+    state.SetItemsProcessed(state.iterations() * kStepsPerPass);
+    state.counters["news/frame"] = news / frames;
+    state.counters["news_in_600_frames"] = steadyNews;
+    state.counters["bullets"] = scene.BulletsInFlight();
+    state.counters["balls"] = scene.balls();
+    state.counters["coins"] = scene.coins();
+}
+BENCHMARK(BM_HeavyStep_Game)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_HeavyStep_BareBox2D(benchmark::State& state) {
+    BareScene bare(Scene().Bodies());
+    for (int i = 0; i < 200; ++i) bare.Step();
+    for (auto _ : state)
+        for (int i = 0; i < kStepsPerPass; ++i) bare.Step();
+    state.SetItemsProcessed(state.iterations() * kStepsPerPass);
+}
+BENCHMARK(BM_HeavyStep_BareBox2D)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Both in the same loop, so that they share the machine's state: per fixed step of each and
+// their ratio (the target is at most 0.3).
+void BM_HeavyStep_SideBySide(benchmark::State& state) {
+    HeavyGameScene& scene = Scene();
+    BareScene bare(scene.Bodies());
+    for (int i = 0; i < 200; ++i) bare.Step();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration gameTime{}, bareTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kFramesPerPass; ++i) scene.Frame();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kStepsPerPass; ++i) bare.Step();
+        const auto t2 = Clock::now();
+        gameTime += t1 - t0;
+        bareTime += t2 - t1;
+    }
+    const double steps = static_cast<double>(state.iterations()) * kStepsPerPass;
+    const double gameUs = std::chrono::duration<double, std::micro>(gameTime).count() / steps;
+    const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / steps;
+    state.counters["game_us/step"] = gameUs;
+    state.counters["box2d_us/step"] = bareUs;
+    state.counters["ratio"] = gameUs / bareUs;
+    state.counters["bare_sensor_begins/step"] = static_cast<double>(bare.sensorBegins()) / steps;
+}
+BENCHMARK(BM_HeavyStep_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
