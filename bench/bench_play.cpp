@@ -115,9 +115,13 @@ void BM_Level6RunWithBot(benchmark::State& state) {
     AutoPlayer bot(options);
     game.app().SetFrameCallback([&bot] {
         bot.Tick();
-        // Every run is a level-6 run: the level is put back while the menu waits.
+        // Every run is a level-6 run as a player meets it first: the level is put back, and
+        // the losses that would soften it forgotten, while the menu waits.
         PlayController* play = HeadlessGame::Play();
-        if (play && play->GameStatus == Status::START) HeadlessGame::Data().CurrentLevel = 5;
+        if (play && play->GameStatus == Status::START) {
+            HeadlessGame::Data().CurrentLevel = 5;
+            HeadlessGame::Data().NumLose = 0;
+        }
     });
     DataGame& data = HeadlessGame::Data();
     data.CurrentLevel = 5;
@@ -152,7 +156,7 @@ constexpr int kBalls = 16;
 constexpr int kCoins = 40;
 constexpr int kBullets = 300;
 constexpr int kBallHitPoints = 10'000'000;  // no ball bursts, should a bullet stray
-constexpr int kFramesPerPass = 6;          // five fixed steps of 0.02 s at 60 frames a second
+constexpr int kFramesPerPass = 6;           // five fixed steps of 0.02 s at 60 frames a second
 constexpr int kStepsPerPass = 5;
 
 // What the bare world mirrors of the game's scene.
@@ -180,9 +184,10 @@ struct SceneBodies {
 // the fire speed of a long progression (26 bullets a volley, a volley every other step: 300
 // bullets in flight between the muzzle and the top, fanned out over 3.3 units) held down by a
 // finger in the middle of the field, 16 small balls bouncing in place on both sides of its
-// stream of bullets (so that the 300 stay in flight), and 40 coins resting on the floor. The cannon is protected
-// for good. Everything runs as in play: the finger, the cannon's volleys from the pool, the
-// bullets' flight and recycling at the top, the balls' bounces and camera shakes, the HUD.
+// stream of bullets (so that the 300 stay in flight), and 40 coins resting on the floor. The cannon
+// is protected for good. Everything runs as in play: the finger, the cannon's volleys from the
+// pool, the bullets' flight and recycling at the top, the balls' bounces and camera shakes, the
+// HUD.
 class HeavyGameScene {
   public:
     static constexpr float kFireSpeed = 1040.f;  // 26 bullets a volley at MaxSpeed 40
@@ -198,8 +203,7 @@ class HeavyGameScene {
         const float h = field_->HorzExtent;
         const float floor = field_->Ground->bounds().max().y;
         for (int i = 0; i < kBalls; ++i) {
-            Ball* ball =
-                BaseController::InstantiatePrefab<Ball>(DATA_RESOURCES::PREFAB::BALL);
+            Ball* ball = BaseController::InstantiatePrefab<Ball>(DATA_RESOURCES::PREFAB::BALL);
             ball->transform().SetParent(&field_->transform(), true);
             ball->InitBall(field_, 0, kBallHitPoints);
             ball->StartRig();
@@ -246,11 +250,11 @@ class HeavyGameScene {
         const engine::Bounds2D c = canon_->BoxCollider2D->bounds();
         s.canon = {c.center, c.extents()};
         for (const engine::Ref<Ball>& ball : field_->Balls)
-            s.balls.push_back({ball->transform().position(), ball->Rigidbody2D->velocity(),
-                               ball->WorldRadius()});
+            s.balls.push_back(
+                {ball->transform().position(), ball->Rigidbody2D->velocity(), ball->WorldRadius()});
         for (const engine::Ref<Coin>& coin : field_->Coins)
-            s.coins.push_back({coin->transform().position(), coin->Rigidbody2D->velocity(),
-                               coin->_size});
+            s.coins.push_back(
+                {coin->transform().position(), coin->Rigidbody2D->velocity(), coin->_size});
         for (const engine::Transform* t : field_->transform().children()) {
             const engine::GameObject* go = t->gameObject();
             const Bullet* bullet = go->GetComponent<Bullet>();
@@ -307,7 +311,8 @@ class BareScene : public b2ContactListener {
             body->CreateFixture(&fd);
         }
         for (const SceneBodies::Body& b : s.balls) {
-            b2Body* body = Dynamic(b, s.ballMass, 0.f, 1.f, 0.f, 0.7f, kBall, kGround | kCanon | kBullet);
+            b2Body* body =
+                Dynamic(b, s.ballMass, 0.f, 1.f, 0.f, 0.7f, kBall, kGround | kCanon | kBullet);
             balls_.push_back(body);
         }
         for (const SceneBodies::Body& c : s.coins)
@@ -339,8 +344,10 @@ class BareScene : public b2ContactListener {
             ++sensorBegins_;
             return;
         }
-        if (a == floor_ && (b->GetFilterData().categoryBits & kBall)) landed_.push_back(b->GetBody());
-        if (b == floor_ && (a->GetFilterData().categoryBits & kBall)) landed_.push_back(a->GetBody());
+        if (a == floor_ && (b->GetFilterData().categoryBits & kBall))
+            landed_.push_back(b->GetBody());
+        if (b == floor_ && (a->GetFilterData().categoryBits & kBall))
+            landed_.push_back(a->GetBody());
     }
 
     void Step() {

@@ -13,16 +13,16 @@ class AutoPlayReport {
         int number = 0;
         int level = 0;  // as shown to the player (CurrentLevel + 1)
         Outcome outcome = Outcome::Unfinished;
-        float time = 0.f;        // seconds played (status PLAYING)
+        float time = 0.f;  // seconds played (status PLAYING)
         int ballsBurst = 0;
-        int coinsPicked = 0;     // coins the cannon collected
-        int coinsRewarded = 0;   // coins the end-of-run dialogs paid (bonus, x2)
+        int coinsPicked = 0;    // coins the cannon collected
+        int coinsRewarded = 0;  // coins the end-of-run dialogs paid (bonus, x2)
         bool secondChance = false;
     };
 
     struct Totals {
-        double seconds = 0.0;     // game seconds the bot ran
-        int levelReached = 1;     // the level to be played next
+        double seconds = 0.0;  // game seconds the bot ran
+        int levelReached = 1;  // the level to be played next
         int coinsStart = 0, coinsEnd = 0, coinsSpent = 0;
         int speedBought = 0, powerBought = 0;
         int fireSpeed = 0;

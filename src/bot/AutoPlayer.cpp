@@ -263,10 +263,10 @@ bool AutoPlayer::TryBuy(PlayController& play, DataGame& data) {
     const bool speed = data.Coin >= speedPrice;
     const bool power = data.Coin >= powerPrice;
     if (!speed && !power) return false;
-    const Purchase kind = speed && (!power || speedPrice <= powerPrice) ? Purchase::Speed
-                                                                        : Purchase::Power;
-    const engine::ui::Button* button = kind == Purchase::Speed ? menu->ButonUpgradeSpeed.Get()
-                                                               : menu->ButtonUpgradePower.Get();
+    const Purchase kind =
+        speed && (!power || speedPrice <= powerPrice) ? Purchase::Speed : Purchase::Power;
+    const engine::ui::Button* button =
+        kind == Purchase::Speed ? menu->ButonUpgradeSpeed.Get() : menu->ButtonUpgradePower.Get();
     if (!ScreenTaps::Tap(button, kFinger)) {
         _shopDone = true;
         return false;

@@ -25,11 +25,11 @@ struct DataGame;
 class AutoPlayer {
   public:
     struct Options {
-        std::FILE* out = stdout;        // summary lines (null: kept in the report only)
-        bool buyUpgrades = true;        // in the menu, between runs
-        bool takeSecondChance = true;   // tap the video of the second-chance offer
-        bool doubleCoins = true;        // tap x2 on the game-over dialog
-        bool steer = true;              // false: the finger stays where it pressed
+        std::FILE* out = stdout;       // summary lines (null: kept in the report only)
+        bool buyUpgrades = true;       // in the menu, between runs
+        bool takeSecondChance = true;  // tap the video of the second-chance offer
+        bool doubleCoins = true;       // tap x2 on the game-over dialog
+        bool steer = true;             // false: the finger stays where it pressed
     };
 
     AutoPlayer();
@@ -75,7 +75,7 @@ class AutoPlayer {
     bool _fingerDown = false;
     bool _swiping = false;  // the finger is the start press, still in the menu
     engine::Vec2 _finger;
-    float _fingerX = 0.f;  // the world x the finger last sent the cannon to
+    float _fingerX = 0.f;      // the world x the finger last sent the cannon to
     double _decidedAt = -1.0;  // the cannon's physics clock at the last decision
 
     // The situation the bot is reacting to, and since when.
@@ -98,8 +98,8 @@ class AutoPlayer {
     int _powerBought = 0;
 
     // The run under way, or the last one until its line is written.
-    bool _runActive = false;    // started, outcome not known yet
-    bool _runPending = false;   // a run whose line waits for its rewards
+    bool _runActive = false;   // started, outcome not known yet
+    bool _runPending = false;  // a run whose line waits for its rewards
     int _runNumber = 0;
     AutoPlayReport::Run _run;
     int _runBallsStart = 0;

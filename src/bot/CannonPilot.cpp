@@ -14,6 +14,9 @@ constexpr float kWary = 0.6f;
 constexpr float kDanger = 30.f;
 constexpr float kPanicTime = 0.3f;
 constexpr float kPanic = 400.f;
+// Bullets reaching the main target, or another ball; each coin lying on the way; prices for
+// moving, for standing off the middle (the corners are where balls hem the cannon in), and a
+// bonus for staying put (no dithering between places of equal worth).
 constexpr float kTargetHit = 6.f;
 constexpr float kOtherHit = 1.5f;
 constexpr float kCoin = 1.2f;
@@ -43,6 +46,7 @@ int CannonPilot::PickTarget(const FieldForecast& f) const {
         const float landsIn = f.TimeToLand(m);
         const float landsAt = f.PositionAt(m, landsIn).x;
         float threat = std::exp(-std::fabs(landsAt - x0) / 1.2f) / (0.4f + landsIn);
+        // Smaller balls burst sooner and leave fewer behind.
         threat *= 1.f + 0.15f * static_cast<float>(3 - m.size);
         if (m.ball == _target) threat *= kTargetStickiness;
         if (threat > bestThreat) {

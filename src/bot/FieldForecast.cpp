@@ -47,8 +47,8 @@ void FieldForecast::Capture(const FrameGame& field, const Canon& canon) {
         shape.canonMin = half - shape.halfWidth;
         shape.canonMax = shape.halfWidth - half;
     }
-    shape.muzzleY = canon.BulletEmiter ? canon.BulletEmiter->position().y
-                                       : canon.transform().position().y;
+    shape.muzzleY =
+        canon.BulletEmiter ? canon.BulletEmiter->position().y : canon.transform().position().y;
     shape.bulletSpeed = canon.BulletVelocity.y;
     shape.step = engine::Time::fixedDeltaTime;
     shape.glide = std::clamp(canon._speed * shape.step, 0.f, 1.f);
@@ -76,8 +76,7 @@ void FieldForecast::Capture(const FrameGame& field, const Canon& canon) {
         m.velocity = m.inPlay ? body->velocity() : Vec2{0.f, 0.f};
         m.gravity = gravity * (m.inPlay ? body->gravityScale() : ball->_gravity);
         const float mass = body->mass();
-        m.kick =
-            mass > 0.f ? ball->_yForce[std::clamp(ball->Size, 0, 3)] * shape.step / mass : 0.f;
+        m.kick = mass > 0.f ? ball->_yForce[std::clamp(ball->Size, 0, 3)] * shape.step / mass : 0.f;
     }
     Analyse();
 }
@@ -141,8 +140,7 @@ float FieldForecast::BottomAt(const Motion& m, float t) const {
 }
 
 Vec2 FieldForecast::PositionAt(const Motion& m, float t) const {
-    return {Fold(m, m.position.x + m.velocity.x * t),
-            _shape.floorTop + m.radius + BottomAt(m, t)};
+    return {Fold(m, m.position.x + m.velocity.x * t), _shape.floorTop + m.radius + BottomAt(m, t)};
 }
 
 float FieldForecast::Reach(const Motion& m, float bottom) const {

@@ -36,8 +36,8 @@ class FieldForecast {
         float canonMin = -2.46f, canonMax = 2.46f;
         float muzzleY = -3.28f;
         float bulletSpeed = 18.f;
-        float step = 0.02f;   // the physics step, seconds
-        float glide = 0.6f;   // the share of the way the cannon closes each step
+        float step = 0.02f;  // the physics step, seconds
+        float glide = 0.6f;  // the share of the way the cannon closes each step
     };
 
     // One ball's motion: position and velocity now, radius, downward acceleration and the

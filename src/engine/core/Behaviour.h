@@ -41,9 +41,10 @@ struct OwnFixedUpdate<T, std::void_t<decltype(&T::FixedUpdate)>>
 
 template <class T>
 constexpr uint8_t PhasesOf() {
-    return static_cast<uint8_t>((behaviour_detail::OwnUpdate<T>::value ? kPhaseUpdate : 0) |
-                                (behaviour_detail::OwnLateUpdate<T>::value ? kPhaseLateUpdate : 0) |
-                                (behaviour_detail::OwnFixedUpdate<T>::value ? kPhaseFixedUpdate : 0));
+    return static_cast<uint8_t>(
+        (behaviour_detail::OwnUpdate<T>::value ? kPhaseUpdate : 0) |
+        (behaviour_detail::OwnLateUpdate<T>::value ? kPhaseLateUpdate : 0) |
+        (behaviour_detail::OwnFixedUpdate<T>::value ? kPhaseFixedUpdate : 0));
 }
 
 // A component with the per-frame lifecycle. Hooks are called by the world on the main thread.
