@@ -12,6 +12,17 @@ namespace {
 
 inline uint32_t Pack(Color c) { return c.ToRGBA8(); }
 
+// Two triangles (a, b, c) and (a, c, d) of a quad whose corners go round in order.
+inline int* PutQuad(int* idx, int a, int b, int c, int d) {
+    idx[0] = a;
+    idx[1] = b;
+    idx[2] = c;
+    idx[3] = a;
+    idx[4] = c;
+    idx[5] = d;
+    return idx + 6;
+}
+
 inline uint32_t Modulate(uint32_t rgba, Color tint) {
     const float r = static_cast<float>(rgba & 0xFF) * tint.r;
     const float g = static_cast<float>((rgba >> 8) & 0xFF) * tint.g;
@@ -101,12 +112,7 @@ void DrawList::AddQuad(TextureId texture, const Vec2 (&corners)[4], const Vec2 (
     const Affine2D m = view_ * model;
     const uint32_t rgba = Pack(color);
     for (int i = 0; i < 4; ++i) v[i] = {m.Apply(corners[i]), rgba, uvs[i]};
-    idx[0] = base;
-    idx[1] = base + 1;
-    idx[2] = base + 2;
-    idx[3] = base;
-    idx[4] = base + 2;
-    idx[5] = base + 3;
+    PutQuad(idx, base, base + 1, base + 2, base + 3);
 }
 
 void DrawList::AddSprite(const Sprite& sprite, const Affine2D& model, Color color, SortKey key,
@@ -171,13 +177,7 @@ void DrawList::AddSlicedSprite(const Sprite& sprite, const Rect& rect, const Aff
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const int a = base + j * 4 + i;
-            idx[0] = a;
-            idx[1] = a + 1;
-            idx[2] = a + 5;
-            idx[3] = a;
-            idx[4] = a + 5;
-            idx[5] = a + 4;
-            idx += 6;
+            idx = PutQuad(idx, a, a + 1, a + 5, a + 4);
         }
 }
 
@@ -241,13 +241,7 @@ void DrawList::AddPolyline(const Vec2* points, int count, float startWidth, floa
     }
     for (int i = 0; i + 1 < count; ++i) {
         const int a = base + i * 2;
-        idx[0] = a;
-        idx[1] = a + 1;
-        idx[2] = a + 3;
-        idx[3] = a;
-        idx[4] = a + 3;
-        idx[5] = a + 2;
-        idx += 6;
+        idx = PutQuad(idx, a, a + 1, a + 3, a + 2);
     }
 }
 
@@ -308,12 +302,7 @@ void DrawList::AddText(TextLayout& layout, const Affine2D& model, Color tint, So
         v[1] = {m.Apply({x1, y1}), rgba, {u1, v1}};
         v[2] = {m.Apply({x1, y0}), rgba, {u1, v0}};
         v[3] = {m.Apply({x0, y0}), rgba, {u0, v0}};
-        idx[0] = base;
-        idx[1] = base + 1;
-        idx[2] = base + 2;
-        idx[3] = base;
-        idx[4] = base + 2;
-        idx[5] = base + 3;
+        PutQuad(idx, base, base + 1, base + 2, base + 3);
     }
 }
 
