@@ -19,6 +19,8 @@ namespace engine::ui {
 // once per frame in which it changed. One pointer drags at a time.
 class ScrollRect : public UIBehaviour, public PointerHandler {
 public:
+    // Public so that the world can see the class takes part in the late-update pass.
+    void LateUpdate() override;
     enum class MovementType : uint8_t { Unrestricted, Elastic, Clamped };
 
     RectTransform* content() const { return content_.Get(); }
@@ -47,7 +49,6 @@ public:
 
 protected:
     void OnDisable() override;
-    void LateUpdate() override;
     // Movement while not dragged: by default inertia and the elastic return.
     virtual void UpdateMotion(float dt);
     // With onValueChanged.

@@ -26,6 +26,8 @@ namespace engine::ui {
 // in the viewport's space, 0 being the middle of the view.
 class ScrollSnap : public ScrollRect {
 public:
+    // Public so that the world can see the class takes part in the late-update pass.
+    void LateUpdate() override;
     ScrollSnap();
 
     UIEvent<> OnPageChangeStart;
@@ -65,7 +67,6 @@ public:
 protected:
     void Start() override;
     void OnDisable() override;
-    void LateUpdate() override;
     void UpdateMotion(float dt) override;
     void OnPositionChanged(Vec2 normalized) override;
 

@@ -13,6 +13,8 @@ namespace engine::ui {
 // graphic tinted by state (Unity's colour-tint transition: white, pressed grey, disabled faded).
 class Selectable : public UIBehaviour, public PointerHandler {
 public:
+    // Public so that the world can see the class takes part in the late-update pass.
+    void LateUpdate() override;
     enum class Transition : uint8_t { None, ColorTint };
     struct ColorBlock {
         Color normal = Color::White();
@@ -35,7 +37,6 @@ public:
 protected:
     void Awake() override;
     void OnDisable() override;
-    void LateUpdate() override;
     void SetPressed(bool on) { pressed_ = on; }
 
 private:
