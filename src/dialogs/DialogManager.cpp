@@ -1,10 +1,14 @@
 #include "dialogs/DialogManager.h"
 
+#include "app/GameController.h"
+#include "app/ScreenManager.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogGameOver.h"
 #include "dialogs/DialogIdleEarn.h"
 #include "dialogs/DialogLevelClear.h"
+#include "dialogs/DialogPause.h"
+#include "dialogs/DialogQuit.h"
 #include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSecondChance.h"
 #include "dialogs/DialogSetting.h"
@@ -15,6 +19,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
+#include "gameplay/PlayController.h"
 #include "shop/DialogShopCanon.h"
 
 Popup* DialogManager::createDialog(const engine::Prefab* prefab) {
@@ -73,6 +78,8 @@ T* DialogManager::Cached(engine::Ref<T>& cache, const engine::Prefab* prefab, co
 ::DialogDailyMission* DialogManager::DialogDailyMission() {
     return Cached(_dialogDailyMission, DailyMission, "DialogDailyMission");
 }
+::DialogPause* DialogManager::DialogPause() { return Cached(_dialogPause, PausePrefab, "DialogPause"); }
+::DialogQuit* DialogManager::DialogQuit() { return Cached(_dialogQuit, QuitPrefab, "DialogQuit"); }
 
 void DialogManager::HideAllDialog() {
     for (size_t i = 0; i < ListDialogs.size(); ++i) {
@@ -103,7 +110,44 @@ Popup* DialogManager::TopmostOpenDialog() const {
     return top;
 }
 
+namespace {
+
+::PlayController* Play() {
+    return GameController::ScreenManager ? GameController::ScreenManager->PlayController.Get() : nullptr;
+}
+
+}  // namespace
+
 void DialogManager::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    if (Popup* top = TopmostOpenDialog()) top->OnBackPressed();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        OnBackKey();
+    else if (engine::Input::GetKeyDown(engine::KeyCode::P))
+        OnPauseKey();
+}
+
+void DialogManager::OnBackKey() {
+    if (Popup* top = TopmostOpenDialog()) {
+        top->OnBackPressed();
+        return;
+    }
+    // A dialog still closing holds the key: the screen below is not in front yet.
+    if (GetNumberActiveDialog() > 0) return;
+    ::PlayController* play = Play();
+    if (!play) return;
+    if (DialogPause::CanPause(play, this))
+        DialogPause()->Show();
+    else if (play->GameStatus == PlayController::Game_Status::START && DialogQuit::Available())
+        DialogQuit()->Show();
+}
+
+void DialogManager::OnPauseKey() {
+    Popup* top = TopmostOpenDialog();
+    if (top && top == _dialogPause.Get())
+        _dialogPause->Resume();
+    else if (DialogPause::CanPause(Play(), this))
+        DialogPause()->Show();
+}
+
+void DialogManager::OnApplicationPause(bool paused) {
+    if (paused && DialogPause::CanPause(Play(), this)) DialogPause()->Show();
 }

@@ -19,10 +19,14 @@ class DialogDailyReward;
 class DialogSetting;
 class DialogRateUs;
 class DialogDailyMission;
+class DialogPause;
+class DialogQuit;
 
 // Owns every dialog: makes each kind from its template the first time it is asked for, as an
 // inactive child of its own interface element (the dialog layer), and keeps that one instance.
-// An accessor never shows its dialog. The back key closes the topmost open dialog.
+// An accessor never shows its dialog. The back key closes the topmost open dialog; with none up
+// it pauses a run being played, or asks whether to quit on the main menu (desktop). P pauses
+// and resumes a run.
 class DialogManager : public BaseController {
 public:
     // Every dialog made so far, in order of creation.
@@ -39,6 +43,8 @@ public:
     const engine::Prefab* SettingPrefab = nullptr;
     const engine::Prefab* RateUsPrefab = nullptr;
     const engine::Prefab* DailyMission = nullptr;
+    const engine::Prefab* PausePrefab = nullptr;
+    const engine::Prefab* QuitPrefab = nullptr;
 
     ::Toast* Toast();
     ::DialogLevelClear* DialogLevelClear();
@@ -50,6 +56,8 @@ public:
     ::DialogSetting* DialogSetting();
     ::DialogRateUs* DialogRateUs();
     ::DialogDailyMission* DialogDailyMission();
+    ::DialogPause* DialogPause();
+    ::DialogQuit* DialogQuit();
 
     // Hides every dialog whose object is active.
     void HideAllDialog();
@@ -58,10 +66,15 @@ public:
     // The open dialog (shown, not closing) drawn above every other, or null.
     Popup* TopmostOpenDialog() const;
 
-    // The back key (Escape; Android's back) goes to the topmost open dialog and nowhere else.
+    // The back key (Escape; Android's back) goes to the topmost open dialog and nowhere else;
+    // with no dialog up at all it goes to the screen below: a run pauses, the menu asks to quit.
     void Update() override;
+    // A run being played when the application goes to the background comes back paused.
+    void OnApplicationPause(bool paused) override;
 
 private:
+    void OnBackKey();
+    void OnPauseKey();
     // Instantiates the template, inactive, under this object (local placement kept), and lists it.
     Popup* createDialog(const engine::Prefab* prefab);
     template <class T>
@@ -77,4 +90,6 @@ private:
     engine::Ref<::DialogSetting> _dialogSetting;
     engine::Ref<::DialogRateUs> _dialogRateUs;
     engine::Ref<::DialogDailyMission> _dialogDailyMission;
+    engine::Ref<::DialogPause> _dialogPause;
+    engine::Ref<::DialogQuit> _dialogQuit;
 };

@@ -46,17 +46,20 @@ void Popup::Show() {
         clear.a = 0.f;
         BackgroundBlur->SetColor(clear);
         _backgroundBlurTweener =
-            UITweens::Fade(*BackgroundBlur, _blurColor.a, _timeOpen).OnComplete([this] { OnShowComplete(); });
+            UITweens::Fade(*BackgroundBlur, _blurColor.a, _timeOpen).SetUpdate(true).OnComplete([this] {
+                OnShowComplete();
+            });
     } else {
-        _backgroundBlurTweener =
-            engine::Tweens::DelayedCall(_timeOpen, [this] { OnShowComplete(); }).SetTarget(gameObject());
+        _backgroundBlurTweener = engine::Tweens::DelayedCall(_timeOpen, [this] { OnShowComplete(); })
+                                     .SetTarget(gameObject())
+                                     .SetUpdate(true);
     }
 
     _groupTweener.Kill();
     if (Group) {
         const float offscreen = Width() / 2.f + GroupWidth() / 2.f;
         Group->SetAnchoredPosition({-offscreen, 0.f});
-        _groupTweener = UITweens::AnchorPosX(*Group, 0.f, _timeOpen).SetEase(engine::Ease::OutBack);
+        _groupTweener = UITweens::AnchorPosX(*Group, 0.f, _timeOpen).SetEase(engine::Ease::OutBack).SetUpdate(true);
     }
 }
 
@@ -73,11 +76,11 @@ void Popup::Hide() {
     };
     if (Group) {
         const float offscreen = Width() / 2.f + GroupWidth() / 2.f;
-        _groupTweener = UITweens::AnchorPosX(*Group, offscreen, _timeClose).OnComplete(deactivate);
+        _groupTweener = UITweens::AnchorPosX(*Group, offscreen, _timeClose).SetUpdate(true).OnComplete(deactivate);
     } else {
-        _groupTweener = engine::Tweens::DelayedCall(_timeClose, deactivate).SetTarget(gameObject());
+        _groupTweener = engine::Tweens::DelayedCall(_timeClose, deactivate).SetTarget(gameObject()).SetUpdate(true);
     }
-    if (BackgroundBlur) _backgroundBlurTweener = UITweens::Fade(*BackgroundBlur, 0.f, _timeClose);
+    if (BackgroundBlur) _backgroundBlurTweener = UITweens::Fade(*BackgroundBlur, 0.f, _timeClose).SetUpdate(true);
 }
 
 void Popup::StopAllTweens() { _backgroundBlurTweener.Kill(); }

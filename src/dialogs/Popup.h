@@ -16,6 +16,7 @@ class MenuUI;
 // slides in from beyond the left edge when the dialog opens and out beyond the right edge when
 // it closes. Opening takes 0.35 s and ends in `OnShowComplete`; closing takes 0.25 s and then
 // deactivates the dialog's object, which the dialog manager keeps for the next opening.
+// The transitions run on the real clock, so dialogs move while a run is frozen.
 class Popup : public BaseController {
 public:
     // Set in the dialog's template.

@@ -78,6 +78,7 @@ void PlayController::OnStageOpen() {
 }
 
 void PlayController::OnStageClose() {
+    FreezeRun(false);
     SavePlayData();
     StageController::OnStageClose();
 }
@@ -247,6 +248,11 @@ void PlayController::ResumeGame() {
     if (!FrameGame) return;
     for (const engine::Ref<Ball>& ball : FrameGame->Balls)
         if (ball) ball->Resume();
+}
+
+void PlayController::FreezeRun(bool frozen) {
+    _runFrozen = frozen;
+    engine::Time::timeScale = frozen ? 0.f : 1.f;
 }
 
 void PlayController::ContinueGameOver() {

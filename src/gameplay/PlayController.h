@@ -65,6 +65,10 @@ class PlayController : public StageController {
     void ContinueGameOver();
     void PauseGame();
     void ResumeGame();
+    // Stops the run's clock (physics, bullets, tweens and timed routines on game time) while the
+    // interface, on the real clock, goes on; the status stays PLAYING. Thawed on stage close.
+    void FreezeRun(bool frozen);
+    bool RunFrozen() const { return _runFrozen; }
     void SetCanon(int id);
     void SetBackground(int id);
     void CheckSpriteBullet();
@@ -93,4 +97,5 @@ class PlayController : public StageController {
     int32_t _backgroundId = 0;
     bool _secondChance = false;
     float _timePlay = 0.f;
+    bool _runFrozen = false;
 };

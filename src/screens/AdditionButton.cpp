@@ -35,7 +35,8 @@ void AdditionButton::PlayClick() {
 
 void AdditionButton::ScaleTo(float scale) {
     _scaleTween.Kill();
-    _scaleTween = engine::Tweens::Scale(transform(), scale, SCALE_TIME);
+    // On the real clock: buttons answer while a run is frozen too.
+    _scaleTween = engine::Tweens::Scale(transform(), scale, SCALE_TIME).SetUpdate(true);
 }
 
 void AdditionButton::EffectOnDown() {

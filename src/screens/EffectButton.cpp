@@ -25,10 +25,13 @@ void EffectButton::StartEff(engine::ui::Image* parent) {
     rect->SetSize(from);
 
     engine::GameObject* self = gameObject();
+    // On the real clock: buttons answer while a run is frozen too.
     UITweens::SizeDelta(*rect, rect->sizeDelta() + engine::Vec2{EXTRA_GROW, EXTRA_GROW}, DURATION)
+        .SetUpdate(true)
         .OnComplete([self] { engine::Destroy(self); });
     engine::Tweens::NewSequence()
         .Append(UITweens::Fade(*image, 1.f, FADE_IN))
         .Append(UITweens::Fade(*image, 0.f, FADE_OUT))
-        .SetTarget(image);
+        .SetTarget(image)
+        .SetUpdate(true);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
+#include "dialogs/DialogQuit.h"
 #include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSetting.h"
 
@@ -168,8 +169,9 @@ TEST_F(PopupTest, BackClosesTheTopmostOpenDialogOnly) {
     EXPECT_TRUE(below->IsClosing());
     RunSeconds(0.3f);
     EXPECT_EQ(dialogs().GetNumberActiveDialog(), 0);
-    PressBack();  // nothing open: nothing happens
-    EXPECT_EQ(dialogs().GetNumberActiveDialog(), 0);
+    PressBack();  // nothing open: the key reaches the menu below, which asks to quit
+    EXPECT_EQ(dialogs().GetNumberActiveDialog(), 1);
+    EXPECT_TRUE(dialogs().DialogQuit()->IsOpen());
     EXPECT_EQ(play->GameStatus, Status::START);
     EXPECT_EQ(play->CurrentGameState(), static_cast<GameState*>(play->MenuUI.Get()));
 }

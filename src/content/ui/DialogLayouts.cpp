@@ -8,6 +8,8 @@
 #include "dialogs/DialogGameOver.h"
 #include "dialogs/DialogLevelClear.h"
 #include "dialogs/DialogManager.h"
+#include "dialogs/DialogPause.h"
+#include "dialogs/DialogQuit.h"
 #include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSecondChance.h"
 #include "dialogs/DialogSetting.h"
@@ -229,6 +231,43 @@ void BuildPlaceholder(GameObject& go, const char* title, const char* message, en
     dialog->*close = TextButton("ButtonClose", f.group, 84.f, {260.f, 100.f}, "green", "OK");
 }
 
+// A button over the whole backdrop, under the panel: a tap beside the panel's own buttons.
+Button* BackdropButton(Image* backdrop) { return backdrop->gameObject()->AddComponent<Button>(); }
+
+// Button `button` moved `x` off the panel's centre line.
+void ShiftX(Button* button, float x) {
+    RectTransform* rt = RectTransform::Of(button->gameObject());
+    rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
+}
+
+void BuildPause(GameObject& go) {
+    Frame f;
+    auto* dialog = PopupFrame<DialogPause>(go, {580.f, 560.f}, f);
+    RectTransform* g = f.group;
+    Panel(g, "blue", "Paused");
+    Caption("Caption", g, -150.f, "Tap anywhere to resume");
+    dialog->ButtonBackdrop = BackdropButton(dialog->BackgroundBlur.Get());
+    dialog->ButtonResume =
+        TextButton("ButtonResume", g, 218.f, {440.f, 120.f}, "green", "RESUME", "play");
+    dialog->ButtonMenu =
+        TextButton("ButtonMenu", g, 84.f, {340.f, 100.f}, "blue", "MENU", "home", 40.f);
+}
+
+void BuildQuit(GameObject& go) {
+    Frame f;
+    auto* dialog = PopupFrame<DialogQuit>(go, {580.f, 440.f}, f);
+    RectTransform* g = f.group;
+    Panel(g, "orange", "Quit Kestrony?");
+    Caption("Caption", g, -160.f, "Your progress is saved.");
+    dialog->ButtonBackdrop = BackdropButton(dialog->BackgroundBlur.Get());
+    dialog->ButtonQuit =
+        TextButton("ButtonQuit", g, 84.f, {240.f, 100.f}, "red", "QUIT", nullptr, 40.f);
+    ShiftX(dialog->ButtonQuit.Get(), -130.f);
+    dialog->ButtonCancel =
+        TextButton("ButtonCancel", g, 84.f, {240.f, 100.f}, "green", "CANCEL", nullptr, 40.f);
+    ShiftX(dialog->ButtonCancel.Get(), 130.f);
+}
+
 void Register(const char* path, engine::Prefab::Builder build) {
     const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
     engine::Resources::Register<engine::Prefab>(
@@ -257,6 +296,8 @@ void RegisterDialogTemplates() {
     Register(t::kDailyMission, [](GameObject& go) {
         BuildPlaceholder(go, "MISSIONS", "Daily missions are on their way!", &DialogDailyMission::ButtonClose);
     });
+    Register(t::kPause, BuildPause);
+    Register(t::kQuit, BuildQuit);
 }
 
 DialogManager* BuildDialogLayer(GameObject* parent) {
@@ -274,6 +315,8 @@ DialogManager* BuildDialogLayer(GameObject* parent) {
     manager->SettingPrefab = Template(t::kSetting);
     manager->RateUsPrefab = Template(t::kRateUs);
     manager->DailyMission = Template(t::kDailyMission);
+    manager->PausePrefab = Template(t::kPause);
+    manager->QuitPrefab = Template(t::kQuit);
     // The idle earnings and the daily reward have no panel yet: they are made bare.
     return manager;
 }

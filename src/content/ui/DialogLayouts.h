@@ -21,6 +21,8 @@ inline constexpr const char* kShopCanon = "Prefabs/Dialogs/DialogShopCanon";
 inline constexpr const char* kSetting = "Prefabs/Dialogs/DialogSetting";
 inline constexpr const char* kRateUs = "Prefabs/Dialogs/DialogRateUs";
 inline constexpr const char* kDailyMission = "Prefabs/Dialogs/DialogDailyMission";
+inline constexpr const char* kPause = "Prefabs/Dialogs/DialogPause";
+inline constexpr const char* kQuit = "Prefabs/Dialogs/DialogQuit";
 }  // namespace dialog_templates
 
 // Registers the dialogs' templates under their paths (built on first load).

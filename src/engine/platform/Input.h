@@ -14,7 +14,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode : uint8_t { Escape, Space, Return, Backspace, Count };
+enum class KeyCode : uint8_t { Escape, Space, Return, Backspace, P, Count };
 
 // The player's pointers, read by game code once per frame (static, as Unity's Input).
 //

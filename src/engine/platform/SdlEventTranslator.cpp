@@ -140,6 +140,9 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
                 case SDLK_BACKSPACE:
                     Input::Key(KeyCode::Backspace, down);
                     break;
+                case SDLK_p:
+                    Input::Key(KeyCode::P, down);
+                    break;
                 default:
                     break;
             }
