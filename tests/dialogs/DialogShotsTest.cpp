@@ -7,6 +7,8 @@
 #include <string>
 
 #include "DialogFixture.h"
+#include "dialogs/DialogPause.h"
+#include "dialogs/DialogQuit.h"
 #include "dialogs/DialogSetting.h"
 #include "engine/platform/OffscreenBackend.h"
 #include "engine/render/PngWriter.h"
@@ -80,6 +82,23 @@ TEST_F(DialogShots, SecondChance) {
     RunSeconds(1.5f);
     Shoot("dialog-second-chance");
     Shoot("dialog-second-chance-phone", {450, 800});
+}
+
+TEST_F(DialogShots, PausedRunAndQuitPrompt) {
+    data().CurrentLevel = 2;
+    play->StartGame();
+    play->Canon->TimeImmortal = 1e6f;
+    RunSeconds(4.f);  // balls on the field
+    dialogs().DialogPause()->Show();
+    RunSeconds(0.5f);
+    Shoot("dialog-paused");
+    Shoot("dialog-paused-phone", {390, 844});
+    dialogs().DialogPause()->Menu();
+    RunSeconds(1.f);
+    dialogs().DialogQuit()->Show();
+    RunSeconds(0.5f);
+    Shoot("dialog-quit");
+    Shoot("dialog-quit-phone", {390, 844});
 }
 
 TEST_F(DialogShots, ToastOverTheMenu) {

@@ -144,6 +144,31 @@ TEST_F(InputTest, BackKeyIsEscapeAndWindowStateIsTheBackground) {
     EXPECT_TRUE(events.quit);
 }
 
+TEST_F(InputTest, KeysOfTheGameMapToTheirCodesAndRepeatsAreNotPresses) {
+    struct Case {
+        SDL_Keycode sym;
+        KeyCode key;
+    };
+    for (const Case& c : {Case{SDLK_ESCAPE, KeyCode::Escape}, Case{SDLK_p, KeyCode::P},
+                          Case{SDLK_KP_ENTER, KeyCode::Return}}) {
+        Input::BeginFrame();
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.sym;
+        Send(e);
+        EXPECT_TRUE(Input::GetKeyDown(c.key)) << SDL_GetKeyName(c.sym);
+        Input::BeginFrame();
+        e.key.repeat = 1;  // held: the system repeats the key
+        Send(e);
+        EXPECT_FALSE(Input::GetKeyDown(c.key)) << SDL_GetKeyName(c.sym);
+        EXPECT_TRUE(Input::GetKey(c.key));
+        e.type = SDL_KEYUP;
+        e.key.repeat = 0;
+        Send(e);
+        EXPECT_TRUE(Input::GetKeyUp(c.key));
+    }
+}
+
 TEST_F(InputTest, ScriptedFingersArriveWithTheNextFrame) {
     ScriptedInput::Down(0, {100.f, 200.f});
     EXPECT_EQ(Input::touchCount(), 0);

@@ -1,0 +1,103 @@
+// The game run by the application loop itself (headless backend), for what only the loop does:
+// quitting and going to the background.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bot/ScreenTaps.h"
+#include "data/DataGameXml.h"
+#include "dialogs/DialogPause.h"
+#include "dialogs/DialogQuit.h"
+#include "engine/ui/Button.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/NullBackend.h"
+#include "gameplay/PlayStageFixture.h"
+
+namespace {
+
+class DesktopKeysTest : public PlayStageFixture {
+  protected:
+    void SetUp() override {
+        engine::KeyValueStore::SetCurrent(&store);
+        Preference::ResetForTests();
+        engine::Clock::SetOverride(kNoon);
+        FieldFinger::Reset();
+        engine::ApplicationOptions options;
+        options.headless = true;
+        options.seconds = 600.0;
+        options.seeded = true;
+        options.seed = 7;
+        auto backend = std::make_unique<engine::NullBackend>();
+        backend_ = backend.get();
+        app_ = std::make_unique<engine::Application>(options, std::move(backend));
+        ASSERT_TRUE(app_->Open());
+        content::RegisterStages();
+        app_->world().LoadStageNow(content::kFirstStage);
+        // The play stage opens; the daily reward of a new record comes and goes.
+        ASSERT_TRUE(Steps(60));
+        play = GameController::ScreenManager->PlayController.Get();
+        ASSERT_NE(play, nullptr);
+        ASSERT_EQ(dialogs().GetNumberActiveDialog(), 0);
+    }
+    void TearDown() override {
+        app_.reset();
+        PlayStageFixture::TearDown();
+    }
+
+    // Turns of the application's loop; false once it has quit.
+    bool Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!app_->Step()) return false;
+        return true;
+    }
+    static DialogManager& dialogs() { return *GameController::DialogManager; }
+    // The record as the store holds it now (a new one when nothing is stored).
+    DataGame Stored() {
+        DataGame stored;
+        RecordProblems problems;
+        if (store.HasKey(Preference::DATA))
+            DataGameXml::Read(store.GetString(Preference::DATA), stored, problems);
+        return stored;
+    }
+
+    std::unique_ptr<engine::Application> app_;
+    engine::NullBackend* backend_ = nullptr;
+};
+
+TEST_F(DesktopKeysTest, QuitOnTheMenuLeavesThroughTheOrdinaryQuitWhichSavesTheRecord) {
+    data().Coin = 4321;
+    engine::ScriptedInput::PressKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(Steps(30));
+    DialogQuit* quit = dialogs().DialogQuit();
+    ASSERT_TRUE(quit->IsOpen());
+    EXPECT_NE(Stored().Coin, 4321) << "not saved before the quit";
+
+    ASSERT_TRUE(ScreenTaps::Tap(quit->ButtonQuit.Get(), 0));
+    EXPECT_FALSE(Steps(5)) << "the loop ends";
+    const DataGame stored = Stored();
+    EXPECT_EQ(stored.Coin, 4321);
+    EXPECT_EQ(stored.LastOnlineTime, kNoon);
+}
+
+TEST_F(DesktopKeysTest, ARunLeftForAnotherWindowComesBackPausedAndPGoesOn) {
+    play->StartGame();
+    ASSERT_TRUE(Steps(30));
+    backend_->SetInBackground(true);
+    ASSERT_TRUE(Steps(3));
+    backend_->SetInBackground(false);
+    ASSERT_TRUE(Steps(30));
+    DialogPause* pause = dialogs().DialogPause();
+    EXPECT_TRUE(pause->IsOpen()) << "the run waits under the card, not under the finger";
+    EXPECT_TRUE(play->RunFrozen());
+    const float clock = play->TimePlay();
+    ASSERT_TRUE(Steps(30));
+    EXPECT_EQ(play->TimePlay(), clock);
+
+    engine::ScriptedInput::PressKey(engine::KeyCode::P);
+    ASSERT_TRUE(Steps(30));
+    EXPECT_FALSE(play->RunFrozen());
+    EXPECT_GT(play->TimePlay(), clock);
+    EXPECT_EQ(play->GameStatus, Status::PLAYING);
+}
+
+}  // namespace
