@@ -78,7 +78,9 @@ T* DialogManager::Cached(engine::Ref<T>& cache, const engine::Prefab* prefab, co
 ::DialogDailyMission* DialogManager::DialogDailyMission() {
     return Cached(_dialogDailyMission, DailyMission, "DialogDailyMission");
 }
-::DialogPause* DialogManager::DialogPause() { return Cached(_dialogPause, PausePrefab, "DialogPause"); }
+::DialogPause* DialogManager::DialogPause() {
+    return Cached(_dialogPause, PausePrefab, "DialogPause");
+}
 ::DialogQuit* DialogManager::DialogQuit() { return Cached(_dialogQuit, QuitPrefab, "DialogQuit"); }
 
 void DialogManager::HideAllDialog() {
@@ -113,7 +115,8 @@ Popup* DialogManager::TopmostOpenDialog() const {
 namespace {
 
 ::PlayController* Play() {
-    return GameController::ScreenManager ? GameController::ScreenManager->PlayController.Get() : nullptr;
+    return GameController::ScreenManager ? GameController::ScreenManager->PlayController.Get()
+                                         : nullptr;
 }
 
 }  // namespace

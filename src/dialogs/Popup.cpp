@@ -45,21 +45,23 @@ void Popup::Show() {
         engine::Color clear = _blurColor;
         clear.a = 0.f;
         BackgroundBlur->SetColor(clear);
-        _backgroundBlurTweener =
-            UITweens::Fade(*BackgroundBlur, _blurColor.a, _timeOpen).SetUpdate(true).OnComplete([this] {
-                OnShowComplete();
-            });
+        _backgroundBlurTweener = UITweens::Fade(*BackgroundBlur, _blurColor.a, _timeOpen)
+                                     .SetUpdate(true)
+                                     .OnComplete([this] { OnShowComplete(); });
     } else {
-        _backgroundBlurTweener = engine::Tweens::DelayedCall(_timeOpen, [this] { OnShowComplete(); })
-                                     .SetTarget(gameObject())
-                                     .SetUpdate(true);
+        _backgroundBlurTweener =
+            engine::Tweens::DelayedCall(_timeOpen, [this] { OnShowComplete(); })
+                .SetTarget(gameObject())
+                .SetUpdate(true);
     }
 
     _groupTweener.Kill();
     if (Group) {
         const float offscreen = Width() / 2.f + GroupWidth() / 2.f;
         Group->SetAnchoredPosition({-offscreen, 0.f});
-        _groupTweener = UITweens::AnchorPosX(*Group, 0.f, _timeOpen).SetEase(engine::Ease::OutBack).SetUpdate(true);
+        _groupTweener = UITweens::AnchorPosX(*Group, 0.f, _timeOpen)
+                            .SetEase(engine::Ease::OutBack)
+                            .SetUpdate(true);
     }
 }
 
@@ -76,11 +78,16 @@ void Popup::Hide() {
     };
     if (Group) {
         const float offscreen = Width() / 2.f + GroupWidth() / 2.f;
-        _groupTweener = UITweens::AnchorPosX(*Group, offscreen, _timeClose).SetUpdate(true).OnComplete(deactivate);
+        _groupTweener = UITweens::AnchorPosX(*Group, offscreen, _timeClose)
+                            .SetUpdate(true)
+                            .OnComplete(deactivate);
     } else {
-        _groupTweener = engine::Tweens::DelayedCall(_timeClose, deactivate).SetTarget(gameObject()).SetUpdate(true);
+        _groupTweener = engine::Tweens::DelayedCall(_timeClose, deactivate)
+                            .SetTarget(gameObject())
+                            .SetUpdate(true);
     }
-    if (BackgroundBlur) _backgroundBlurTweener = UITweens::Fade(*BackgroundBlur, 0.f, _timeClose).SetUpdate(true);
+    if (BackgroundBlur)
+        _backgroundBlurTweener = UITweens::Fade(*BackgroundBlur, 0.f, _timeClose).SetUpdate(true);
 }
 
 void Popup::StopAllTweens() { _backgroundBlurTweener.Kill(); }

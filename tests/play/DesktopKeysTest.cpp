@@ -8,9 +8,9 @@
 #include "data/DataGameXml.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuit.h"
-#include "engine/ui/Button.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/NullBackend.h"
+#include "engine/ui/Button.h"
 #include "gameplay/PlayStageFixture.h"
 
 namespace {
