@@ -30,7 +30,12 @@ void StopSignals::Install() {
     action.sa_handler = &OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;  // a second signal is not caught
-    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
+    for (int i = 0; i < 2; ++i) {
+        sigaction(kSignals[i], nullptr, &g_previous[i]);
+        // A signal ignored from the start stays ignored (a background job of a shell is immune
+        // to the terminal's Ctrl-C).
+        if (g_previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+    }
     g_installed = true;
 #endif
 }
