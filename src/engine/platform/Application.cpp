@@ -12,11 +12,13 @@
 #include "engine/platform/NullBackend.h"
 #include "engine/platform/OffscreenBackend.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WebMainLoop.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "engine/util/WritablePath.h"
 
 namespace engine {
 namespace {
@@ -27,7 +29,14 @@ Application* g_current = nullptr;
 
 Application::Application(ApplicationOptions options, std::unique_ptr<Backend> backend)
     : options_(std::move(options)), backend_(std::move(backend)) {
-    if (options_.seeded) Random::Seed(options_.seed);
+    if (!options_.seeded) {
+        const bool plainHeadless = options_.headless && options_.screenshotPath.empty();
+        options_.seed = plainHeadless ? Random::kDefaultSeed : Random::EntropySeed();
+        options_.seeded = true;
+    }
+    Random::Seed(options_.seed);
+    const auto seed = static_cast<unsigned long long>(options_.seed);
+    Log::Info("seed %llu (replay with --seed %llu)", seed, seed);
     if (headless() && options_.seconds < 0.0 && options_.frames < 0 &&
         options_.screenshotPath.empty())
         options_.seconds = 10.0;
@@ -38,6 +47,7 @@ Application::Application(ApplicationOptions options, std::unique_ptr<Backend> ba
 }
 
 Application::~Application() {
+    if (catchesStopSignals_) StopSignals::Uninstall();
     // The world's objects may still talk to the backend while they go.
     world_.reset();
     backend_.reset();
@@ -68,7 +78,7 @@ bool Application::Open() {
             WindowOptions w;
             w.width = options_.windowSize.width;
             w.height = options_.windowSize.height;
-            backend_ = SdlBackend::Create(w);
+            backend_ = SdlBackend::Create(w, &openError_);
             if (!backend_) return false;
         }
     }
@@ -77,6 +87,10 @@ bool Application::Open() {
         renderSystem().SetTarget(backend_.get());
     else
         renderSystem().SetWindowSize(backend_->outputSize());
+    if (headless() && !catchesStopSignals_) {
+        StopSignals::Install();
+        catchesStopSignals_ = true;
+    }
     opened_ = true;
     return true;
 }
@@ -106,7 +120,8 @@ bool Application::Step() {
     Input::BeginFrame();
     PlatformEvents events;
     backend_->PollEvents(events);
-    if (events.quit || quitRequested_) {
+    if (catchesStopSignals_) stopSignal_ = StopSignals::Received();
+    if (events.quit || quitRequested_ || stopSignal_ != 0) {
         FinishQuit();
         return false;
     }
@@ -139,11 +154,12 @@ bool Application::Step() {
     ++frames_;
     elapsed_ += dt;
     if (frameCallback_) frameCallback_();
+    if (catchesStopSignals_) stopSignal_ = StopSignals::Received();
 
     const bool framesDone =
         options_.frames >= 0 && frames_ >= static_cast<uint64_t>(options_.frames);
     const bool timeDone = options_.seconds >= 0.0 && elapsed_ + 1e-6 >= options_.seconds;
-    if (quitRequested_ || framesDone || timeDone) {
+    if (quitRequested_ || stopSignal_ != 0 || framesDone || timeDone) {
         FinishQuit();
         return false;
     }
@@ -152,8 +168,11 @@ bool Application::Step() {
 
 int Application::Run() {
     if (!Open()) return 1;
-    if (!options_.screenshotPath.empty())
-        return RenderScreenshot(options_.screenshotPath, options_.screenshotAt) ? 0 : 1;
+    if (!options_.screenshotPath.empty()) {
+        const bool written = RenderScreenshot(options_.screenshotPath, options_.screenshotAt);
+        if (stopSignal_ != 0) return 128 + stopSignal_;
+        return written ? 0 : 1;
+    }
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: one Step per animation frame (does not return).
     if (!headless()) WebMainLoop::Run(*this);
@@ -173,11 +192,22 @@ int Application::Run() {
         else if (next > now)
             std::this_thread::sleep_until(next);
     }
-    return 0;
+    return stopSignal_ != 0 ? 128 + stopSignal_ : 0;
 }
 
 bool Application::RenderScreenshot(const std::string& path, double atSeconds) {
     if (!Open()) return false;
+    // Found out before simulating, not after.
+    std::string why;
+    if (!WritablePath::CanCreateFile(path, why)) {
+        Log::Error("cannot write the screenshot: %s", why.c_str());
+        return false;
+    }
+    constexpr double kLatest = 1e7;  // seconds; keeps the frame count an int
+    if (!(atSeconds >= 0.0 && atSeconds <= kLatest)) {
+        Log::Error("screenshot time %g s is outside 0 to %g s", atSeconds, kLatest);
+        return false;
+    }
     const int frames = std::max(1, static_cast<int>(std::lround(atSeconds * Time::kFrameRate)));
     options_.frames = -1;
     options_.seconds = -1.0;

@@ -18,6 +18,8 @@ struct ApplicationOptions {
     SizeInt offscreenSize{720, 1280};  // headless screen and screenshots
     double seconds = -1.0;  // game seconds to run; < 0: until quit (headless without frames: 10)
     int frames = -1;        // frames to run; < 0: no limit
+    // Without a seed, headless runs use Random::kDefaultSeed (the same run every time) and
+    // everything watched (window, page, screenshot) a fresh one from the OS.
     bool seeded = false;
     uint64_t seed = 0;
     std::string screenshotPath;  // when set: run to screenshotAt, draw that frame to this PNG, exit
@@ -35,7 +37,7 @@ struct ApplicationOptions {
 // Headless frames are exactly 1/60 s. Going to the background (focus lost, minimised) sends
 // OnApplicationPause(true) and stops the world: no frame runs, so clocks, routines, tweens,
 // physics and sound stand still until OnApplicationPause(false). Closing the window sends
-// OnApplicationQuit and ends the loop.
+// OnApplicationQuit and ends the loop; so does SIGINT or SIGTERM in a run without a window.
 class Application {
   public:
     // Without a backend, Open() makes one that fits the options.
@@ -51,7 +53,11 @@ class Application {
     static bool OpenURL(const char* url);
 
     // Makes the backend (window, or headless), installs the sound device, attaches drawing.
+    // False when the window cannot be opened; openError() says why.
     bool Open();
+    const std::string& openError() const { return openError_; }
+    // The seed of the shared random generator in this run (given, default or fresh).
+    uint64_t seed() const { return options_.seed; }
     World& world() { return *world_; }
     Backend& backend() { return *backend_; }
     RenderSystem& renderSystem();
@@ -68,7 +74,8 @@ class Application {
     // Runs after every frame, in the window, headless and on the web (a bot's turn).
     void SetFrameCallback(std::function<void()> callback) { frameCallback_ = std::move(callback); }
 
-    // Runs to the end (quit, limits, or the screenshot); the process exit code.
+    // Runs to the end (quit, limits, or the screenshot); the process exit code: 0, 1 when
+    // the screenshot failed, 128 + the signal's number when SIGINT or SIGTERM stopped it.
     int Run();
     // One turn of the loop: input, notifications, one frame unless in the background.
     // False once the application is quitting.
@@ -90,6 +97,9 @@ class Application {
     bool hostBackground_ = false;
     bool quitting_ = false;
     bool quitRequested_ = false;
+    bool catchesStopSignals_ = false;
+    int stopSignal_ = 0;
+    std::string openError_;
     bool haveLastTime_ = false;
     double lastTime_ = 0.0;
     double elapsed_ = 0.0;

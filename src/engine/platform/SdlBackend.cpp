@@ -2,30 +2,80 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/render/Letterbox.h"
 #include "engine/util/Log.h"
 
 namespace engine {
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options) {
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+#define KESTRONY_NEEDS_DISPLAY_VARIABLES 1
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+#endif
+
+std::nullptr_t Fail(std::string* why, const std::string& reason) {
+    // A caller that asks for the reason reports it itself.
+    if (why)
+        *why = reason;
+    else
+        Log::Error("%s", reason.c_str());
+    return nullptr;
+}
+
+}  // namespace
+
+bool SdlBackend::ShowsOnScreen(const char* driver, std::string& why) {
+    // SDL falls back to these when it reaches no display (DISPLAY names a server that is not
+    // there); only a user who names one asks for a window nobody sees.
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    const char* display = std::getenv("DISPLAY");
+    why = "no display reachable";
+    if (display && *display) why += std::string(" at DISPLAY=") + display;
+    why += " (SDL would run an invisible '" + name + "' window)";
+    return false;
+}
+
+bool SdlBackend::HasDisplay(std::string& why) {
+#ifdef KESTRONY_NEEDS_DISPLAY_VARIABLES
+    // Without one, SDL may still find a console or dummy driver and run a window nobody sees.
+    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER")) return true;
+    why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+#else
+    (void)why;
+    return true;
+#endif
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std::string* why) {
+    std::string noDisplay;
+    if (!HasDisplay(noDisplay)) return Fail(why, noDisplay);
     // Our own translation turns touches into pointers; SDL's mouse copies of touches are
     // dropped there. Batching stays on even though a driver is named.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("SDL video: %s", SDL_GetError());
-        return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Fail(why, std::string("SDL video: ") + SDL_GetError());
+    if (!ShowsOnScreen(SDL_GetCurrentVideoDriver(), noDisplay)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return Fail(why, noDisplay);
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!b->window_) {
-        Log::Error("SDL window: %s", SDL_GetError());
-        return nullptr;
-    }
+    if (!b->window_) return Fail(why, std::string("SDL window: ") + SDL_GetError());
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
     if (!b->renderer_) {
@@ -34,10 +84,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options) {
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
         if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!b->renderer_) {
-        Log::Error("SDL renderer: %s", SDL_GetError());
-        return nullptr;
-    }
+    if (!b->renderer_) return Fail(why, std::string("SDL renderer: ") + SDL_GetError());
     b->drawer_ = std::make_unique<SdlRenderer>(b->renderer_);
     Log::Debug("renderer: %s", b->rendererName());
     b->UpdateGeometry();

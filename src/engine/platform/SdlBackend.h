@@ -24,8 +24,17 @@ struct WindowOptions {
 // closing as quit. Sound is the audio layer's business (it opens the SDL audio device).
 class SdlBackend : public Backend {
   public:
-    // Null (logged) when SDL cannot open a window.
-    static std::unique_ptr<SdlBackend> Create(const WindowOptions& options = {});
+    // Null (logged, and the reason in `why` when given) when SDL cannot open a window; on a
+    // Linux desktop without a display that is known before SDL is asked.
+    static std::unique_ptr<SdlBackend> Create(const WindowOptions& options = {},
+                                              std::string* why = nullptr);
+    // False, with the reason, when a window cannot show anywhere: a Linux desktop build with
+    // neither DISPLAY nor WAYLAND_DISPLAY set (unless SDL_VIDEODRIVER names a driver). Always
+    // true elsewhere.
+    static bool HasDisplay(std::string& why);
+    // False, with the reason, when SDL chose one of its invisible video drivers (offscreen,
+    // dummy) on its own because it reached no display.
+    static bool ShowsOnScreen(const char* driver, std::string& why);
     ~SdlBackend() override;
 
     const char* name() const override { return "sdl"; }

@@ -1,6 +1,8 @@
 #include "engine/util/Random.h"
 
+#include <chrono>
 #include <cmath>
+#include <random>
 
 namespace engine {
 namespace {
@@ -24,6 +26,18 @@ void Random::Seed(uint64_t seed) {
     g_s[2] = static_cast<uint32_t>(b);
     g_s[3] = static_cast<uint32_t>(b >> 32);
     if ((g_s[0] | g_s[1] | g_s[2] | g_s[3]) == 0) g_s[0] = 1;
+}
+
+uint64_t Random::EntropySeed() {
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    try {
+        std::random_device device;
+        seed ^= (static_cast<uint64_t>(device()) << 32) ^ device();
+    } catch (...) {
+        // No entropy source: the clock alone still differs from launch to launch.
+    }
+    return SplitMix(seed);
 }
 
 uint32_t Random::NextU32() {

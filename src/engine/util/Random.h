@@ -8,8 +8,14 @@ namespace engine {
 // The shared random generator (xoshiro128**), seedable for tests and headless runs, with
 // integer ranges [min, max) (equal bounds give min) and float ranges [min, max] inclusive.
 class Random {
-public:
+  public:
+    // The seed of runs that must replay without being told one (headless runs).
+    static constexpr uint64_t kDefaultSeed = 1;
+
     static void Seed(uint64_t seed);
+    // A seed nobody can predict: the OS's entropy mixed with the clock (either alone may be
+    // missing or weak on some platform).
+    static uint64_t EntropySeed();
     static uint32_t NextU32();
     static int Range(int minInclusive, int maxExclusive);
     static float Range(float minInclusive, float maxInclusive);

@@ -1,0 +1,229 @@
+#include "app/CommandLine.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/util/Random.h"
+#include "engine/util/WritablePath.h"
+
+namespace {
+
+const char* const kHelp =
+    "Usage: kestrony [options]\n"
+    "\n"
+    "  --help               show this help and exit\n"
+    "  --headless           run without window or sound, 1/60 s a frame, as fast as possible\n"
+    "  --autoplay           a bot plays (steers, shoots, buys upgrades, goes through the\n"
+    "                       dialogs); one line per run and the totals on standard output\n"
+    "  --seconds N          stop after N seconds of game time, N > 0 (headless default: 10)\n"
+    "  --frames N           stop after N frames, a whole number from 1\n"
+    "  --seed S             seed the random generator, 0 to 18446744073709551615 (the same\n"
+    "                       seed plays the same run); without it headless runs use 1 and\n"
+    "                       the others a fresh seed, which the log shows\n"
+    "  --screenshot FILE    render the frame at --at seconds to a PNG file and exit\n"
+    "                       (headless timing, no display needed; the folder must exist)\n"
+    "  --at SECONDS         time of the screenshot, 0 to 10000000 (default 0: the first frame)\n"
+    "  --data-dir DIR       folder of the saved record, made when missing (default\n"
+    "                       $KESTRONY_DATA_DIR, else $XDG_DATA_HOME/kestrony; headless and\n"
+    "                       screenshot runs keep it in memory unless this is given)\n"
+    "  --fixed-step         frames of exactly 1/60 s in the window too (scripted tests)\n"
+    "  --width W            window width in points, 1 to 16384 (default 450; screenshots 720)\n"
+    "  --height H           window height in points, 1 to 16384 (default 800; screenshots 1280)\n"
+    "  --font FILE          TrueType font for all text (also: KESTRONY_FONT)\n"
+    "\n"
+    "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
+    "value or path; 3 no window could be opened (no display: a window needs DISPLAY or\n"
+    "WAYLAND_DISPLAY, --headless and --screenshot need neither); 130 and 143: a run without\n"
+    "a window stopped by SIGINT or SIGTERM, after saving.\n";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits only (no sign, no space, no exponent), at most `max`.
+bool ParseWhole(const std::string& text, uint64_t max, uint64_t& out) {
+    if (text.empty()) return false;
+    out = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) return false;
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (out > (max - digit) / 10) return false;
+        out = out * 10 + digit;
+    }
+    return true;
+}
+
+// A finite decimal number: [+-]digits[.digits][e[+-]digits]. strtod alone would also take
+// "nan", "inf", hexadecimal and leading spaces.
+bool ParseDecimal(const std::string& text, double& out) {
+    const std::size_t n = text.size();
+    std::size_t i = 0, digits = 0;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    for (; i < n && IsDigit(text[i]); ++i) ++digits;
+    if (i < n && text[i] == '.')
+        for (++i; i < n && IsDigit(text[i]); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t exponent = 0;
+        for (; i < n && IsDigit(text[i]); ++i) ++exponent;
+        if (exponent == 0) return false;
+    }
+    if (i != n) return false;
+    out = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(out);
+}
+
+std::string Shown(const std::string& text) { return "'" + text + "'"; }
+
+}  // namespace
+
+const char* CommandLine::HelpText() { return kHelp; }
+
+bool CommandLine::Fail(std::string message) {
+    Result = Outcome::Error;
+    Error = std::move(message);
+    return false;
+}
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    return Parse(args);
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool widthGiven = false, heightGiven = false;
+    std::size_t i = 0;
+    std::string flag;
+
+    auto value = [&](std::string& out) {
+        if (i + 1 >= args.size()) return line.Fail(flag + " needs a value");
+        out = args[++i];
+        return true;
+    };
+    // A file or folder: neither empty nor the next option by mistake ("--screenshot --at 3").
+    auto path = [&](std::string& out, const char* what) {
+        if (!value(out)) return false;
+        if (out.empty()) return line.Fail(flag + " needs " + what + ", not an empty text");
+        if (out.rfind("--", 0) == 0)
+            return line.Fail(flag + " needs " + what + ", not the option " + Shown(out));
+        return true;
+    };
+    auto whole = [&](uint64_t min, uint64_t max, uint64_t& out) {
+        std::string text;
+        if (!value(text)) return false;
+        if (ParseWhole(text, max, out) && out >= min) return true;
+        return line.Fail(flag + " needs a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not " + Shown(text));
+    };
+    auto size = [&](int& out) {
+        uint64_t n = 0;
+        if (!whole(1, MAX_SIZE, n)) return false;
+        out = static_cast<int>(n);
+        return true;
+    };
+    auto seconds = [&](double& out, bool zeroAllowed, double max, const std::string& range) {
+        std::string text;
+        if (!value(text)) return false;
+        double n = 0.0;
+        if (ParseDecimal(text, n) && (zeroAllowed ? n >= 0.0 : n > 0.0) && n <= max) {
+            out = n;
+            return true;
+        }
+        return line.Fail(flag + " needs a number of seconds " + range + ", not " + Shown(text));
+    };
+
+    for (; i < args.size(); ++i) {
+        flag = args[i];
+        bool ok = true;
+        if (flag == "--help" || flag == "-h") {
+            line.Result = Outcome::Help;
+            return line;
+        } else if (flag == "--headless") {
+            line.Options.headless = true;
+        } else if (flag == "--autoplay") {
+            line.Autoplay = true;
+        } else if (flag == "--fixed-step") {
+            line.Options.fixedTimestep = true;
+        } else if (flag == "--seconds") {
+            ok =
+                seconds(line.Options.seconds, false, std::numeric_limits<double>::max(), "above 0");
+        } else if (flag == "--frames") {
+            uint64_t n = 0;
+            ok = whole(1, static_cast<uint64_t>(std::numeric_limits<int>::max()), n);
+            if (ok) line.Options.frames = static_cast<int>(n);
+        } else if (flag == "--seed") {
+            ok = whole(0, std::numeric_limits<uint64_t>::max(), line.Options.seed);
+            line.Options.seeded = ok;
+        } else if (flag == "--screenshot") {
+            ok = path(line.Options.screenshotPath, "a file name");
+        } else if (flag == "--at") {
+            ok = seconds(line.Options.screenshotAt, true, MAX_SCREENSHOT_AT, "from 0 to 10000000");
+        } else if (flag == "--data-dir") {
+            ok = path(line.DataDir, "a folder");
+            line.DataDirGiven = ok;
+        } else if (flag == "--width") {
+            ok = size(line.Options.windowSize.width);
+            widthGiven = ok;
+        } else if (flag == "--height") {
+            ok = size(line.Options.windowSize.height);
+            heightGiven = ok;
+        } else if (flag == "--font") {
+            ok = path(line.FontPath, "a font file");
+        } else {
+            ok = line.Fail("unknown option " + Shown(flag));
+        }
+        if (!ok) return line;
+    }
+    // Nobody looks at a headless bot's frames: they are not drawn.
+    if (line.Autoplay) line.Options.headlessDrawing = false;
+    if (widthGiven) line.Options.offscreenSize.width = line.Options.windowSize.width;
+    if (heightGiven) line.Options.offscreenSize.height = line.Options.windowSize.height;
+    return line;
+}
+
+bool CommandLine::CheckPaths() {
+    if (Result != Outcome::Run) return false;
+    std::string why;
+    if (!Options.screenshotPath.empty() &&
+        !engine::WritablePath::CanCreateFile(Options.screenshotPath, why))
+        return Fail("--screenshot: " + why);
+    if (DataDirGiven && !engine::WritablePath::PrepareFolder(DataDir, why))
+        return Fail("--data-dir: " + why);
+    return true;
+}
+
+void CommandLine::PlaceRecord(const char* envDataDir) {
+    Warning.clear();
+    Note.clear();
+    IgnoreDataDirVariable = false;
+    RecordFolder.clear();
+    if (DataDirGiven) {
+        Record = RecordPlace::Folder;
+        RecordFolder = DataDir;
+        return;
+    }
+    if (Options.headless || !Options.screenshotPath.empty()) {
+        Record = RecordPlace::Memory;
+        if (envDataDir)
+            Note =
+                "KESTRONY_DATA_DIR is for the window: this run keeps the record in memory "
+                "(--data-dir names a folder for it)";
+        return;
+    }
+    Record = RecordPlace::Platform;
+    if (!envDataDir) return;
+    std::string why;
+    if (!*envDataDir)
+        why = "it is empty";
+    else if (engine::WritablePath::PrepareFolder(envDataDir, why)) {
+        Record = RecordPlace::Folder;
+        RecordFolder = envDataDir;
+        return;
+    }
+    IgnoreDataDirVariable = true;
+    Warning = "KESTRONY_DATA_DIR is not used: " + why + "; the record stays in the default folder";
+}

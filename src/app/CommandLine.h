@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/platform/Application.h"
+
+// The program's flags, read strictly: every number within its range, no empty text, and the
+// paths the run will write to checked before anything runs. A bad flag is an Error whose
+// message names it; the program then exits with EXIT_USAGE.
+class CommandLine {
+  public:
+    // The program's exit codes (listed by --help).
+    static constexpr int EXIT_OK = 0;
+    static constexpr int EXIT_FAILED = 1;     // the run failed (e.g. the screenshot)
+    static constexpr int EXIT_USAGE = 2;      // a bad flag, value or path
+    static constexpr int EXIT_NO_WINDOW = 3;  // no display, or SDL cannot open a window
+    // Runs stopped by SIGINT or SIGTERM (after saving) exit with 128 + the signal's number.
+
+    // Window sizes and screenshot sizes, in points or pixels.
+    static constexpr int MAX_SIZE = 16384;
+    // The latest screenshot time, in seconds.
+    static constexpr double MAX_SCREENSHOT_AT = 1e7;
+
+    enum class Outcome { Run, Help, Error };
+    // Where the player record lives in this run.
+    enum class RecordPlace {
+        Memory,    // a fresh record that is never written anywhere
+        Folder,    // RecordFolder
+        Platform,  // the platform's store (localStorage in a page, else the default folder)
+    };
+
+    // `args` are the arguments after the program's name.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static CommandLine Parse(int argc, const char* const* argv);
+    static const char* HelpText();
+
+    // After a successful parse: makes the --data-dir folder and checks that it and the
+    // screenshot's folder may be written to. False, with Error and Result set, when not.
+    bool CheckPaths();
+
+    // Decides RecordPlace: --data-dir when given; otherwise headless and screenshot runs keep
+    // the record in memory (a bot never plays on the player's save, and the same seed plays the
+    // same run); a window uses KESTRONY_DATA_DIR (`envDataDir`, null when unset) when it is a
+    // usable folder, and otherwise warns (Warning) and plays on the default folder, the
+    // player's own save, with IgnoreDataDirVariable set.
+    void PlaceRecord(const char* envDataDir);
+
+    Outcome Result = Outcome::Run;
+    std::string Error;  // for Outcome::Error: "--frames needs a whole number from 1 to ..."
+    engine::ApplicationOptions Options;
+    bool Autoplay = false;
+    std::string FontPath;  // --font, empty when not given
+    bool DataDirGiven = false;
+    std::string DataDir;
+
+    RecordPlace Record = RecordPlace::Platform;
+    std::string RecordFolder;
+    bool IgnoreDataDirVariable = false;
+    std::string Warning;  // what was wrong with KESTRONY_DATA_DIR, empty when nothing
+    std::string Note;     // KESTRONY_DATA_DIR set for a run that keeps the record in memory
+
+  private:
+    bool Fail(std::string message);
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// Checks, before any work is done, that the program will be able to write where it was told
+// to; each check says why not in plain words ("'/x' is a file, not a folder").
+class WritablePath {
+  public:
+    // The folder exists afterwards (made with its parents when missing), is a folder and may be
+    // written to.
+    static bool PrepareFolder(const std::string& folder, std::string& why);
+    // A file may be written at `path`: its folder exists and may be written to, and the path
+    // is not a folder (nor an existing file that may not be replaced). Makes nothing.
+    static bool CanCreateFile(const std::string& path, std::string& why);
+};
+
+}  // namespace engine

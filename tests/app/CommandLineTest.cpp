@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+CommandLine Parsed(const Args& args) { return CommandLine::Parse(args); }
+
+// Every bad value is refused with a message that names its flag; nothing falls back to a
+// default in silence.
+struct BadFlag {
+    Args args;
+    std::string flag;  // named in the message
+};
+
+TEST(CommandLine, RefusesEveryBadValueNamingItsFlag) {
+    const std::vector<BadFlag> cases = {
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "-5"}, "--seconds"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", ""}, "--seconds"},
+        {{"--seconds", "1e999"}, "--seconds"},
+        {{"--seconds", "0x10"}, "--seconds"},
+        {{"--seconds", " 5"}, "--seconds"},
+        {{"--seconds", "5s"}, "--seconds"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "1e20"}, "--frames"},
+        {{"--frames", "2.5"}, "--frames"},
+        {{"--frames", "2147483648"}, "--frames"},
+        {{"--frames", "+3"}, "--frames"},
+        {{"--seed", ""}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--seed", "99999999999999999999"}, "--seed"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--seed", "12 "}, "--seed"},
+        {{"--width", "1e10"}, "--width"},
+        {{"--width", "0"}, "--width"},
+        {{"--width", "16385"}, "--width"},
+        {{"--height", "-800"}, "--height"},
+        {{"--height", "800.0"}, "--height"},
+        {{"--at", "inf"}, "--at"},
+        {{"--at", "nan"}, "--at"},
+        {{"--at", "-1"}, "--at"},
+        {{"--at", "1e8"}, "--at"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--screenshot", "--at", "3"}, "--screenshot"},
+        {{"--font", ""}, "--font"},
+        {{"--headless", "--seed"}, "--seed"},  // the value is missing
+        {{"--frames", "--headless"}, "--frames"},
+        {{"--bogus"}, "--bogus"},
+        {{"play"}, "play"},
+    };
+    for (const BadFlag& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += "[" + a + "] ";
+        const CommandLine line = Parsed(c.args);
+        EXPECT_EQ(line.Result, CommandLine::Outcome::Error) << shown;
+        EXPECT_NE(line.Error.find(c.flag), std::string::npos) << shown << "→ " << line.Error;
+    }
+}
+
+TEST(CommandLine, AcceptsEveryValueAtTheEdgesOfItsRange) {
+    const CommandLine line = Parsed({"--headless", "--seconds", "0.5", "--frames", "2147483647",
+                                     "--seed", "18446744073709551615", "--width", "16384",
+                                     "--height", "1", "--at", "0", "--autoplay", "--fixed-step"});
+    ASSERT_EQ(line.Result, CommandLine::Outcome::Run) << line.Error;
+    EXPECT_TRUE(line.Options.headless);
+    EXPECT_DOUBLE_EQ(line.Options.seconds, 0.5);
+    EXPECT_EQ(line.Options.frames, 2147483647);
+    EXPECT_TRUE(line.Options.seeded);
+    EXPECT_EQ(line.Options.seed, 18446744073709551615ull);
+    EXPECT_EQ(line.Options.windowSize.width, 16384);
+    EXPECT_EQ(line.Options.windowSize.height, 1);
+    EXPECT_EQ(line.Options.offscreenSize.width, 16384) << "a given size is the screenshot's too";
+    EXPECT_EQ(line.Options.offscreenSize.height, 1);
+    EXPECT_DOUBLE_EQ(line.Options.screenshotAt, 0.0);
+    EXPECT_TRUE(line.Autoplay);
+    EXPECT_FALSE(line.Options.headlessDrawing) << "nobody looks at the bot's frames";
+    EXPECT_TRUE(line.Options.fixedTimestep);
+
+    const CommandLine numbers =
+        Parsed({"--seconds", "1e3", "--at", "2.5E1", "--seed", "0", "--seed", "007"});
+    ASSERT_EQ(numbers.Result, CommandLine::Outcome::Run) << numbers.Error;
+    EXPECT_DOUBLE_EQ(numbers.Options.seconds, 1000.0);
+    EXPECT_DOUBLE_EQ(numbers.Options.screenshotAt, 25.0);
+    EXPECT_EQ(numbers.Options.seed, 7u) << "the last of a repeated flag counts";
+}
+
+TEST(CommandLine, NoFlagsRunTheWindowUnseededAndHelpWinsOverLaterFlags) {
+    const CommandLine plain = Parsed({});
+    EXPECT_EQ(plain.Result, CommandLine::Outcome::Run);
+    EXPECT_FALSE(plain.Options.headless);
+    EXPECT_FALSE(plain.Options.seeded);
+    EXPECT_FALSE(plain.DataDirGiven);
+    EXPECT_EQ(Parsed({"--help", "--frames", "-1"}).Result, CommandLine::Outcome::Help);
+    EXPECT_EQ(Parsed({"-h"}).Result, CommandLine::Outcome::Help);
+    EXPECT_EQ(Parsed({"--frames", "-1", "--help"}).Result, CommandLine::Outcome::Error);
+
+    const char* argv[] = {"kestrony", "--headless", "--seed", "42"};
+    const CommandLine fromMain = CommandLine::Parse(4, argv);
+    EXPECT_TRUE(fromMain.Options.headless);
+    EXPECT_EQ(fromMain.Options.seed, 42u);
+}
+
+// A scratch folder per test, with a file in it to misuse as a folder.
+class CommandLinePaths : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kestrony-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        file = root + "/a-file";
+        std::ofstream(file) << "x";
+    }
+    void TearDown() override {
+        ::chmod(root.c_str(), 0755);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    static bool IsRoot() { return ::geteuid() == 0; }
+
+    // The verdict of the filesystem checks after a clean parse.
+    static CommandLine Checked(const Args& args) {
+        CommandLine line = Parsed(args);
+        EXPECT_EQ(line.Result, CommandLine::Outcome::Run) << line.Error;
+        line.CheckPaths();
+        return line;
+    }
+
+    std::string root, file;
+};
+
+TEST_F(CommandLinePaths, ScreenshotIntoAFolderThatCannotTakeItFailsBeforeTheRun) {
+    struct Case {
+        std::string path;
+        std::string because;  // part of the message
+    };
+    const std::vector<Case> cases = {
+        {root + "/missing/shot.png", "does not exist"},
+        {file + "/shot.png", "not a folder"},
+        {root, "is a folder"},
+        {root + "/", "folder"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Checked({"--screenshot", c.path});
+        EXPECT_EQ(line.Result, CommandLine::Outcome::Error) << c.path;
+        EXPECT_NE(line.Error.find("--screenshot"), std::string::npos) << line.Error;
+        EXPECT_NE(line.Error.find(c.because), std::string::npos) << line.Error;
+    }
+    EXPECT_FALSE(fs::exists(root + "/missing")) << "the check makes nothing";
+    EXPECT_EQ(Checked({"--screenshot", root + "/shot.png"}).Result, CommandLine::Outcome::Run);
+    EXPECT_EQ(Checked({"--screenshot", file}).Result, CommandLine::Outcome::Run)
+        << "an existing file is replaced";
+}
+
+TEST_F(CommandLinePaths, DataDirMustBeAFolderThatCanBeMadeAndWritten) {
+    const std::string fresh = root + "/deep/er/data";
+    const CommandLine made = Checked({"--headless", "--data-dir", fresh});
+    EXPECT_EQ(made.Result, CommandLine::Outcome::Run) << made.Error;
+    EXPECT_TRUE(fs::is_directory(fresh)) << "a missing folder is made, with its parents";
+
+    struct Case {
+        std::string dir;
+        std::string because;
+    };
+    const std::vector<Case> cases = {
+        {file, "is a file, not a folder"},
+        {file + "/data", "cannot be created"},
+        {file + "/data/deeper", "cannot be created"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Checked({"--headless", "--data-dir", c.dir});
+        EXPECT_EQ(line.Result, CommandLine::Outcome::Error) << c.dir;
+        EXPECT_NE(line.Error.find("--data-dir"), std::string::npos) << line.Error;
+        EXPECT_NE(line.Error.find(c.because), std::string::npos) << line.Error;
+    }
+}
+
+TEST_F(CommandLinePaths, FoldersThatMayNotBeWrittenAreRefused) {
+    if (IsRoot()) GTEST_SKIP() << "root writes into any folder";
+    ::chmod(root.c_str(), 0555);
+    const CommandLine shot = Checked({"--screenshot", root + "/shot.png"});
+    EXPECT_EQ(shot.Result, CommandLine::Outcome::Error);
+    EXPECT_NE(shot.Error.find("cannot be written"), std::string::npos) << shot.Error;
+    const CommandLine locked = Checked({"--data-dir", root + "/new"});
+    EXPECT_EQ(locked.Result, CommandLine::Outcome::Error);
+    EXPECT_NE(locked.Error.find("cannot be created"), std::string::npos) << locked.Error;
+    const CommandLine readOnly = Checked({"--data-dir", root});
+    EXPECT_EQ(readOnly.Result, CommandLine::Outcome::Error);
+    EXPECT_NE(readOnly.Error.find("cannot be written"), std::string::npos) << readOnly.Error;
+}
+
+// Where the record lives: a bot or a screenshot never plays on the player's own save unless
+// --data-dir says so; a window warns about a KESTRONY_DATA_DIR it cannot use.
+TEST_F(CommandLinePaths, RecordPlaceFollowsTheRunAndTheVariable) {
+    using Place = CommandLine::RecordPlace;
+    const std::string usable = root + "/env-data", belowFile = file + "/below";
+    struct Case {
+        Args args;
+        const char* env;
+        Place place;
+        std::string folder;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless"}, nullptr, Place::Memory, "", false},
+        {{"--headless"}, usable.c_str(), Place::Memory, "", false},
+        {{"--headless"}, "", Place::Memory, "", false},
+        {{"--screenshot", "x.png"}, usable.c_str(), Place::Memory, "", false},
+        {{"--headless", "--data-dir", root}, usable.c_str(), Place::Folder, root, false},
+        {{"--data-dir", root}, file.c_str(), Place::Folder, root, false},
+        {{}, nullptr, Place::Platform, "", false},
+        {{}, usable.c_str(), Place::Folder, usable, false},
+        {{}, "", Place::Platform, "", true},
+        {{}, file.c_str(), Place::Platform, "", true},
+        {{}, belowFile.c_str(), Place::Platform, "", true},
+    };
+    for (const Case& c : cases) {
+        CommandLine line = Parsed(c.args);
+        ASSERT_EQ(line.Result, CommandLine::Outcome::Run) << line.Error;
+        line.PlaceRecord(c.env);
+        const std::string shown = (c.args.empty() ? "window" : c.args[0]) + " with " +
+                                  (c.env ? "'" + std::string(c.env) + "'" : "no variable");
+        EXPECT_EQ(line.Record, c.place) << shown;
+        EXPECT_EQ(line.RecordFolder, c.folder) << shown;
+        EXPECT_EQ(!line.Warning.empty(), c.warned) << shown << ": " << line.Warning;
+        EXPECT_EQ(line.IgnoreDataDirVariable, c.warned) << shown;
+        if (c.warned) {
+            EXPECT_NE(line.Warning.find("KESTRONY_DATA_DIR"), std::string::npos) << line.Warning;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(usable));
+}
+
+}  // namespace
