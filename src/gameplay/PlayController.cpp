@@ -69,6 +69,10 @@ void PlayController::Start() {
 
 void PlayController::Update() {
     if (GameStatus == Status::PLAYING) _timePlay += engine::Time::deltaTime;
+    if (_saveAfterPhysics) {
+        _saveAfterPhysics = false;
+        SavePlayData();
+    }
 }
 
 void PlayController::OnStageOpen() {
@@ -90,6 +94,8 @@ void PlayController::OnApplicationPause(bool paused) {
 void PlayController::OnApplicationQuit() { SavePlayData(); }
 
 void PlayController::SavePlayData() { Preference::Instance().SaveData(); }
+
+void PlayController::SaveAfterPhysics() { _saveAfterPhysics = true; }
 
 void PlayController::SetGameStatus(Game_Status status) {
     GameStatus = status;
@@ -209,7 +215,7 @@ void PlayController::GameOver() {
         PauseGame();
         if (DialogManager* dialogs = Dialogs()) dialogs->DialogSecondChance()->Show();
         // The run may end here: its coins are kept.
-        SavePlayData();
+        SaveAfterPhysics();
         return;
     }
     if (!data.FirstDie) {
@@ -221,11 +227,11 @@ void PlayController::GameOver() {
     if (DialogManager* dialogs = Dialogs()) dialogs->DialogGameOver()->Show();
     if (SurvivalMode) {
         // The run's coins and the best score the dialog has just set.
-        SavePlayData();
+        SaveAfterPhysics();
         return;
     }
     data.NumLose += 1;
-    SavePlayData();
+    SaveAfterPhysics();
     if (AnalyticsController* a = Analytics()) {
         a->LogEvent("lose_game", "time_play", _timePlay);
         const int lose = data.NumLose;

@@ -133,11 +133,14 @@ TEST_F(SaveProgressTest, AWatchedSecondChanceIsStoredAndTheRunEndsStoredToo) {
     play->PlayUI->SetPercent(60);
     const int atStart = counting.writes;
     play->GameOver();  // the offer: the run may end here, its coins are kept
-    EXPECT_EQ(counting.writes, atStart + 1);
+    EXPECT_EQ(counting.writes, atStart) << "not where the contact is handled";
+    Frame();
+    EXPECT_EQ(counting.writes, atStart + 1) << "but in the update of the same frame";
     ASSERT_TRUE(ScreenTaps::Tap(Made<DialogSecondChance>()->ButtonSecondChance.Get(), 0));
     ASSERT_TRUE(RunUntil([&] { return Playing(); }, 3.f));
     EXPECT_EQ(counting.writes, atStart + 2) << "the reward is written";
     play->GameOver();  // no second offer in this run
+    Frame();
     EXPECT_EQ(counting.writes, atStart + 3);
     EXPECT_EQ(OnDisk().NumLose, 1);
 }
