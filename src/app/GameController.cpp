@@ -4,6 +4,7 @@
 #include "audio/AudioController.h"
 #include "data/Preference.h"
 #include "dialogs/DialogManager.h"
+#include "dialogs/SaveProblemBanner.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -25,6 +26,9 @@ void GameController::Awake() {
     AudioController = gameObject()->GetComponentInChildren<::AudioController>(true);
     AdsController = gameObject()->GetComponentInChildren<::AdsController>(true);
     AnalyticsController = gameObject()->GetComponentInChildren<::AnalyticsController>(true);
+    // The player hears of a save that cannot be made, whichever stage is open.
+    if (!gameObject()->GetComponentInChildren<SaveProblemBanner>(true))
+        SaveProblemBanner::Create(gameObject());
 }
 
 void GameController::Start() {

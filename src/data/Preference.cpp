@@ -137,8 +137,13 @@ void Preference::LoadData() {
     }
 }
 
-void Preference::SaveData() {
+bool Preference::SaveData() {
     Utf8StringWriter writer;
     DataGameXml::Write(DataGame, writer);
-    engine::KeyValueStore::Current().SetString(DATA, writer.Text());
+    const bool stored = engine::KeyValueStore::Current().SetString(DATA, writer.Text());
+    if (stored)
+        _saveProblem.clear();
+    else
+        _saveProblem = "the save could not be written";
+    return stored;
 }

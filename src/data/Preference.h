@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "data/DataGame.h"
 #include "data/Utf8StringWriter.h"
@@ -22,10 +23,14 @@ class Preference {
     // Loads the stored record, or stores the defaults when there is none. A stored
     // text that is damaged loads what can be read and is kept as a backup first.
     void LoadData();
-    // Writes the record; a failed write is logged by the store and the game goes on.
-    void SaveData();
+    // Writes the record; false when the record did not reach the store (the store logs why).
+    bool SaveData();
+    // "" while all is well, else a short reason fit to follow "Progress can't be saved: ".
+    const std::string& SaveProblem() const { return _saveProblem; }
 
   private:
     Preference() = default;
     static std::unique_ptr<Preference>& Slot();
+
+    std::string _saveProblem;
 };

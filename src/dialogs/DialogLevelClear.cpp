@@ -105,6 +105,8 @@ void DialogLevelClear::OnShowComplete() {
                         .SetTarget(TextLevel->gameObject());
     }
     Data().Coin += _coinBonus;
+    // The bonus is written as it is paid.
+    Preference::Instance().SaveData();
     if (AudioController* audio = GameController::AudioController.Get())
         audio->PlayOneShot(DATA_RESOURCES::AUDIO::COIN_FLY);
 }
@@ -119,6 +121,7 @@ void DialogLevelClear::Continue() {
     DataGame& data = Data();
     if (!data.RateUs && data.CurrentLevel == 7) {
         data.RateUs = true;
+        Preference::Instance().SaveData();
         if (DialogManager* dialogs = GameController::DialogManager.Get()) dialogs->DialogRateUs()->Show();
     }
 }

@@ -69,6 +69,10 @@ void PlayController::Start() {
 
 void PlayController::Update() {
     if (GameStatus == Status::PLAYING) _timePlay += engine::Time::deltaTime;
+    if (_saveAfterPhysics) {
+        _saveAfterPhysics = false;
+        SavePlayData();
+    }
 }
 
 void PlayController::OnStageOpen() {
@@ -91,6 +95,8 @@ void PlayController::OnApplicationPause(bool paused) {
 void PlayController::OnApplicationQuit() { SavePlayData(); }
 
 void PlayController::SavePlayData() { Preference::Instance().SaveData(); }
+
+void PlayController::SaveAfterPhysics() { _saveAfterPhysics = true; }
 
 void PlayController::SetGameStatus(Game_Status status) {
     GameStatus = status;
@@ -192,6 +198,8 @@ engine::Routine PlayController::LevelClear() {
     data.HighPercent = 0;
     data.NumLose = 0;
     data.CurrentLevel += 1;
+    // The cleared level and the coins of the run are kept even if the game dies from here on.
+    SavePlayData();
     if (DialogManager* dialogs = Dialogs()) dialogs->DialogLevelClear()->Show();
     if (Canon) Canon->Reset();
     if (FrameGame) FrameGame->ReSet();
@@ -207,6 +215,8 @@ void PlayController::GameOver() {
         _secondChance = true;
         PauseGame();
         if (DialogManager* dialogs = Dialogs()) dialogs->DialogSecondChance()->Show();
+        // The run may end here: its coins are kept.
+        SaveAfterPhysics();
         return;
     }
     if (!data.FirstDie) {
@@ -216,8 +226,13 @@ void PlayController::GameOver() {
     PauseGame();
     if (_currentGameState) _currentGameState->Close();
     if (DialogManager* dialogs = Dialogs()) dialogs->DialogGameOver()->Show();
-    if (SurvivalMode) return;
+    if (SurvivalMode) {
+        // The run's coins and the best score the dialog has just set.
+        SaveAfterPhysics();
+        return;
+    }
     data.NumLose += 1;
+    SaveAfterPhysics();
     if (AnalyticsController* a = Analytics()) {
         a->LogEvent("lose_game", "time_play", _timePlay);
         const int lose = data.NumLose;
@@ -236,6 +251,8 @@ void PlayController::SecondChance() {
     GameStatus = Status::PLAYING;
     if (Canon) Canon->TimeImmortal = 3.f;
     ResumeGame();
+    // A reward was given: written at once, as every reward is.
+    SavePlayData();
 }
 
 void PlayController::PauseGame() {
@@ -377,11 +394,17 @@ void PlayController::CheckOfflineEarn() {
     DataGame& data = Data();
     DialogManager* dialogs = Dialogs();
     const int64_t away = engine::Clock::LocalNowTicks() - data.LastOnlineTime;
-    if (data.LastOnlineTime != 0 && away > 600 * engine::Clock::kTicksPerSecond && dialogs)
+    bool offered = false;
+    if (data.LastOnlineTime != 0 && away > 600 * engine::Clock::kTicksPerSecond && dialogs) {
         dialogs->DialogIdleEarn()->Show();
+        offered = true;
+    }
     if (DailyRewardAvailable()) {
         if (dialogs) dialogs->DialogDailyReward()->Show(data.DailyRewardCycleCount);
         data.ResetDailyReward();
         if (MenuUI) MenuUI->UpdateMission();
+        offered = true;
     }
+    // The reward times just set, so a restart does not offer the same reward again.
+    if (offered) SavePlayData();
 }

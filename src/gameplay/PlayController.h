@@ -92,10 +92,14 @@ class PlayController : public StageController {
   private:
     engine::Routine LevelClear();
     bool CanonOwned() const;
+    // A run ended by a contact ends inside the physics step: the record is written in this
+    // frame's update instead, once however many requests came.
+    void SaveAfterPhysics();
 
     engine::Ref<::GameState> _currentGameState;
     int32_t _backgroundId = 0;
     bool _secondChance = false;
     float _timePlay = 0.f;
     bool _runFrozen = false;
+    bool _saveAfterPhysics = false;
 };

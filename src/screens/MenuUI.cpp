@@ -139,6 +139,7 @@ void MenuUI::UpgradeSpeed() {
         PlayUpgradeFeedback("upgrade_speed", "speed", static_cast<float>(data.FireSpeed));
         data.NumUpgradeSpeed += 1;
         UpdateMission();
+        SavePurchase();
     }
     HideTutorial();
 }
@@ -152,6 +153,7 @@ void MenuUI::UpgradePower() {
         data.CoinUpgradePower = NextPrice(data.CoinUpgradePower);
         UpgradePrice();
         PlayUpgradeFeedback("upgrade_power", "power", data.FirePower);
+        SavePurchase();
     }
     HideTutorial();
 }
@@ -162,6 +164,11 @@ void MenuUI::PlayUpgradeFeedback(const char* event, const char* parameter, float
     PlayOneShot(DATA_RESOURCES::AUDIO::LEVEL_UP);
     if (::PlayController* play = PlayController())
         if (::Canon* canon = play->Canon.Get()) canon->PowerUp();
+}
+
+void MenuUI::SavePurchase() {
+    // Coins spent are written at once: a crash must not give them back or take the upgrade.
+    Preference::Instance().SaveData();
 }
 
 void MenuUI::UpgradePrice() {
@@ -243,6 +250,7 @@ void MenuUI::StartAddCoinEffect(int coin) {
         // Nothing to fly: the amount still reaches the counter.
         Data().Coin += coin;
         UpgradePrice();
+        Preference::Instance().SaveData();
         return;
     }
     // The bound is drawn again before every coin: 20 coins at least, more ever less likely.
@@ -281,6 +289,8 @@ void MenuUI::FlyCoin(int index, int coin) {
                 if (index != 0) return;
                 Data().Coin += coin;
                 if (menu) menu->UpgradePrice();
+                // A reward is written the moment it is credited.
+                Preference::Instance().SaveData();
             });
     });
 }

@@ -90,6 +90,7 @@ class MenuUI : public GameState {
     void UpgradePower();
     // The sound, the analytics event and the cannon's feedback of a purchase.
     void PlayUpgradeFeedback(const char* event, const char* parameter, float value);
+    static void SavePurchase();
     void HideTutorial();
     void FlyCoin(int index, int coin);
     // The dialogs behind the shop, settings, missions and leaderboard buttons come later; until

@@ -112,6 +112,8 @@ TEST_F(StageSwitchTest, ACallbackThatRequestsAnotherStageSuppressesTheOpen) {
 TEST_F(StageSwitchTest, PauseAndResumeSaveTwiceEachAndStampOnlyThePause) {
     world.RunFrames(3);
     engine::Clock::SetOverride(638000000000000000);
+    // Today's reward already shown: the return offers none (an offered one is saved as well).
+    Preference::Instance().DataGame.DailyRewardLastTime = 638000000000000000;
     const int before = store.writes;
     world.SendApplicationPause(true);
     EXPECT_EQ(store.writes, before + 2) << "root and play control both save";

@@ -47,7 +47,7 @@ class PlayStageFixture : public ::testing::Test {
     }
 
     void SetUp() override {
-        engine::KeyValueStore::SetCurrent(&store);
+        engine::KeyValueStore::SetCurrent(&StoreInUse());
         Preference::ResetForTests();
         engine::Clock::SetOverride(kNoon);
         engine::Input::Reset();
@@ -110,6 +110,9 @@ class PlayStageFixture : public ::testing::Test {
             if (b && !b->gameObject()->destroying()) ++n;
         return n;
     }
+
+    // The store the game runs on; a fixture may put a counting or failing one in its place.
+    virtual engine::KeyValueStore& StoreInUse() { return store; }
 
     engine::MemoryKeyValueStore store;
     std::unique_ptr<engine::World> world;

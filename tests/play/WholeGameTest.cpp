@@ -186,6 +186,7 @@ TEST_F(WholeGameTest, TheSameSeedPlaysTheSameGame) {
     };
     const std::string first = playMinute();
     TearDown();
+    store.Clear();  // the first game's saves must not carry over
     SetUp();
     const std::string second = playMinute();
     EXPECT_EQ(first, second);
