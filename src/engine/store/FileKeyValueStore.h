@@ -7,19 +7,27 @@
 namespace engine {
 
 // A store kept as one file per key in a folder under the user's data directory.
-// Every write goes to a temporary file in the same folder, is flushed to disk and
-// renamed over the old file, so a crash or power loss mid-save leaves either the
-// old or the new value, never a mix.
+// Every write goes to a temporary file beside the file it replaces, is flushed to disk
+// and renamed over it, so a crash or power loss mid-save leaves either the old or the
+// new value, never a mix. A key's file that is a symbolic link is written through to
+// the link's target (the link stays), and a replaced file keeps its permissions.
 class FileKeyValueStore final : public KeyValueStore {
   public:
     // Creates the folder (and its parents) when missing; a folder that cannot be
-    // made is logged and every write then fails (logged, returns false).
+    // made is logged and every write then fails (logged, returns false). Removes the
+    // temporaries that crashed writers left, never those of a writer still running.
     explicit FileKeyValueStore(std::string folder);
 
     bool HasKey(std::string_view key) const override;
     std::string GetString(std::string_view key) const override;
     bool SetString(std::string_view key, std::string_view value) override;
-    // Copies the key's file to "<file>~<suffix>" (numbered if that is taken).
+    // Checks the file's size before reading it; an unreadable file is Failed, with the
+    // system's reason.
+    ReadResult ReadString(std::string_view key, std::string& out,
+                          std::size_t maxBytes = NO_LIMIT) const override;
+    WriteResult WriteString(std::string_view key, std::string_view value) override;
+    // Copies the key's file to "<file>~<suffix>" (numbered if that is taken) with the
+    // file's permissions, and removes all but the newest BACKUPS_KEPT such copies.
     // '~' never appears in a key's file name, so a backup cannot shadow a key.
     std::string KeepBackup(std::string_view key, std::string_view suffix) override;
 
@@ -33,10 +41,12 @@ class FileKeyValueStore final : public KeyValueStore {
     // $KESTRONY_DATA_DIR, else $XDG_DATA_HOME/kestrony, else $HOME/.local/share/kestrony.
     static std::string DefaultFolder();
 
+    // A temporary older than this is left over whoever made it.
+    static constexpr int STALE_TEMPORARY_SECONDS = 60;
+
   private:
-    bool WriteAtomically(const std::string& fileName, std::string_view value,
-                         std::string_view what) const;
     void RemoveStaleTemporaries() const;
+    void RemoveOldBackups(std::string_view key, const std::string& newest) const;
 
     std::string _folder;
 };
