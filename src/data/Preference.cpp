@@ -172,8 +172,7 @@ bool Preference::SaveData() {
         _saveProblem = _writeRefused;
         if (!_refusalLogged) {
             _refusalLogged = true;
-            engine::Log::Warning("Player record \"%s\" not saved: %s", DATA,
-                                 _writeRefused.c_str());
+            engine::Log::Warning("Player record \"%s\" not saved: %s", DATA, _writeRefused.c_str());
         }
         return false;
     }

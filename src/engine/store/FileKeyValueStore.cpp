@@ -2,18 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <signal.h>
-
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/util/Log.h"
 
@@ -305,11 +304,13 @@ std::string FileKeyValueStore::KeepBackup(std::string_view key, std::string_view
         ::close(source);
         return {};
     }
-    const std::string base = BackupName(FileNameForKey(key), FileNameForKey(suffix));
-    std::string name = base;
+    std::vector<std::string> backups = BackupsOf(key);
+    std::string name =
+        NextBackupName(backups, BackupName(FileNameForKey(key), FileNameForKey(suffix)));
     struct stat taken {};
+    // Something the listing missed (a file made since) is not replaced.
     for (int n = 2; ::lstat((_folder + "/" + name).c_str(), &taken) == 0; ++n) {
-        name = base + "-" + std::to_string(n);
+        name = NextBackupName({name}, name);
     }
     const std::string path = _folder + "/" + name;
     const bool ok = WriteThroughTemporary(
@@ -318,26 +319,25 @@ std::string FileKeyValueStore::KeepBackup(std::string_view key, std::string_view
                         .ok;
     ::close(source);
     if (!ok) return {};
-    RemoveOldBackups(key, name);
+    for (const std::string& old : BackupsToRemove(std::move(backups), BACKUPS_KEPT - 1)) {
+        ::unlink((_folder + "/" + old).c_str());
+    }
     return path;
 }
 
-void FileKeyValueStore::RemoveOldBackups(std::string_view key, const std::string& newest) const {
-    DIR* dir = ::opendir(_folder.c_str());
-    if (!dir) return;
-    const std::string file = FileNameForKey(key);
+std::vector<std::string> FileKeyValueStore::BackupsOf(std::string_view key) const {
     std::vector<std::string> backups;
+    DIR* dir = ::opendir(_folder.c_str());
+    if (!dir) return backups;
+    const std::string file = FileNameForKey(key);
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (IsBackupOf(name, file) && name != newest &&
-            name.find(kTempMarker) == std::string_view::npos) {
+        if (IsBackupOf(name, file) && name.find(kTempMarker) == std::string_view::npos) {
             backups.emplace_back(name);
         }
     }
     ::closedir(dir);
-    for (const std::string& old : BackupsToRemove(std::move(backups), BACKUPS_KEPT - 1)) {
-        ::unlink((_folder + "/" + old).c_str());
-    }
+    return backups;
 }
 
 void FileKeyValueStore::RemoveStaleTemporaries() const {
@@ -362,9 +362,8 @@ void FileKeyValueStore::RemoveStaleTemporaries() const {
             if (c < '0' || c > '9') named = false;
             owner = named ? owner * 10 + (c - '0') : 0;
         }
-        const bool ownerGone =
-            named && owner > 0 && owner != self &&
-            ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
+        const bool ownerGone = named && owner > 0 && owner != self &&
+                               ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
         const bool stale = now - info.st_mtime > STALE_TEMPORARY_SECONDS;
         if (ownerGone || stale || owner == self) ::unlink(path.c_str());
     }

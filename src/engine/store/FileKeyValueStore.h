@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 
@@ -46,7 +47,8 @@ class FileKeyValueStore final : public KeyValueStore {
 
   private:
     void RemoveStaleTemporaries() const;
-    void RemoveOldBackups(std::string_view key, const std::string& newest) const;
+    // The file names of the key's backups.
+    std::vector<std::string> BackupsOf(std::string_view key) const;
 
     std::string _folder;
 };

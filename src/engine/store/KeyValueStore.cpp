@@ -75,6 +75,31 @@ std::string KeyValueStore::BackupName(std::string_view key, std::string_view suf
     return name;
 }
 
+std::string KeyValueStore::NextBackupName(const std::vector<std::string>& existing,
+                                          const std::string& base) {
+    bool taken = false;
+    unsigned long highest = 1;
+    for (const std::string& name : existing) {
+        if (name.compare(0, base.size(), base) != 0) continue;
+        std::string_view rest = std::string_view(name).substr(base.size());
+        if (rest.empty()) {
+            taken = true;
+            continue;
+        }
+        if (rest.size() < 2 || rest.size() > 10 || rest.front() != '-') continue;
+        unsigned long number = 0;
+        bool digits = true;
+        for (char c : rest.substr(1)) {
+            digits = digits && IsDigit(c);
+            number = number * 10 + static_cast<unsigned long>(c - '0');
+        }
+        if (!digits) continue;
+        taken = true;
+        highest = std::max(highest, number);
+    }
+    return taken ? base + "-" + std::to_string(highest + 1) : base;
+}
+
 bool KeyValueStore::IsBackupOf(std::string_view name, std::string_view key) {
     return name.size() > key.size() + 1 && name.compare(0, key.size(), key) == 0 &&
            name[key.size()] == '~';

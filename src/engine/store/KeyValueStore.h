@@ -67,6 +67,11 @@ class KeyValueStore {
   protected:
     // The name of a backup of `key` made with `suffix`: "<key>~<suffix>".
     static std::string BackupName(std::string_view key, std::string_view suffix);
+    // The name for a new backup `base` ("<key>~<suffix>") beside the backups `existing` of
+    // the same key: `base`, or numbered past every number taken ("<base>-2", ...), so that
+    // a newer backup always sorts after the older ones.
+    static std::string NextBackupName(const std::vector<std::string>& existing,
+                                      const std::string& base);
     // True when `name` is a backup of `key`.
     static bool IsBackupOf(std::string_view name, std::string_view key);
     // Of the backup names of one key, those beyond the newest `keep`: backups are named by

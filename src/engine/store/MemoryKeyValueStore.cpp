@@ -52,15 +52,12 @@ KeyValueStore::WriteResult MemoryKeyValueStore::WriteString(std::string_view key
 std::string MemoryKeyValueStore::KeepBackup(std::string_view key, std::string_view suffix) {
     std::string value;
     if (ReadString(key, value).status != ReadStatus::Value) return {};
-    const std::string base = BackupName(key, suffix);
-    std::string name = base;
-    for (int n = 2; HasKey(name); ++n) name = base + "-" + std::to_string(n);
-    if (!WriteString(name, value).ok) return {};
-
     std::vector<std::string> backups;
     for (const auto& entry : _values) {
-        if (IsBackupOf(entry.first, key) && entry.first != name) backups.push_back(entry.first);
+        if (IsBackupOf(entry.first, key)) backups.push_back(entry.first);
     }
+    const std::string name = NextBackupName(backups, BackupName(key, suffix));
+    if (!WriteString(name, value).ok) return {};
     for (const std::string& old : BackupsToRemove(std::move(backups), BACKUPS_KEPT - 1)) {
         Remove(old);
     }

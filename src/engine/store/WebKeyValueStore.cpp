@@ -91,7 +91,8 @@ bool WebKeyValueStore::InBrowserPage() { return kestrony_web_page() != 0; }
 void WebKeyValueStore::ReportBlockedRead() const {
     if (_blockedReadReported) return;
     _blockedReadReported = true;
-    Log::Warning("store: the browser refuses localStorage; the record lives only until the page closes");
+    Log::Warning(
+        "store: the browser refuses localStorage; the record lives only until the page closes");
 }
 
 bool WebKeyValueStore::HasKey(std::string_view key) const {
@@ -148,10 +149,12 @@ bool WebKeyValueStore::SetString(std::string_view key, std::string_view value) {
 KeyValueStore::WriteResult WebKeyValueStore::WriteString(std::string_view key,
                                                          std::string_view value) {
     const std::string name(key);
-    const int result = kestrony_storage_write(name.c_str(), value.data(), static_cast<int>(value.size()));
+    const int result =
+        kestrony_storage_write(name.c_str(), value.data(), static_cast<int>(value.size()));
     if (result == 0) return {};
     if (result == kFull) {
-        Log::Warning("store: localStorage is full: '%s' (%zu bytes) was not saved", name.c_str(), value.size());
+        Log::Warning("store: localStorage is full: '%s' (%zu bytes) was not saved", name.c_str(),
+                     value.size());
         return {false, "the browser's storage is full"};
     }
     if (result == kBlocked) {
@@ -165,27 +168,29 @@ KeyValueStore::WriteResult WebKeyValueStore::WriteString(std::string_view key,
 std::string WebKeyValueStore::KeepBackup(std::string_view key, std::string_view suffix) {
     std::string value;
     if (ReadString(key, value).status != ReadStatus::Value) return {};
-    const std::string base = BackupName(key, suffix);
-    std::string name = base;
-    for (int n = 2; HasKey(name); ++n) name = base + "-" + std::to_string(n);
-    if (!SetString(name, value)) return {};
-
-    // Prune the older copies: localStorage is small, and a full one refuses every save.
+    // The key's backups as they stand; localStorage is small, and a full one refuses every
+    // save, so the older copies are pruned.
     const std::string prefix = BackupName(key, "");
     std::string names(256, '\0');
-    int length = kestrony_storage_names(prefix.c_str(), names.data(), static_cast<int>(names.size()));
+    int length =
+        kestrony_storage_names(prefix.c_str(), names.data(), static_cast<int>(names.size()));
     if (length >= static_cast<int>(names.size())) {
         names.assign(static_cast<std::size_t>(length) + 1, '\0');
-        length = kestrony_storage_names(prefix.c_str(), names.data(), static_cast<int>(names.size()));
+        length =
+            kestrony_storage_names(prefix.c_str(), names.data(), static_cast<int>(names.size()));
     }
-    if (length < 0 || length >= static_cast<int>(names.size())) return name;
+    if (length < 0 || length >= static_cast<int>(names.size())) return {};
     std::vector<std::string> backups;
     std::size_t start = 0;
-    for (std::size_t end; (end = names.find('\n', start)) != std::string::npos && end < static_cast<std::size_t>(length);
+    for (std::size_t end; (end = names.find('\n', start)) != std::string::npos &&
+                          end < static_cast<std::size_t>(length);
          start = end + 1) {
         std::string item = names.substr(start, end - start);
-        if (IsBackupOf(item, key) && item != name) backups.push_back(std::move(item));
+        if (IsBackupOf(item, key)) backups.push_back(std::move(item));
     }
+
+    const std::string name = NextBackupName(backups, BackupName(key, suffix));
+    if (!SetString(name, value)) return {};
     for (const std::string& old : BackupsToRemove(std::move(backups), BACKUPS_KEPT - 1)) {
         kestrony_storage_remove(old.c_str());
     }
