@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,7 +178,20 @@ FileKeyValueStore::FileKeyValueStore(std::string folder) : _folder(std::move(fol
                      std::strerror(errno));
         return;
     }
+    // The lock is on the folder itself, so no file is added beside the records.
+    _lock = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_lock >= 0 && ::flock(_lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        _shared = true;
+        Log::Warning(
+            "Another instance of the game is using the save folder \"%s\"; both go on, and "
+            "whichever saves last keeps its progress",
+            _folder.c_str());
+    }
     RemoveStaleTemporaries();
+}
+
+FileKeyValueStore::~FileKeyValueStore() {
+    if (_lock >= 0) ::close(_lock);
 }
 
 std::string FileKeyValueStore::FileNameForKey(std::string_view key) {

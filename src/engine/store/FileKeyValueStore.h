@@ -17,7 +17,13 @@ class FileKeyValueStore final : public KeyValueStore {
     // Creates the folder (and its parents) when missing; a folder that cannot be
     // made is logged and every write then fails (logged, returns false). Removes the
     // temporaries that crashed writers left, never those of a writer still running.
+    // Also takes an advisory lock on the folder for as long as the store lives; when
+    // another instance holds it, that is said plainly in the log (both go on; each save
+    // stays whole, the last one written wins).
     explicit FileKeyValueStore(std::string folder);
+    ~FileKeyValueStore() override;
+    FileKeyValueStore(const FileKeyValueStore&) = delete;
+    FileKeyValueStore& operator=(const FileKeyValueStore&) = delete;
 
     bool HasKey(std::string_view key) const override;
     std::string GetString(std::string_view key) const override;
@@ -33,6 +39,8 @@ class FileKeyValueStore final : public KeyValueStore {
     std::string KeepBackup(std::string_view key, std::string_view suffix) override;
 
     const std::string& Folder() const { return _folder; }
+    // True when another running instance held the folder's lock when this store opened.
+    bool SharedWithAnotherInstance() const { return _shared; }
     std::string PathForKey(std::string_view key) const;
 
     // The file name of a key: letters, digits, '.', '_' and '-' stay, every other
@@ -51,6 +59,8 @@ class FileKeyValueStore final : public KeyValueStore {
     std::vector<std::string> BackupsOf(std::string_view key) const;
 
     std::string _folder;
+    int _lock = -1;
+    bool _shared = false;
 };
 
 }  // namespace engine

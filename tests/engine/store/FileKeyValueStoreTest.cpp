@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -297,6 +298,22 @@ TEST_F(FileKeyValueStoreTest, BackupsKeepTheRecordsModeAndOnlyTheNewestThree) {
         EXPECT_EQ(mode(made[i]), 0600u) << made[i];
         EXPECT_EQ(ReadFile(made[i]), "still private");
     }
+}
+
+TEST_F(FileKeyValueStoreTest, ASecondInstanceOnTheFolderIsToldPlainly) {
+    auto first = std::make_unique<FileKeyValueStore>(Folder());
+    EXPECT_FALSE(first->SharedWithAnotherInstance());
+    const int warnings = engine::Log::WarningCount();
+    {
+        FileKeyValueStore second(Folder());
+        EXPECT_TRUE(second.SharedWithAnotherInstance());
+        EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
+        EXPECT_TRUE(second.SetString("Kestrony", "both still save"));
+    }
+    first.reset();
+    FileKeyValueStore later(Folder());
+    EXPECT_FALSE(later.SharedWithAnotherInstance()) << "the lock goes with its store";
+    EXPECT_EQ(FilesIn(Folder()), std::set<std::string>{"Kestrony"});
 }
 
 class ScopedEnv {

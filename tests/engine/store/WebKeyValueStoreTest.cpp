@@ -41,7 +41,8 @@ TEST_F(WebKeyValueStoreTest, KeysAreLocalStorageItemsOfTheSameName) {
     EXPECT_FALSE(store.HasKey("Kestrony"));
     EXPECT_EQ(store.GetString("Kestrony"), "");
     ASSERT_TRUE(store.SetString("Kestrony", record));
-    EXPECT_TRUE(PageItemEquals("Kestrony", record.c_str())) << "the page sees the record as written";
+    EXPECT_TRUE(PageItemEquals("Kestrony", record.c_str()))
+        << "the page sees the record as written";
     EXPECT_TRUE(store.HasKey("Kestrony"));
     EXPECT_EQ(store.GetString("Kestrony"), record);
 
@@ -80,10 +81,12 @@ TEST_F(WebKeyValueStoreTest, BlockedStorageReadsNothingFailsWritesAndLogs) {
     const auto refused = store.WriteString("Kestrony", "lost");
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.reason, "the browser refuses to store it");
-    EXPECT_GE(Log::WarningCount(), warnings + 2) << "the refused read and the refused write are logged";
+    EXPECT_GE(Log::WarningCount(), warnings + 2)
+        << "the refused read and the refused write are logged";
     const int afterFirst = Log::WarningCount();
     EXPECT_FALSE(store.HasKey("Kestrony"));
-    EXPECT_EQ(Log::WarningCount(), afterFirst) << "a refused read is reported once, not every frame";
+    EXPECT_EQ(Log::WarningCount(), afterFirst)
+        << "a refused read is reported once, not every frame";
     StandInBlocked(0);
     EXPECT_EQ(store.GetString("Kestrony"), "kept");
 }
