@@ -156,6 +156,9 @@ pid_t DeadProcessId() {
 }
 
 TEST_F(FileKeyValueStoreTest, OpenRemovesOnlyTemporariesNoWriterIsStillUsing) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no other processes, and no file times to set, under node";
+#endif
     struct Case {
         std::string name;
         int ageSeconds;
@@ -194,7 +197,9 @@ TEST_F(FileKeyValueStoreTest, ReadsTellAbsentUnreadableAndTooLargeApart) {
     std::ofstream(folder / "small") << "0123456789";
     std::ofstream(folder / "big") << "01234567890";
     fs::create_directory(folder / "folder");
+#ifndef __EMSCRIPTEN__  // node's file system has no pipes
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+#endif
     // 100 MB without writing them: the size is known before a byte is read.
     std::ofstream(folder / "huge").close();
     fs::resize_file(folder / "huge", 100u << 20);
@@ -210,6 +215,9 @@ TEST_F(FileKeyValueStoreTest, ReadsTellAbsentUnreadableAndTooLargeApart) {
         {"folder", Status::Failed, 0}, {"pipe", Status::Failed, 0},  // must not block
     };
     for (const Case& c : cases) {
+#ifdef __EMSCRIPTEN__
+        if (std::string_view(c.key) == "pipe") continue;
+#endif
         SCOPED_TRACE(c.key);
         std::string out = "stale";
         const auto result = store.ReadString(c.key, out, 10);
@@ -301,6 +309,9 @@ TEST_F(FileKeyValueStoreTest, BackupsKeepTheRecordsModeAndOnlyTheNewestThree) {
 }
 
 TEST_F(FileKeyValueStoreTest, ASecondInstanceOnTheFolderIsToldPlainly) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "file locks are not kept under node";
+#endif
     auto first = std::make_unique<FileKeyValueStore>(Folder());
     EXPECT_FALSE(first->SharedWithAnotherInstance());
     const int warnings = engine::Log::WarningCount();
