@@ -7,6 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     libsdl2-dev libbox2d-dev libpugixml-dev libstb-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    clang libclang-rt-14-dev
     fonts-comfortaa fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri
 )

@@ -1,5 +1,6 @@
 #include "data/DataGameXml.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -140,12 +141,30 @@ class XmlOut {
 
 // ---- reading ----
 
-std::string_view TrimmedText(const pugi::xml_node& node) {
-    std::string_view text = node.child_value();
+std::string_view Trimmed(std::string_view text) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+// The element's whole text, trimmed: every text and CDATA child in order, as a reader of
+// the stored form takes it ("4<![CDATA[2]]>" is "42"). A single chunk is returned in place;
+// several are joined in `scratch`.
+std::string_view WholeText(const pugi::xml_node& node, std::string& scratch) {
+    std::string_view first;
+    int chunks = 0;
+    for (pugi::xml_node child : node.children()) {
+        const pugi::xml_node_type type = child.type();
+        if (type != pugi::node_pcdata && type != pugi::node_cdata) continue;
+        if (++chunks == 1) {
+            first = child.value();
+            continue;
+        }
+        if (chunks == 2) scratch.assign(first.data(), first.size());
+        scratch += child.value();
+    }
+    return Trimmed(chunks > 1 ? std::string_view(scratch) : first);
 }
 
 bool ParseBool(std::string_view text, bool& out) {
@@ -174,23 +193,28 @@ bool ParseFiniteFloat(std::string_view text, float& out) {
 
 class XmlIn {
   public:
-    explicit XmlIn(RecordProblems& problems) : _problems(problems) {}
+    // `cutField` and `cutItem`: the field and its list item that a broken text ends in (not
+    // closed, so their values may be cut short): such an item is not read, and a cut list
+    // keeps the items that read over the field's own items.
+    XmlIn(RecordProblems& problems, pugi::xml_node cutField, pugi::xml_node cutItem)
+        : _problems(problems), _cutField(cutField), _cutItem(cutItem) {}
 
     void Bool(const pugi::xml_node& n, std::string_view name, bool& field) {
-        if (!ParseBool(TrimmedText(n), field)) _problems.Add(name);
+        if (!ParseBool(Text(n), field)) _problems.Add(name);
     }
     template <class Int>
     void Integer(const pugi::xml_node& n, std::string_view name, Int& field) {
-        if (!ParseInt(TrimmedText(n), field)) _problems.Add(name);
+        if (!ParseInt(Text(n), field)) _problems.Add(name);
     }
     void Float(const pugi::xml_node& n, std::string_view name, float& field) {
-        if (!ParseFiniteFloat(TrimmedText(n), field)) _problems.Add(name);
+        if (!ParseFiniteFloat(Text(n), field)) _problems.Add(name);
     }
 
     void Cannons(const pugi::xml_node& list, std::string_view name, CannonList& field) {
         CannonList items;
         for (pugi::xml_node item : list.children()) {
             if (item.type() != pugi::node_element || kCannonItem != item.name()) continue;
+            if (item == _cutItem) break;
             if (items.size() == DataGameXml::MAX_LIST_ITEMS) {
                 _problems.Add(std::string(name) + " (more than " +
                               std::to_string(DataGameXml::MAX_LIST_ITEMS) + " entries)");
@@ -202,11 +226,11 @@ class XmlIn {
                 std::string_view partName = part.name();
                 bool ok = true;
                 if (partName == "IsOpen") {
-                    ok = ParseBool(TrimmedText(part), c.IsOpen);
+                    ok = ParseBool(Text(part), c.IsOpen);
                 } else if (partName == "NumTry") {
-                    ok = ParseInt(TrimmedText(part), c.NumTry);
+                    ok = ParseInt(Text(part), c.NumTry);
                 } else if (partName == "Id") {
-                    ok = ParseInt(TrimmedText(part), c.Id);
+                    ok = ParseInt(Text(part), c.Id);
                 }
                 if (!ok) {
                     _problems.Add(std::string(name) + "[" + std::to_string(items.size() - 1) +
@@ -214,6 +238,7 @@ class XmlIn {
                 }
             }
         }
+        KeepTailIfCut(list, items, field);
         field = std::move(items);
     }
 
@@ -221,23 +246,58 @@ class XmlIn {
         BoolList items;
         for (pugi::xml_node item : list.children()) {
             if (item.type() != pugi::node_element || kBoolItem != item.name()) continue;
+            if (item == _cutItem) break;
             if (items.size() == DataGameXml::MAX_LIST_ITEMS) {
                 _problems.Add(std::string(name) + " (more than " +
                               std::to_string(DataGameXml::MAX_LIST_ITEMS) + " entries)");
                 break;
             }
             bool value = false;
-            if (!ParseBool(TrimmedText(item), value)) {
+            if (!ParseBool(Text(item), value)) {
                 _problems.Add(std::string(name) + "[" + std::to_string(items.size()) + "]");
             }
             items.push_back(value);
         }
+        KeepTailIfCut(list, items, field);
         field = std::move(items);
     }
 
   private:
+    std::string_view Text(const pugi::xml_node& node) { return WholeText(node, _scratch); }
+
+    template <class List>
+    void KeepTailIfCut(const pugi::xml_node& list, List& items, const List& field) const {
+        if (list != _cutField) return;
+        for (std::size_t i = items.size(); i < field.size(); ++i) items.push_back(field[i]);
+    }
+
     RecordProblems& _problems;
+    pugi::xml_node _cutField;
+    pugi::xml_node _cutItem;
+    std::string _scratch;
 };
+
+pugi::xml_node LastElementChild(const pugi::xml_node& node) {
+    pugi::xml_node last = node.last_child();
+    while (last && last.type() != pugi::node_element) last = last.previous_sibling();
+    return last;
+}
+
+// True when the parser got past the end of `element` before it stopped at byte `stop` of
+// `text`: its end tag, or the "/>" of an empty element, lies before the stop.
+bool ClosedBefore(std::string_view text, const pugi::xml_node& element, std::size_t stop) {
+    const std::ptrdiff_t start = element.offset_debug();
+    if (start < 0) return false;
+    const std::string_view seen = text.substr(0, std::min(stop, text.size()));
+    const std::size_t from = static_cast<std::size_t>(start);
+    if (from >= seen.size()) return false;
+    if (!element.first_child()) {
+        const std::size_t end = seen.find('>', from);
+        if (end != std::string_view::npos && seen[end - 1] == '/') return true;
+    }
+    const std::string endTag = std::string("</") + element.name();
+    return seen.find(endTag, from) != std::string_view::npos;
+}
 
 const Field* FindField(std::string_view name) {
     for (const Field& f : kFields) {
@@ -281,16 +341,37 @@ DataGameXml::ReadStatus DataGameXml::Read(std::string_view text, DataGame& recor
     pugi::xml_document doc;
     pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
-    if (!parsed) return ReadStatus::NotXml;
     pugi::xml_node root = doc.document_element();
     if (!root) return ReadStatus::NotXml;
+    // A broken text still holds what was parsed up to the fault; the positions only map
+    // back onto the text when it needed no conversion.
+    if (!parsed && parsed.encoding != pugi::encoding_utf8) return ReadStatus::NotXml;
     if (std::string_view(root.name()) != "DataGame") return ReadStatus::WrongRoot;
 
-    XmlIn in(problems);
+    pugi::xml_node cutField, cutItem;
+    if (!parsed) {
+        problems.Add(std::string("XML broken at byte ") + std::to_string(parsed.offset) + " (" +
+                     parsed.description() + ")");
+        const std::size_t stop = static_cast<std::size_t>(parsed.offset);
+        pugi::xml_node last = LastElementChild(root);
+        if (last && !ClosedBefore(text, last, stop)) {
+            cutField = last;
+            pugi::xml_node item = LastElementChild(last);
+            if (item && !ClosedBefore(text, item, stop)) cutItem = item;
+        }
+    }
+
+    XmlIn in(problems, cutField, cutItem);
     for (pugi::xml_node node : root.children()) {
         if (node.type() != pugi::node_element) continue;
         const Field* f = FindField(node.name());
         if (!f) continue;  // not a field of the record: skipped
+        const bool isList = std::holds_alternative<CannonList DataGame::*>(f->member) ||
+                            std::holds_alternative<BoolList DataGame::*>(f->member);
+        if (node == cutField && (!isList || !LastElementChild(node))) {
+            problems.Add(std::string(f->name) + " (cut off)");
+            continue;
+        }
         std::visit(Overloaded{
                        [&](bool DataGame::*m) { in.Bool(node, f->name, record.*m); },
                        [&](int32_t DataGame::*m) { in.Integer(node, f->name, record.*m); },

@@ -22,8 +22,12 @@ class DataGameXml {
     static std::string ToText(const DataGame& record);
 
     // Sets every field present in `text` on `record`; fields absent keep their value,
-    // unknown elements are skipped. Values that cannot be read (wrong type, out of
-    // the type's range, non-finite float) keep their value and are named in `problems`.
+    // unknown elements are skipped; an element's value is all of its text and CDATA.
+    // Values that cannot be read (wrong type, out of the type's range, non-finite float)
+    // keep their value and are named in `problems`. A text broken part way (cut short,
+    // mismatched tags) is Ok with the fault in `problems`: every field that was closed
+    // before the fault is read, a field cut off keeps its value, and a list cut off keeps
+    // the items that are whole over the field's own items.
     // On NotXml or WrongRoot, `record` is untouched.
     static ReadStatus Read(std::string_view text, DataGame& record, RecordProblems& problems);
 };

@@ -98,52 +98,92 @@ Preference& Preference::Instance() {
 
 void Preference::ResetForTests() { Slot().reset(); }
 
+void Preference::KeepStoredRecord(std::string reason) {
+    _writeRefused = std::move(reason);
+    _saveProblem = _writeRefused;
+    _refusalLogged = false;
+}
+
 void Preference::LoadData() {
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    if (!store.HasKey(DATA)) {
-        SaveData();
-        return;
+    if (!_writeRefused.empty()) {
+        // A new load decides afresh whether the stored record may be replaced.
+        if (_saveProblem == _writeRefused) _saveProblem.clear();
+        _writeRefused.clear();
     }
 
-    const std::string text = store.GetString(DATA);
+    std::string text;
+    const engine::KeyValueStore::ReadResult read = store.ReadString(DATA, text, kMaxRecordBytes);
     ::DataGame loaded;
     RecordProblems problems;
-    if (text.size() > kMaxRecordBytes) {
-        problems.Add("record of " + std::to_string(text.size()) + " bytes is too large");
-    } else {
-        switch (DataGameXml::Read(text, loaded, problems)) {
-            case DataGameXml::ReadStatus::Ok:
-                break;
-            case DataGameXml::ReadStatus::NotXml:
-                problems.Add("not XML");
-                break;
-            case DataGameXml::ReadStatus::WrongRoot:
-                problems.Add("root element is not DataGame");
-                break;
-        }
+    switch (read.status) {
+        case engine::KeyValueStore::ReadStatus::Absent:
+            SaveData();
+            return;
+        case engine::KeyValueStore::ReadStatus::Failed:
+            // Not damage: the stored text may be whole, so it must survive this session.
+            DataGame = std::move(loaded);
+            KeepStoredRecord("the saved progress could not be read (it was kept untouched)");
+            engine::Log::Warning(
+                "Player record \"%s\" could not be read (%s); playing on defaults, the stored "
+                "record is left untouched and not written this session",
+                DATA, read.reason.c_str());
+            return;
+        case engine::KeyValueStore::ReadStatus::TooLarge:
+            problems.Add("record of " + std::to_string(read.size) + " bytes is too large");
+            break;
+        case engine::KeyValueStore::ReadStatus::Value:
+            switch (DataGameXml::Read(text, loaded, problems)) {
+                case DataGameXml::ReadStatus::Ok:
+                    break;
+                case DataGameXml::ReadStatus::NotXml:
+                    problems.Add("not XML");
+                    break;
+                case DataGameXml::ReadStatus::WrongRoot:
+                    problems.Add("root element is not DataGame");
+                    break;
+            }
+            break;
     }
     loaded.UpgradeCannonStatuses();
     ApplyRangeRules(loaded, problems);
     DataGame = std::move(loaded);
+    if (problems.Empty()) return;
 
-    if (!problems.Empty()) {
-        // Keep the text the player had before the next save replaces it.
-        std::string backup = store.KeepBackup(DATA, BackupSuffix());
-        engine::Log::Warning(
-            "Player record \"%s\" is damaged (%d problem%s: %s); kept what was usable, defaults "
-            "for the rest; %s%s",
-            DATA, problems.Count(), problems.Count() == 1 ? "" : "s", problems.Summary().c_str(),
-            backup.empty() ? "no backup could be kept" : "original kept as ", backup.c_str());
+    // Keep the text the player had before the next save replaces it; without a copy
+    // it is not replaced at all.
+    const std::string backup = store.KeepBackup(DATA, BackupSuffix());
+    if (backup.empty()) {
+        KeepStoredRecord(
+            "the damaged saved progress could not be backed up (it was kept untouched)");
     }
+    engine::Log::Warning(
+        "Player record \"%s\" is damaged (%d problem%s: %s); kept what was usable, defaults "
+        "for the rest; %s%s",
+        DATA, problems.Count(), problems.Count() == 1 ? "" : "s", problems.Summary().c_str(),
+        backup.empty() ? "no backup could be kept, so it is left untouched and not written "
+                         "this session"
+                       : "original kept as ",
+        backup.c_str());
 }
 
 bool Preference::SaveData() {
+    if (!_writeRefused.empty()) {
+        _saveProblem = _writeRefused;
+        if (!_refusalLogged) {
+            _refusalLogged = true;
+            engine::Log::Warning("Player record \"%s\" not saved: %s", DATA, _writeRefused.c_str());
+        }
+        return false;
+    }
     Utf8StringWriter writer;
     DataGameXml::Write(DataGame, writer);
-    const bool stored = engine::KeyValueStore::Current().SetString(DATA, writer.Text());
-    if (stored)
-        _saveProblem.clear();
-    else
-        _saveProblem = "the save could not be written";
-    return stored;
+    const engine::KeyValueStore::WriteResult written =
+        engine::KeyValueStore::Current().WriteString(DATA, writer.Text());
+    if (!written.ok) {
+        _saveProblem = written.reason.empty() ? "saving failed" : written.reason;
+        return false;
+    }
+    _saveProblem.clear();
+    return true;
 }

@@ -22,15 +22,26 @@ class Preference {
 
     // Loads the stored record, or stores the defaults when there is none. A stored
     // text that is damaged loads what can be read and is kept as a backup first.
+    // A record that cannot be read, or a damaged one that cannot be backed up, is left
+    // as it is: play goes on with the defaults (or what could be read) in memory, and
+    // nothing is written under DATA for the rest of the session.
     void LoadData();
-    // Writes the record; false when the record did not reach the store (the store logs why).
+    // Writes the record. False when it did not reach the store: the write failed, or
+    // this session keeps the stored record untouched; SaveProblem() says why.
     bool SaveData();
-    // "" while all is well, else a short reason fit to follow "Progress can't be saved: ".
+    // Empty while progress is being saved; otherwise a short reason that follows
+    // "Progress can't be saved: ". Set by a failed save and by a load that must leave the
+    // stored record untouched; cleared by the next save that succeeds.
     const std::string& SaveProblem() const { return _saveProblem; }
 
   private:
     Preference() = default;
     static std::unique_ptr<Preference>& Slot();
+    // Keeps the stored record untouched for the rest of the session, for `reason`.
+    void KeepStoredRecord(std::string reason);
 
     std::string _saveProblem;
+    // Non-empty while the stored record must not be replaced: the reason saves give.
+    std::string _writeRefused;
+    bool _refusalLogged = false;
 };

@@ -99,6 +99,8 @@ std::vector<DamageCase> DamageCases() {
              EXPECT_EQ(r.DoneMi, (std::vector<bool>{true, false, true, true}));
          }},
     };
+    // Far beyond any real record: refused unread (the size is known first).
+    cases.push_back({"too large", R("<Coin>5</Coin>" + std::string(5u << 20, ' ')), isDefault});
     // Deep nesting inside an unknown element must not exhaust the stack.
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<a>";
@@ -129,6 +131,89 @@ TEST_F(DamagedRecordTest, LoadsWhatCanBeReadAndKeepsABackup) {
         Preference::Instance().SaveData();
         EXPECT_EQ(store.GetString("Kestrony"), DataGameXml::ToText(r));
     }
+}
+
+// A record cut short or broken part way keeps every field that was whole before the fault.
+TEST_F(DamagedRecordTest, BrokenRecordKeepsWhatIsWhole) {
+    DataGame rich;
+    rich.Coin = 3321;
+    rich.CurrentLevel = 17;
+    rich.FireSpeed = 12;
+    rich.DoneMi = {true, true, false, true};
+    for (int i = 0; i < 10; ++i) rich.CannonStatuses[i].IsOpen = i % 2 == 0 || i == 1;
+    const std::string full = DataGameXml::ToText(rich);
+    const auto cutAfter = [&](std::string_view marker, std::size_t extra = 0) {
+        const std::size_t at = full.find(marker);
+        EXPECT_NE(at, std::string::npos) << marker;
+        return full.substr(0, at + marker.size() + extra);
+    };
+    const auto cutBefore = [&](std::string_view marker) {
+        return full.substr(0, full.find(marker));
+    };
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void(DataGame&)> expect;  // changes `rich` into what must load
+    };
+    const std::vector<Case> cases = {
+        {"closing root tag cut off", cutBefore("</DataGame>"), [](DataGame&) {}},
+        {"closing root tag half there", cutBefore("</DataGame>") + "</Data", [](DataGame&) {}},
+        {"last value cut short", cutAfter("<FireSpeed>1"), [](DataGame& r) { r.FireSpeed = 5; }},
+        {"last end tag cut short", cutAfter("<FireSpeed>12</Fire"),
+         [](DataGame& r) { r.FireSpeed = 5; }},
+        {"cut inside a value in the middle", cutAfter("<CurrentLevel>1"),
+         [](DataGame& r) {
+             r.CurrentLevel = 0;
+             r.FirePower = 1;
+             r.FireSpeed = 5;
+         }},
+        {"cut inside the fourth cannon", cutBefore("<Id>3</Id>"),
+         [](DataGame& r) {
+             // Three whole entries, the rest as a new record has them, later fields absent.
+             DataGame cut;
+             for (int i = 0; i < 3; ++i) cut.CannonStatuses[i] = r.CannonStatuses[i];
+             r = cut;
+         }},
+        {"cut inside the mission list",
+         cutAfter("<DoneMi>\n    <boolean>true</boolean>\n    <boolean>tr"),
+         [](DataGame& r) {
+             r.DoneMi = {true, false, false, false};
+             r.DoneMi2 = r.DoneMi4 = false;
+             r.HighScore = r.HighPercent = r.CurrentLevel = 0;
+             r.FirePower = 1;
+             r.FireSpeed = 5;
+         }},
+        {"mismatched end tag",
+         cutBefore("<CurrentLevel>") + "<CurrentLevel>9</CurrentLeve>" +
+             full.substr(full.find("<FirePower>")),
+         [](DataGame& r) {
+             r.CurrentLevel = 0;
+             r.FirePower = 1;
+             r.FireSpeed = 5;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.Clear();
+        DataGame expected = rich;
+        c.expect(expected);
+        const int warnings = engine::Log::WarningCount();
+        EXPECT_EQ(LoadStored(c.text), expected);
+        EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
+        ASSERT_EQ(BackupCount(), 1);
+        EXPECT_EQ(store.GetString(store.Keys()[1]), c.text);
+    }
+}
+
+TEST_F(DamagedRecordTest, ValuesAreTheWholeTextOfTheirElement) {
+    const DataGame& r = LoadStored(
+        Record("<Coin>4<![CDATA[2]]></Coin><FireSpeed> <![CDATA[1]]>3 </FireSpeed>"
+               "<DailyRewardStatus><boolean>tr<![CDATA[ue]]></boolean></DailyRewardStatus>"));
+    EXPECT_EQ(r.Coin, 42);
+    EXPECT_EQ(r.FireSpeed, 13);
+    EXPECT_EQ(r.DailyRewardStatus, std::vector<bool>{true});
+    EXPECT_EQ(BackupCount(), 0) << "not damage";
 }
 
 TEST_F(DamagedRecordTest, EmptyCannonListGivesTenClosedCannons) {

@@ -2,12 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <vector>
 
 #include "engine/util/Log.h"
 
@@ -44,29 +50,6 @@ bool MakeFolders(const std::string& folder) {
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.clear();
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
-    char buffer[8192];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ok = false;
-            break;
-        }
-    }
-    ::close(fd);
-    return ok;
-}
-
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t n = ::write(fd, data.data(), data.size());
@@ -79,6 +62,113 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+std::string DirName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where a write to `path` goes: symbolic links are followed to their target, also to one
+// that does not exist yet, so that the link itself stays.
+std::string ResolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 16; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) break;
+        std::string next(target, static_cast<std::size_t>(n));
+        current = next.front() == '/' ? next : DirName(current) + "/" + next;
+    }
+    return current;
+}
+
+// The reason a write failed, as the player is told it.
+std::string WriteReason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "the save folder is not writable";
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        default:
+            return std::string("saving failed (") + std::strerror(error) + ")";
+    }
+}
+
+// Writes `target` through a temporary beside it: `body` fills the temporary, which is
+// flushed and renamed over the target. `mode` (when not negative) is given to the new file
+// as it stands, so a private file stays private. A failure is logged, naming `what`.
+KeyValueStore::WriteResult WriteThroughTemporary(const std::string& target, int mode,
+                                                 const std::function<bool(int)>& body,
+                                                 std::string_view what,
+                                                 const std::string& ownFolder) {
+    const std::string temp =
+        target + std::string(kTempMarker) + std::to_string(static_cast<long>(::getpid()));
+    auto fail = [&](const char* step, const std::string& path) {
+        const int error = errno;
+        Log::Warning("Could not store \"%.*s\": %s \"%s\" failed: %s",
+                     static_cast<int>(what.size()), what.data(), step, path.c_str(),
+                     std::strerror(error));
+        ::unlink(temp.c_str());
+        return KeyValueStore::WriteResult{false, WriteReason(error)};
+    };
+
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, 0644);
+    if (fd < 0 && errno == ENOENT && DirName(target) == ownFolder && MakeFolders(ownFolder)) {
+        // The folder went away while running; make it again once.
+        fd = ::open(temp.c_str(), flags, 0644);
+    }
+    if (fd < 0) return fail("create", temp);
+    if ((mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) || !body(fd) ||
+        ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return fail("write", temp);
+    }
+    if (::close(fd) != 0) return fail("close", temp);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename to", target);
+
+    // Make the rename itself durable. Some file systems cannot sync a folder; the
+    // value is in place either way, so that is only worth a note.
+    const std::string folder = DirName(target);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS) {
+            Log::Info("Store folder \"%s\" could not be synced: %s", folder.c_str(),
+                      std::strerror(errno));
+        }
+        ::close(dir);
+    }
+    return {};
+}
+
+// Copies what is left of `from` into `to`; false with errno set on a failure.
+bool CopyAll(int from, int to) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+    }
+}
+
+// The permission bits of an existing file (links followed), or -1.
+int ModeOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return -1;
+    return static_cast<int>(info.st_mode & 07777);
+}
+
 }  // namespace
 
 FileKeyValueStore::FileKeyValueStore(std::string folder) : _folder(std::move(folder)) {
@@ -88,7 +178,20 @@ FileKeyValueStore::FileKeyValueStore(std::string folder) : _folder(std::move(fol
                      std::strerror(errno));
         return;
     }
+    // The lock is on the folder itself, so no file is added beside the records.
+    _lock = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_lock >= 0 && ::flock(_lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        _shared = true;
+        Log::Warning(
+            "Another instance of the game is using the save folder \"%s\"; both go on, and "
+            "whichever saves last keeps its progress",
+            _folder.c_str());
+    }
     RemoveStaleTemporaries();
+}
+
+FileKeyValueStore::~FileKeyValueStore() {
+    if (_lock >= 0) ::close(_lock);
 }
 
 std::string FileKeyValueStore::FileNameForKey(std::string_view key) {
@@ -131,77 +234,152 @@ bool FileKeyValueStore::HasKey(std::string_view key) const {
 
 std::string FileKeyValueStore::GetString(std::string_view key) const {
     std::string value;
-    if (!ReadWholeFile(PathForKey(key), value)) value.clear();
+    ReadString(key, value);
     return value;
 }
 
 bool FileKeyValueStore::SetString(std::string_view key, std::string_view value) {
-    return WriteAtomically(FileNameForKey(key), value, key);
+    return WriteString(key, value).ok;
+}
+
+KeyValueStore::ReadResult FileKeyValueStore::ReadString(std::string_view key, std::string& out,
+                                                        std::size_t maxBytes) const {
+    out.clear();
+    ReadResult result;
+    auto failed = [&](int error) {
+        out.clear();
+        result.status = ReadStatus::Failed;
+        result.reason = std::strerror(error);
+        return result;
+    };
+    // Non-blocking, so that a pipe put in the record's place cannot stall the open.
+    const int fd = ::open(PathForKey(key).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return result;
+        return failed(errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failed(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::Failed;
+        result.reason = "not a regular file";
+        return result;
+    }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > maxBytes) {
+        ::close(fd);
+        result.status = ReadStatus::TooLarge;
+        result.size = size;
+        return result;
+    }
+    out.reserve(static_cast<std::size_t>(size));
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return failed(error);
+        }
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(n) > maxBytes - out.size()) {
+            ::close(fd);
+            result.status = ReadStatus::TooLarge;
+            result.size = out.size() + static_cast<std::uint64_t>(n);
+            out.clear();
+            return result;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    result.status = ReadStatus::Value;
+    return result;
+}
+
+KeyValueStore::WriteResult FileKeyValueStore::WriteString(std::string_view key,
+                                                          std::string_view value) {
+    const std::string target = ResolveLinks(PathForKey(key));
+    return WriteThroughTemporary(
+        target, ModeOf(target), [value](int fd) { return WriteAll(fd, value); }, key, _folder);
 }
 
 std::string FileKeyValueStore::KeepBackup(std::string_view key, std::string_view suffix) {
-    std::string value;
-    if (!ReadWholeFile(PathForKey(key), value)) return {};
-    const std::string base = FileNameForKey(key) + "~" + FileNameForKey(suffix);
-    std::string name = base;
+    const int source = ::open(PathForKey(key).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (source < 0) return {};
     struct stat info {};
-    for (int n = 2; ::stat((_folder + "/" + name).c_str(), &info) == 0; ++n) {
-        name = base + "-" + std::to_string(n);
+    if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(source);
+        return {};
     }
-    if (!WriteAtomically(name, value, name)) return {};
-    return _folder + "/" + name;
+    std::vector<std::string> backups = BackupsOf(key);
+    std::string name =
+        NextBackupName(backups, BackupName(FileNameForKey(key), FileNameForKey(suffix)));
+    struct stat taken {};
+    // Something the listing missed (a file made since) is not replaced.
+    for (int n = 2; ::lstat((_folder + "/" + name).c_str(), &taken) == 0; ++n) {
+        name = NextBackupName({name}, name);
+    }
+    const std::string path = _folder + "/" + name;
+    const bool ok = WriteThroughTemporary(
+                        path, static_cast<int>(info.st_mode & 07777),
+                        [source](int fd) { return CopyAll(source, fd); }, name, _folder)
+                        .ok;
+    ::close(source);
+    if (!ok) return {};
+    for (const std::string& old : BackupsToRemove(std::move(backups), BACKUPS_KEPT - 1)) {
+        ::unlink((_folder + "/" + old).c_str());
+    }
+    return path;
 }
 
-bool FileKeyValueStore::WriteAtomically(const std::string& fileName, std::string_view value,
-                                        std::string_view what) const {
-    const std::string target = _folder + "/" + fileName;
-    const std::string temp =
-        target + std::string(kTempMarker) + std::to_string(static_cast<long>(::getpid()));
-    auto fail = [&](const char* step, const std::string& path) {
-        int error = errno;
-        Log::Warning("Could not store \"%.*s\": %s \"%s\" failed: %s",
-                     static_cast<int>(what.size()), what.data(), step, path.c_str(),
-                     std::strerror(error));
-        ::unlink(temp.c_str());
-        return false;
-    };
-
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == ENOENT && MakeFolders(_folder)) {
-        // The folder went away while running; make it again once.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    }
-    if (fd < 0) return fail("create", temp);
-    if (!WriteAll(fd, value) || ::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        errno = error;
-        return fail("write", temp);
-    }
-    if (::close(fd) != 0) return fail("close", temp);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename to", target);
-
-    // Make the rename itself durable. Some file systems cannot sync a folder; the
-    // value is in place either way, so that is only worth a note.
-    int dir = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS) {
-            Log::Info("Store folder \"%s\" could not be synced: %s", _folder.c_str(),
-                      std::strerror(errno));
+std::vector<std::string> FileKeyValueStore::BackupsOf(std::string_view key) const {
+    std::vector<std::string> backups;
+    DIR* dir = ::opendir(_folder.c_str());
+    if (!dir) return backups;
+    const std::string file = FileNameForKey(key);
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (IsBackupOf(name, file) && name.find(kTempMarker) == std::string_view::npos) {
+            backups.emplace_back(name);
         }
-        ::close(dir);
     }
-    return true;
+    ::closedir(dir);
+    return backups;
 }
 
 void FileKeyValueStore::RemoveStaleTemporaries() const {
     DIR* dir = ::opendir(_folder.c_str());
     if (!dir) return;
+    const std::time_t now = std::time(nullptr);
+    const long self = static_cast<long>(::getpid());
     while (dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name.find(kTempMarker) != std::string_view::npos) {
-            ::unlink((_folder + "/" + std::string(name)).c_str());
+        const std::string_view name = entry->d_name;
+        const std::size_t marker = name.find(kTempMarker);
+        if (marker == std::string_view::npos) continue;
+        const std::string path = _folder + "/" + std::string(name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) continue;
+
+        // The writer's process id ends the name; a writer that is still running may be
+        // in the middle of a save (another instance of the game on the same folder).
+        const std::string_view digits = name.substr(marker + kTempMarker.size());
+        long owner = 0;
+        bool named = !digits.empty() && digits.size() < 12;
+        for (char c : digits) {
+            if (c < '0' || c > '9') named = false;
+            owner = named ? owner * 10 + (c - '0') : 0;
         }
+        const bool ownerGone = named && owner > 0 && owner != self &&
+                               ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
+        const bool stale = now - info.st_mtime > STALE_TEMPORARY_SECONDS;
+        if (ownerGone || stale || owner == self) ::unlink(path.c_str());
     }
     ::closedir(dir);
 }

@@ -1,29 +1,46 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
 // A store kept as one file per key in a folder under the user's data directory.
-// Every write goes to a temporary file in the same folder, is flushed to disk and
-// renamed over the old file, so a crash or power loss mid-save leaves either the
-// old or the new value, never a mix.
+// Every write goes to a temporary file beside the file it replaces, is flushed to disk
+// and renamed over it, so a crash or power loss mid-save leaves either the old or the
+// new value, never a mix. A key's file that is a symbolic link is written through to
+// the link's target (the link stays), and a replaced file keeps its permissions.
 class FileKeyValueStore final : public KeyValueStore {
   public:
     // Creates the folder (and its parents) when missing; a folder that cannot be
-    // made is logged and every write then fails (logged, returns false).
+    // made is logged and every write then fails (logged, returns false). Removes the
+    // temporaries that crashed writers left, never those of a writer still running.
+    // Also takes an advisory lock on the folder for as long as the store lives; when
+    // another instance holds it, that is said plainly in the log (both go on; each save
+    // stays whole, the last one written wins).
     explicit FileKeyValueStore(std::string folder);
+    ~FileKeyValueStore() override;
+    FileKeyValueStore(const FileKeyValueStore&) = delete;
+    FileKeyValueStore& operator=(const FileKeyValueStore&) = delete;
 
     bool HasKey(std::string_view key) const override;
     std::string GetString(std::string_view key) const override;
     bool SetString(std::string_view key, std::string_view value) override;
-    // Copies the key's file to "<file>~<suffix>" (numbered if that is taken).
+    // Checks the file's size before reading it; an unreadable file is Failed, with the
+    // system's reason.
+    ReadResult ReadString(std::string_view key, std::string& out,
+                          std::size_t maxBytes = NO_LIMIT) const override;
+    WriteResult WriteString(std::string_view key, std::string_view value) override;
+    // Copies the key's file to "<file>~<suffix>" (numbered if that is taken) with the
+    // file's permissions, and removes all but the newest BACKUPS_KEPT such copies.
     // '~' never appears in a key's file name, so a backup cannot shadow a key.
     std::string KeepBackup(std::string_view key, std::string_view suffix) override;
 
     const std::string& Folder() const { return _folder; }
+    // True when another running instance held the folder's lock when this store opened.
+    bool SharedWithAnotherInstance() const { return _shared; }
     std::string PathForKey(std::string_view key) const;
 
     // The file name of a key: letters, digits, '.', '_' and '-' stay, every other
@@ -33,12 +50,17 @@ class FileKeyValueStore final : public KeyValueStore {
     // $KESTRONY_DATA_DIR, else $XDG_DATA_HOME/kestrony, else $HOME/.local/share/kestrony.
     static std::string DefaultFolder();
 
+    // A temporary older than this is left over whoever made it.
+    static constexpr int STALE_TEMPORARY_SECONDS = 60;
+
   private:
-    bool WriteAtomically(const std::string& fileName, std::string_view value,
-                         std::string_view what) const;
     void RemoveStaleTemporaries() const;
+    // The file names of the key's backups.
+    std::vector<std::string> BackupsOf(std::string_view key) const;
 
     std::string _folder;
+    int _lock = -1;
+    bool _shared = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <vector>
+
 #include "engine/util/Log.h"
 
 namespace {
@@ -51,6 +53,33 @@ EM_JS(int, kestrony_storage_write, (const char* key, const char* value, int leng
         return -4;
     }
 });
+// Removes the item; false when the storage refuses.
+EM_JS(int, kestrony_storage_remove, (const char* key), {
+    try {
+        localStorage.removeItem(UTF8ToString(key));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// The names of all items that begin with prefix, each followed by "\n", as UTF-8 into out
+// (capacity bytes, NUL included); the byte length needed, or kBlocked.
+EM_JS(int, kestrony_storage_names, (const char* prefix, char* out, int capacity), {
+    try {
+        var start = UTF8ToString(prefix);
+        var names = "";
+        for (var i = 0; i < localStorage.length; i++) {
+            var name = localStorage.key(i);
+            if (name !== null && name.indexOf(start) === 0 && name.indexOf("\n") < 0) names += name + "\n";
+        }
+        var length = lengthBytesUTF8(names);
+        if (length < capacity) stringToUTF8(names, out, capacity);
+        return length;
+    } catch (e) {
+        return -2;
+    }
+});
 // clang-format on
 
 }  // namespace
@@ -62,7 +91,8 @@ bool WebKeyValueStore::InBrowserPage() { return kestrony_web_page() != 0; }
 void WebKeyValueStore::ReportBlockedRead() const {
     if (_blockedReadReported) return;
     _blockedReadReported = true;
-    Log::Warning("store: the browser refuses localStorage; the record lives only until the page closes");
+    Log::Warning(
+        "store: the browser refuses localStorage; the record lives only until the page closes");
 }
 
 bool WebKeyValueStore::HasKey(std::string_view key) const {
@@ -72,36 +102,99 @@ bool WebKeyValueStore::HasKey(std::string_view key) const {
 }
 
 std::string WebKeyValueStore::GetString(std::string_view key) const {
-    const std::string name(key);
-    const int length = kestrony_storage_length(name.c_str());
-    if (length == kBlocked) ReportBlockedRead();
-    if (length <= 0) return {};
-    std::string value(static_cast<size_t>(length) + 1, '\0');
-    const int read = kestrony_storage_read(name.c_str(), value.data(), static_cast<int>(value.size()));
-    if (read < 0) return {};
-    value.resize(static_cast<size_t>(read));
+    std::string value;
+    ReadString(key, value);
     return value;
 }
 
-bool WebKeyValueStore::SetString(std::string_view key, std::string_view value) {
+KeyValueStore::ReadResult WebKeyValueStore::ReadString(std::string_view key, std::string& out,
+                                                       std::size_t maxBytes) const {
+    out.clear();
+    ReadResult result;
     const std::string name(key);
-    const int result = kestrony_storage_write(name.c_str(), value.data(), static_cast<int>(value.size()));
-    if (result == 0) return true;
-    if (result == kFull)
-        Log::Warning("store: localStorage is full: '%s' (%zu bytes) was not saved", name.c_str(), value.size());
-    else if (result == kBlocked)
+    const int length = kestrony_storage_length(name.c_str());
+    if (length == kBlocked) {
+        ReportBlockedRead();
+        result.status = ReadStatus::Failed;
+        result.reason = "the browser refuses access to its storage";
+        return result;
+    }
+    if (length < 0) return result;
+    if (static_cast<std::size_t>(length) > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        result.size = static_cast<std::uint64_t>(length);
+        return result;
+    }
+    out.assign(static_cast<std::size_t>(length) + 1, '\0');
+    const int read = kestrony_storage_read(name.c_str(), out.data(), static_cast<int>(out.size()));
+    if (read == -1) {
+        out.clear();
+        return result;
+    }
+    if (read < 0) {
+        out.clear();
+        result.status = ReadStatus::Failed;
+        result.reason = "the browser refuses access to its storage";
+        return result;
+    }
+    out.resize(static_cast<std::size_t>(read));
+    result.status = ReadStatus::Value;
+    return result;
+}
+
+bool WebKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    return WriteString(key, value).ok;
+}
+
+KeyValueStore::WriteResult WebKeyValueStore::WriteString(std::string_view key,
+                                                         std::string_view value) {
+    const std::string name(key);
+    const int result =
+        kestrony_storage_write(name.c_str(), value.data(), static_cast<int>(value.size()));
+    if (result == 0) return {};
+    if (result == kFull) {
+        Log::Warning("store: localStorage is full: '%s' (%zu bytes) was not saved", name.c_str(),
+                     value.size());
+        return {false, "the browser's storage is full"};
+    }
+    if (result == kBlocked) {
         Log::Warning("store: the browser refuses localStorage: '%s' was not saved", name.c_str());
-    else
-        Log::Warning("store: localStorage failed to save '%s'", name.c_str());
-    return false;
+        return {false, "the browser refuses to store it"};
+    }
+    Log::Warning("store: localStorage failed to save '%s'", name.c_str());
+    return {false, "the browser could not store it"};
 }
 
 std::string WebKeyValueStore::KeepBackup(std::string_view key, std::string_view suffix) {
-    if (!HasKey(key)) return {};
-    const std::string base = std::string(key) + "~" + std::string(suffix);
-    std::string name = base;
-    for (int n = 2; HasKey(name); ++n) name = base + "-" + std::to_string(n);
-    return SetString(name, GetString(key)) ? name : std::string();
+    std::string value;
+    if (ReadString(key, value).status != ReadStatus::Value) return {};
+    // The key's backups as they stand; localStorage is small, and a full one refuses every
+    // save, so the older copies are pruned.
+    const std::string prefix = BackupName(key, "");
+    std::string names(256, '\0');
+    int length =
+        kestrony_storage_names(prefix.c_str(), names.data(), static_cast<int>(names.size()));
+    if (length >= static_cast<int>(names.size())) {
+        names.assign(static_cast<std::size_t>(length) + 1, '\0');
+        length =
+            kestrony_storage_names(prefix.c_str(), names.data(), static_cast<int>(names.size()));
+    }
+    if (length < 0 || length >= static_cast<int>(names.size())) return {};
+    std::vector<std::string> backups;
+    std::size_t start = 0;
+    for (std::size_t end; (end = names.find('\n', start)) != std::string::npos &&
+                          end < static_cast<std::size_t>(length);
+         start = end + 1) {
+        std::string item = names.substr(start, end - start);
+        if (IsBackupOf(item, key)) backups.push_back(std::move(item));
+    }
+
+    const std::string name = NextBackupName(backups, BackupName(key, suffix));
+    if (!SetString(name, value)) return {};
+    for (const std::string& old : BackupsToRemove(std::move(backups), BACKUPS_KEPT - 1)) {
+        kestrony_storage_remove(old.c_str());
+    }
+    return name;
 }
 
 }  // namespace engine

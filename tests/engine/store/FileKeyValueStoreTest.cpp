@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -144,13 +148,183 @@ TEST_F(FileKeyValueStoreTest, BackupCopiesTheFileWithoutShadowingAnyKey) {
     EXPECT_EQ(store.GetString("Kestrony"), "old text");
 }
 
-TEST_F(FileKeyValueStoreTest, TemporariesLeftByACrashAreRemovedOnOpen) {
-    fs::create_directories(Folder());
-    std::ofstream(fs::path(Folder()) / "Kestrony%tmp-123") << "half written";
-    std::ofstream(fs::path(Folder()) / "Kestrony") << "kept";
+pid_t DeadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(FileKeyValueStoreTest, OpenRemovesOnlyTemporariesNoWriterIsStillUsing) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no other processes, and no file times to set, under node";
+#endif
+    struct Case {
+        std::string name;
+        int ageSeconds;
+        bool removed;
+    };
+    const std::string live = std::to_string(static_cast<long>(::getppid()));
+    const std::string dead = std::to_string(static_cast<long>(DeadProcessId()));
+    const std::vector<Case> cases = {
+        {"Kestrony%tmp-" + dead, 0, true},    // its writer crashed
+        {"Kestrony%tmp-" + live, 0, false},   // another instance is saving right now
+        {"Kestrony%tmp-" + live, 120, true},  // no save takes minutes: left over
+        {"Kestrony%tmp-x", 0, false},         // no owner to ask, too young to judge
+        {"Kestrony%tmp-x", 120, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " aged " + std::to_string(c.ageSeconds));
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        const fs::path temp = fs::path(Folder()) / c.name;
+        std::ofstream(temp) << "half written";
+        std::ofstream(fs::path(Folder()) / "Kestrony") << "kept";
+        if (c.ageSeconds > 0) {
+            fs::last_write_time(temp,
+                                fs::last_write_time(temp) - std::chrono::seconds(c.ageSeconds));
+        }
+        FileKeyValueStore store(Folder());
+        EXPECT_EQ(fs::exists(temp), !c.removed);
+        EXPECT_EQ(store.GetString("Kestrony"), "kept");
+    }
+}
+
+TEST_F(FileKeyValueStoreTest, ReadsTellAbsentUnreadableAndTooLargeApart) {
+    using Status = engine::KeyValueStore::ReadStatus;
     FileKeyValueStore store(Folder());
+    const fs::path folder = Folder();
+    std::ofstream(folder / "small") << "0123456789";
+    std::ofstream(folder / "big") << "01234567890";
+    fs::create_directory(folder / "folder");
+#ifndef __EMSCRIPTEN__  // node's file system has no pipes
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+#endif
+    // 100 MB without writing them: the size is known before a byte is read.
+    std::ofstream(folder / "huge").close();
+    fs::resize_file(folder / "huge", 100u << 20);
+
+    struct Case {
+        const char* key;
+        Status status;
+        std::uint64_t size;
+    };
+    const Case cases[] = {
+        {"absent", Status::Absent, 0}, {"small", Status::Value, 0},
+        {"big", Status::TooLarge, 11}, {"huge", Status::TooLarge, 100u << 20},
+        {"folder", Status::Failed, 0}, {"pipe", Status::Failed, 0},  // must not block
+    };
+    for (const Case& c : cases) {
+#ifdef __EMSCRIPTEN__
+        if (std::string_view(c.key) == "pipe") continue;
+#endif
+        SCOPED_TRACE(c.key);
+        std::string out = "stale";
+        const auto result = store.ReadString(c.key, out, 10);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.size, c.size);
+        EXPECT_EQ(out, c.status == Status::Value ? "0123456789" : "");
+        EXPECT_EQ(result.reason.empty(), c.status != Status::Failed);
+    }
+}
+
+TEST_F(FileKeyValueStoreTest, UnreadableFileIsAFailedReadWithTheReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a mode-000 file";
+    FileKeyValueStore store(Folder());
+    ASSERT_TRUE(store.SetString("Kestrony", "3321 coins"));
+    fs::permissions(store.PathForKey("Kestrony"), fs::perms::none);
+    std::string out;
+    const auto result = store.ReadString("Kestrony", out);
+    EXPECT_EQ(result.status, engine::KeyValueStore::ReadStatus::Failed);
+    EXPECT_EQ(result.reason, std::strerror(EACCES));
+    EXPECT_TRUE(store.HasKey("Kestrony"));
+    EXPECT_EQ(store.KeepBackup("Kestrony", "damaged"), "");
+    fs::permissions(store.PathForKey("Kestrony"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(store.GetString("Kestrony"), "3321 coins");
+}
+
+TEST_F(FileKeyValueStoreTest, ReadOnlyFolderFailsWritesWithAReasonForThePlayer) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    FileKeyValueStore store(Folder());
+    ASSERT_TRUE(store.SetString("Kestrony", "old"));
+    fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto result = store.WriteString("Kestrony", "new");
+    fs::permissions(Folder(), fs::perms::owner_all);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, "the save folder is not writable");
+    EXPECT_EQ(store.GetString("Kestrony"), "old");
+}
+
+TEST_F(FileKeyValueStoreTest, SymlinkedRecordIsWrittenThroughToItsTarget) {
+    FileKeyValueStore store(Folder());
+    const fs::path elsewhere = _root / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "real") << "old";
+    fs::create_symlink("../elsewhere/real", store.PathForKey("Kestrony"));
+    fs::create_symlink(elsewhere / "not-yet", store.PathForKey("Dangling"));
+
+    EXPECT_EQ(store.GetString("Kestrony"), "old");
+    ASSERT_TRUE(store.SetString("Kestrony", "new"));
+    ASSERT_TRUE(store.SetString("Dangling", "made"));
+    EXPECT_TRUE(fs::is_symlink(store.PathForKey("Kestrony")));
+    EXPECT_TRUE(fs::is_symlink(store.PathForKey("Dangling")));
+    EXPECT_EQ(ReadFile(elsewhere / "real"), "new");
+    EXPECT_EQ(ReadFile(elsewhere / "not-yet"), "made");
+    EXPECT_EQ(FilesIn(elsewhere), (std::set<std::string>{"real", "not-yet"}))
+        << "no temporary left";
+    // A backup is a plain copy in the store's folder.
+    const std::string backup = store.KeepBackup("Kestrony", "damaged");
+    EXPECT_FALSE(fs::is_symlink(backup));
+    EXPECT_EQ(ReadFile(backup), "new");
+}
+
+TEST_F(FileKeyValueStoreTest, BackupsKeepTheRecordsModeAndOnlyTheNewestThree) {
+    FileKeyValueStore store(Folder());
+    ASSERT_TRUE(store.SetString("Kestrony", "private"));
+    ASSERT_TRUE(store.SetString("Other", "other"));
+    ASSERT_EQ(::chmod(store.PathForKey("Kestrony").c_str(), 0600), 0);
+    ASSERT_TRUE(store.SetString("Kestrony", "still private"));
+    auto mode = [](const std::string& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(store.PathForKey("Kestrony")), 0600u) << "a save keeps the mode";
+
+    ASSERT_TRUE(store.SetString("Other", "x"));
+    ASSERT_FALSE(store.KeepBackup("Other", "damaged-20250101-000000").empty());
+    std::vector<std::string> made;
+    for (int i = 0; i < 12; ++i)
+        made.push_back(store.KeepBackup("Kestrony", "damaged-20250101-000000"));
+    for (const std::string& path : made) ASSERT_FALSE(path.empty());
+    EXPECT_EQ(FilesIn(Folder()),
+              (std::set<std::string>{"Kestrony", "Other", "Other~damaged-20250101-000000",
+                                     "Kestrony~damaged-20250101-000000-10",
+                                     "Kestrony~damaged-20250101-000000-11",
+                                     "Kestrony~damaged-20250101-000000-12"}));
+    for (std::size_t i = made.size() - 3; i < made.size(); ++i) {
+        EXPECT_EQ(mode(made[i]), 0600u) << made[i];
+        EXPECT_EQ(ReadFile(made[i]), "still private");
+    }
+}
+
+TEST_F(FileKeyValueStoreTest, ASecondInstanceOnTheFolderIsToldPlainly) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "file locks are not kept under node";
+#endif
+    auto first = std::make_unique<FileKeyValueStore>(Folder());
+    EXPECT_FALSE(first->SharedWithAnotherInstance());
+    const int warnings = engine::Log::WarningCount();
+    {
+        FileKeyValueStore second(Folder());
+        EXPECT_TRUE(second.SharedWithAnotherInstance());
+        EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
+        EXPECT_TRUE(second.SetString("Kestrony", "both still save"));
+    }
+    first.reset();
+    FileKeyValueStore later(Folder());
+    EXPECT_FALSE(later.SharedWithAnotherInstance()) << "the lock goes with its store";
     EXPECT_EQ(FilesIn(Folder()), std::set<std::string>{"Kestrony"});
-    EXPECT_EQ(store.GetString("Kestrony"), "kept");
 }
 
 class ScopedEnv {

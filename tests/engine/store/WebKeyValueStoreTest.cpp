@@ -41,7 +41,8 @@ TEST_F(WebKeyValueStoreTest, KeysAreLocalStorageItemsOfTheSameName) {
     EXPECT_FALSE(store.HasKey("Kestrony"));
     EXPECT_EQ(store.GetString("Kestrony"), "");
     ASSERT_TRUE(store.SetString("Kestrony", record));
-    EXPECT_TRUE(PageItemEquals("Kestrony", record.c_str())) << "the page sees the record as written";
+    EXPECT_TRUE(PageItemEquals("Kestrony", record.c_str()))
+        << "the page sees the record as written";
     EXPECT_TRUE(store.HasKey("Kestrony"));
     EXPECT_EQ(store.GetString("Kestrony"), record);
 
@@ -59,7 +60,9 @@ TEST_F(WebKeyValueStoreTest, FullStorageFailsTheWriteLogsAndKeepsTheOldValue) {
     ASSERT_TRUE(store.SetString("Kestrony", "old"));
     StandInQuota(40);
     const int warnings = Log::WarningCount();
-    EXPECT_FALSE(store.SetString("Kestrony", std::string(100, 'x')));
+    const auto full = store.WriteString("Kestrony", std::string(100, 'x'));
+    EXPECT_FALSE(full.ok);
+    EXPECT_EQ(full.reason, "the browser's storage is full");
     EXPECT_EQ(Log::WarningCount(), warnings + 1);
     EXPECT_EQ(store.GetString("Kestrony"), "old");
     EXPECT_TRUE(store.SetString("Kestrony", "new")) << "a write that fits still works";
@@ -72,11 +75,18 @@ TEST_F(WebKeyValueStoreTest, BlockedStorageReadsNothingFailsWritesAndLogs) {
     const int warnings = Log::WarningCount();
     EXPECT_FALSE(store.HasKey("Kestrony"));
     EXPECT_EQ(store.GetString("Kestrony"), "");
-    EXPECT_FALSE(store.SetString("Kestrony", "lost"));
-    EXPECT_GE(Log::WarningCount(), warnings + 2) << "the refused read and the refused write are logged";
+    std::string out;
+    EXPECT_EQ(store.ReadString("Kestrony", out).status, WebKeyValueStore::ReadStatus::Failed)
+        << "a refused read is not an absent record";
+    const auto refused = store.WriteString("Kestrony", "lost");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.reason, "the browser refuses to store it");
+    EXPECT_GE(Log::WarningCount(), warnings + 2)
+        << "the refused read and the refused write are logged";
     const int afterFirst = Log::WarningCount();
     EXPECT_FALSE(store.HasKey("Kestrony"));
-    EXPECT_EQ(Log::WarningCount(), afterFirst) << "a refused read is reported once, not every frame";
+    EXPECT_EQ(Log::WarningCount(), afterFirst)
+        << "a refused read is reported once, not every frame";
     StandInBlocked(0);
     EXPECT_EQ(store.GetString("Kestrony"), "kept");
 }
@@ -89,6 +99,19 @@ TEST_F(WebKeyValueStoreTest, BackupsAreNumberedItemsBesideTheKey) {
     EXPECT_EQ(store.KeepBackup("Kestrony", "damaged"), "Kestrony~damaged-2");
     EXPECT_EQ(store.GetString("Kestrony~damaged"), "v1");
     EXPECT_EQ(store.GetString("Kestrony~damaged-2"), "v2");
+
+    // Only the newest three stay; other items are left alone.
+    PageSetItem("Kestrony2~damaged", "another key's backup");
+    for (int i = 3; i <= 11; ++i) {
+        EXPECT_EQ(store.KeepBackup("Kestrony", "damaged"), "Kestrony~damaged-" + std::to_string(i));
+    }
+    EXPECT_FALSE(store.HasKey("Kestrony~damaged"));
+    EXPECT_FALSE(store.HasKey("Kestrony~damaged-8"));
+    for (const char* kept : {"Kestrony~damaged-9", "Kestrony~damaged-10", "Kestrony~damaged-11"}) {
+        EXPECT_EQ(store.GetString(kept), "v2") << kept;
+    }
+    EXPECT_TRUE(store.HasKey("Kestrony2~damaged"));
+    EXPECT_EQ(store.GetString("Kestrony"), "v2");
 }
 
 TEST(WebKeyValueStore, NodeIsNotABrowserPage) { EXPECT_FALSE(WebKeyValueStore::InBrowserPage()); }
