@@ -36,7 +36,7 @@ UISystem::UISystem(World& world) : world_(world) {
 // The render system goes with the same world; nothing to unhook.
 UISystem::~UISystem() = default;
 
-Vec2 UISystem::canvasSize() const { return render_ ? render_->referenceResolution() : kDefaultReferenceResolution; }
+Vec2 UISystem::canvasSize() const { return render_ ? render_->canvasSize() : kDefaultReferenceResolution; }
 
 Vec2 UISystem::ScreenToCanvas(Vec2 screen) const { return render_ ? render_->ScreenToReference(screen) : screen; }
 

@@ -29,7 +29,8 @@ public:
     explicit UISystem(World& world);
     ~UISystem() override;
 
-    // Canvas size in canvas units: the render system's reference resolution.
+    // Canvas size in canvas units: the reference width, and as tall as the screen's shape makes
+    // it (the render system's canvas size).
     Vec2 canvasSize() const;
     // Converts the render system's screen pixels (y up from the viewport's bottom-left) to canvas
     // units.
