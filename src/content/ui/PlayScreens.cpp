@@ -235,7 +235,7 @@ UpgradeCard BuildUpgradeCard(const char* name, RectTransform* parent, bool left,
 // A big white title with a soft dark copy behind it, readable on light and dark backgrounds.
 void Title(RectTransform* parent, const char* text) {
     RectTransform* rt = Node("Title", parent, Anchor::Bottom, Anchor::Center,
-                             {0.f, layout::kTitleY}, {680.f, 140.f});
+                             {0.f, layout::kTitleY}, {680.f, 116.f});
     Label("Shadow", rt, text, 100.f, TextAnchor::MiddleCenter, Color{0.08f, 0.1f, 0.25f, 0.45f})
         ->rectTransform()
         ->SetAnchoredPosition({4.f, -7.f});

@@ -121,6 +121,11 @@ void UISystem::DrawNode(GameObject* go, const RectTransform* parent, const Affin
     if (clipped) context.list->PopClip();
 }
 
+void UISystem::OnUpdate(float) {
+    for (Canvas* canvas : canvases_)
+        if (canvas->isRootCanvas()) PlaceRootCanvas(canvas);
+}
+
 void UISystem::OnLateUpdate(float) {
     if (!render_->target()) LayoutAll();
 }
