@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ShrinkToFit.h"
 #include "engine/ui/UISystem.h"
+#include "screens/ModeGame.h"
 
 namespace {
 
@@ -128,27 +129,52 @@ TEST_P(ScreenShapes, TheBarsStayOnTheScreensEdgesAndTheMiddleFitsBetweenThem) {
     EXPECT_NEAR(menu->Bottom->worldRect().y, 0.f, 0.01f);
 
     // Its middle column (title, mode cards, prompt, slide hint) between the level ribbon and
-    // the upgrade cards, centred, whole.
+    // the upgrade cards, centred, whole: without the mode cards (before the eighth level) and
+    // with them.
     engine::Transform& root = menu->transform();
     RectTransform* column = FindRect(root, "Column");
     RectTransform* ribbon = FindRect(root, "ModeArea");
     ASSERT_TRUE(column && ribbon);
-    const Rect middle = column->worldRect();
-    const Rect cards = RectTransform::Of(menu->ButonUpgradeSpeed->gameObject())->worldRect();
-    EXPECT_GE(middle.y, cards.yMax());
-    EXPECT_LE(middle.yMax(), ribbon->worldRect().y);
-    EXPECT_NEAR(middle.center().x, 360.f, 0.01f);
-    for (const char* part : {"Title", "SwipeToPlay", "SlideToShoot", "ModeGame"}) {
-        const Rect r = FindRect(*column->transform().parent(), part)->worldRect();
-        EXPECT_GE(r.y, middle.y - 0.5f) << part;
-        EXPECT_LE(r.yMax(), middle.yMax() + 0.5f) << part;
-    }
-    // Shrunk only where the room is shorter than at 9:16.
-    const float scale = column->gameObject()->GetComponent<engine::ui::ShrinkToFit>()->scale();
-    if (c.canvasHeight >= 1280.f)
-        EXPECT_FLOAT_EQ(scale, 1.f);
+    auto* fit = column->gameObject()->GetComponent<engine::ui::ShrinkToFit>();
+    auto checkColumn = [&](const char* when) {
+        const Rect middle = column->worldRect();
+        const Rect cards = RectTransform::Of(menu->ButonUpgradeSpeed->gameObject())->worldRect();
+        EXPECT_GE(middle.y, cards.yMax()) << when;
+        EXPECT_LE(middle.yMax(), ribbon->worldRect().y) << when;
+        EXPECT_NEAR(middle.center().x, 360.f, 0.01f) << when;
+        for (const char* part : {"Title", "SwipeToPlay", "SlideToShoot", "ModeGame"}) {
+            RectTransform* r = FindRect(*column->transform().parent(), part);
+            if (!r->gameObject()->activeInHierarchy()) continue;
+            EXPECT_GE(r->worldRect().y, middle.y - 0.5f) << part << ", " << when;
+            EXPECT_LE(r->worldRect().yMax(), middle.yMax() + 0.5f) << part << ", " << when;
+        }
+        // Shrunk only where the room is shorter than at 9:16.
+        if (c.canvasHeight >= 1280.f)
+            EXPECT_FLOAT_EQ(fit->scale(), 1.f) << when;
+        else
+            EXPECT_LT(fit->scale(), 1.f) << when;
+        return fit->scale();
+    };
+    const float withoutCards = checkColumn("no mode cards");
+    data().CurrentLevel = 7;
+    menu->Open();
+    Settle();
+    ASSERT_TRUE(menu->ModeGame->gameObject()->activeSelf());
+    const float withCards = checkColumn("with the mode cards");
+    // On a short screen the hidden cards' slot is shut, so the column shrinks less without them.
+    if (c.canvasHeight < 1280.f)
+        EXPECT_GT(withoutCards, withCards + 0.1f);
     else
-        EXPECT_LT(scale, 1.f);
+        EXPECT_FLOAT_EQ(withoutCards, withCards);
+
+    // A toast over the menu shows between the level ribbon and the start prompt, whole.
+    dialogs().Toast()->Show("The shop is coming soon");
+    RunSeconds(0.4f);
+    const Rect toast = dialogs().Toast()->Group->worldRect();
+    EXPECT_NEAR(toast.center().x, 360.f, 0.5f);
+    EXPECT_LE(toast.yMax(), ribbon->worldRect().y);
+    EXPECT_GE(toast.y, FindRect(root, "SwipeToPlay")->worldRect().yMax());
+    RunSeconds(1.f);
 
     // The HUD's top bar on the top edge too.
     Play();

@@ -149,12 +149,11 @@ Text* CoinAmount(RectTransform* cell, float font, Color color) {
 void BuildToast(GameObject& go) {
     Frame f;
     auto* toast = PopupFrame<Toast>(go, {600.f, 100.f}, f, false);
-    // In the open sky between the menu's title and its start prompt: 40 units above the middle
-    // of the menu's middle room whatever the screen's height. The panel is centred in a band
-    // of the room (the slide keeps its height).
-    RectTransform* band = Fill("Middle", f.root);
-    band->SetOffsetMin({0.f, kMenuMiddleBottom + 80.f});
-    band->SetOffsetMax({0.f, -kMenuMiddleTop});
+    // At the top of the menu's middle room, over the title or the sky above it, so that it never
+    // hides the start prompt or the mode cards: centred in a band 120 units high just below the
+    // room's top edge (the slide keeps this height).
+    RectTransform* band = TopBand("Band", f.root, 120.f);
+    band->SetAnchoredPosition({0.f, -kMenuMiddleTop});
     f.group->transform().SetParent(&band->transform(), false);
     f.group->SetAnchoredPosition({0.f, 0.f});
     // The blue card at a smaller border, so its rounded corners fit the short height. The card

@@ -1,5 +1,6 @@
 #include "content/ui/PlayScreens.h"
 
+#include "content/ui/MenuColumn.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -67,14 +68,19 @@ constexpr Vec2 kModeAreaSize{360.f, 116.f};
 // between the bars' contents (the level ribbon above, the upgrade cards below), centred in it,
 // and shrinks when that room is shorter than the column.
 constexpr Vec2 kColumnSize{720.f, 630.f};
-constexpr float kColumnBase = 300.f;               // where the column's bottom edge stands at 9:16
+constexpr float kColumnBase = 300.f;                // where the column's bottom edge stands at 9:16
 constexpr float kMiddleTop = kMenuMiddleTop;        // below the level ribbon and the round buttons
 constexpr float kMiddleBottom = kMenuMiddleBottom;  // above the upgrade cards and their glow
-constexpr float kTitleY = 872.f - kColumnBase;     // from the column's bottom
+constexpr float kTitleY = 872.f - kColumnBase;      // from the column's bottom
+constexpr Vec2 kTitleSize{680.f, 116.f};
 constexpr float kModeCardY = 675.f - kColumnBase;  // between the title and the prompt
 constexpr Vec2 kModeCardSize{400.f, 130.f};
 constexpr float kPromptY = 500.f - kColumnBase;
 constexpr Vec2 kPromptSize{470.f, 104.f};
+// With the mode cards' slot shut (short screens, cards hidden): the title 50 units above the
+// prompt, and the column that much shorter.
+constexpr float kShutTitleY = kPromptY + kPromptSize.y / 2.f + 50.f + kTitleSize.y / 2.f;
+constexpr float kShutColumnHeight = kShutTitleY + kTitleSize.y / 2.f;
 constexpr float kMenuBottomHeight = 350.f;
 constexpr Vec2 kCardSize{240.f, 196.f};  // leaves the cannon room between the cards
 constexpr float kCardMargin = 12.f;
@@ -233,13 +239,14 @@ UpgradeCard BuildUpgradeCard(const char* name, RectTransform* parent, bool left,
 }
 
 // A big white title with a soft dark copy behind it, readable on light and dark backgrounds.
-void Title(RectTransform* parent, const char* text) {
+RectTransform* Title(RectTransform* parent, const char* text) {
     RectTransform* rt = Node("Title", parent, Anchor::Bottom, Anchor::Center,
-                             {0.f, layout::kTitleY}, {680.f, 116.f});
+                             {0.f, layout::kTitleY}, layout::kTitleSize);
     Label("Shadow", rt, text, 100.f, TextAnchor::MiddleCenter, Color{0.08f, 0.1f, 0.25f, 0.45f})
         ->rectTransform()
         ->SetAnchoredPosition({4.f, -7.f});
     Label("Text", rt, text, 100.f);
+    return rt;
 }
 
 // The mode switch's window with the normal-mode card; hidden until the menu shows it.
@@ -289,11 +296,19 @@ MenuUI* BuildMenu(RectTransform* canvas) {
         middle->SetOffsetMax({0.f, -layout::kMiddleTop});
         RectTransform* column =
             Node("Column", middle, Anchor::Center, {0.f, 0.f}, layout::kColumnSize);
-        column->gameObject()->AddComponent<engine::ui::ShrinkToFit>()->SetNeeded(
-            layout::kColumnSize);
+        auto* fit = column->gameObject()->AddComponent<engine::ui::ShrinkToFit>();
+        fit->SetNeeded(layout::kColumnSize);
 
-        Title(column, "KESTRONY");
+        RectTransform* title = Title(column, "KESTRONY");
         menu->ModeGame = BuildModeGame(column);
+        auto* layoutColumn = column->gameObject()->AddComponent<MenuColumn>();
+        layoutColumn->Title = title;
+        layoutColumn->ModeCards = menu->ModeGame->gameObject();
+        layoutColumn->Fit = fit;
+        layoutColumn->OpenHeight = layout::kColumnSize.y;
+        layoutColumn->OpenTitleY = layout::kTitleY;
+        layoutColumn->ShutHeight = layout::kShutColumnHeight;
+        layoutColumn->ShutTitleY = layout::kShutTitleY;
 
         RectTransform* prompt = Node("SwipeToPlay", column, Anchor::Bottom, Anchor::Center,
                                      {0.f, layout::kPromptY}, layout::kPromptSize);

@@ -8,8 +8,8 @@ namespace engine::ui {
 // room than `needed` (in the parent's units): scale = min(1, parent width / needed width,
 // parent height / needed height). A layout made for one screen shape so keeps all of itself on a
 // shorter or narrower screen. A rectangle stretched over its parent (anchors 0..1) grows by the
-// inverse of the scale, so that it still covers the parent exactly: a full-screen layer's
-// backdrop reaches every edge and its edges stay the parent's edges.
+// inverse of the scale, so that it still covers the parent exactly (its own insets give way): a
+// full-screen layer's backdrop reaches every edge and its edges stay the parent's edges.
 //
 // Applied when enabled and after every frame's updates, before the UI is drawn.
 class ShrinkToFit final : public UIBehaviour {
