@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dialogs/DialogFixture.h"
 #include "engine/core/Screen.h"
@@ -88,9 +89,26 @@ TEST_P(ScreenShapes, TheScreenAndTheFieldFollowTheWindowsShape) {
         play->SetBackground(id);
         RunFrames(1);
         ASSERT_TRUE(play->Background);
-        auto* picture = play->Background->GetComponentInChildren<engine::SpriteRenderer>();
-        ASSERT_NE(picture, nullptr);
-        const Rect b = picture->bounds();
+        // The picture is drawn in tiles: their union.
+        Rect b{0.f, 0.f, 0.f, 0.f};
+        int tiles = 0;
+        std::vector<engine::Transform*> open{&play->Background->transform()};
+        while (!open.empty()) {
+            engine::Transform* t = open.back();
+            open.pop_back();
+            for (engine::Transform* child : t->children()) open.push_back(child);
+            auto* r = t->gameObject()->GetComponent<engine::SpriteRenderer>();
+            if (!r) continue;
+            const Rect tile = r->bounds();
+            if (tiles++ == 0) {
+                b = tile;
+                continue;
+            }
+            const float x0 = std::min(b.x, tile.x), y0 = std::min(b.y, tile.y);
+            const float x1 = std::max(b.xMax(), tile.xMax()), y1 = std::max(b.yMax(), tile.yMax());
+            b = {x0, y0, x1 - x0, y1 - y0};
+        }
+        ASSERT_GT(tiles, 0);
         EXPECT_LE(b.x, view.x + 1e-3f) << "background " << id;
         EXPECT_GE(b.xMax(), view.xMax() - 1e-3f) << "background " << id;
         EXPECT_LE(b.y, view.y + 1e-3f) << "background " << id;
