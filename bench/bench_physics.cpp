@@ -55,8 +55,9 @@ namespace {
 using engine::Vec2;
 
 constexpr float kStep = 0.02f;
-constexpr float kHalfWidth = 2.8125f;  // half-height 5 at 9:16
 constexpr float kHalfHeight = 5.f;
+// The field of a 9:16 screen; other screen shapes move only the walls.
+constexpr float kHalfWidth9By16 = kHalfHeight * 9.f / 16.f;
 constexpr int kBalls = 16;
 constexpr int kCoins = 40;
 constexpr int kBullets = 300;
@@ -100,18 +101,19 @@ const Layout& SceneLayout() {
         Lcg rng;
         for (int i = 0; i < kBalls; ++i) {
             const float r = rng.Range(0.25f, 0.6f);
-            l.balls.push_back({{rng.Range(-kHalfWidth + r, kHalfWidth - r), rng.Range(0.f, 4.f)},
-                               {rng.Range(-2.f, 2.f), 0.f},
-                               r});
+            l.balls.push_back(
+                {{rng.Range(-kHalfWidth9By16 + r, kHalfWidth9By16 - r), rng.Range(0.f, 4.f)},
+                 {rng.Range(-2.f, 2.f), 0.f},
+                 r});
         }
         for (int i = 0; i < kCoins; ++i) {
             const int row = i / 20, col = i % 20;
-            l.coins.push_back({-kHalfWidth + l.coinRadius + 0.27f * static_cast<float>(col) +
+            l.coins.push_back({-kHalfWidth9By16 + l.coinRadius + 0.27f * static_cast<float>(col) +
                                    0.13f * static_cast<float>(row),
                                -kHalfHeight + l.coinRadius + 0.24f * static_cast<float>(row)});
         }
         for (int i = 0; i < kBullets; ++i)
-            l.bullets.push_back({{rng.Range(-kHalfWidth, kHalfWidth),
+            l.bullets.push_back({{rng.Range(-kHalfWidth9By16, kHalfWidth9By16),
                                   -kHalfHeight + kBulletSpan * static_cast<float>(i) / kBullets}});
         return l;
     }();
@@ -138,9 +140,10 @@ public:
         Physics2D::IgnoreLayerCollision(kBallLayer, kCoinLayer);
         Physics2D::IgnoreLayerCollision(kBulletLayer, kCoinLayer);
         const Layout& l = SceneLayout();
-        Box("floor", {0.f, -kHalfHeight - 0.5f}, {2.f * kHalfWidth + 2.f, 1.f})->tag = "ground";
-        Box("left", {-kHalfWidth - 0.5f, 0.f}, {1.f, 2.f * kHalfHeight + 4.f});
-        Box("right", {kHalfWidth + 0.5f, 0.f}, {1.f, 2.f * kHalfHeight + 4.f});
+        Box("floor", {0.f, -kHalfHeight - 0.5f}, {2.f * kHalfWidth9By16 + 2.f, 1.f})->tag =
+            "ground";
+        Box("left", {-kHalfWidth9By16 - 0.5f, 0.f}, {1.f, 2.f * kHalfHeight + 4.f});
+        Box("right", {kHalfWidth9By16 + 0.5f, 0.f}, {1.f, 2.f * kHalfHeight + 4.f});
         for (const BallSpec& b : l.balls) {
             GameObject* go = GameObject::Create("ball");
             go->tag = "ball";
@@ -224,9 +227,9 @@ public:
             fd.friction = 0.4f;
             return body->CreateFixture(&fd);
         };
-        floor_ = box({0.f, -kHalfHeight - 0.5f}, {kHalfWidth + 1.f, 0.5f});
-        box({-kHalfWidth - 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
-        box({kHalfWidth + 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
+        floor_ = box({0.f, -kHalfHeight - 0.5f}, {kHalfWidth9By16 + 1.f, 0.5f});
+        box({-kHalfWidth9By16 - 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
+        box({kHalfWidth9By16 + 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
         for (const BallSpec& b : l.balls) {
             b2BodyDef def;
             def.type = b2_dynamicBody;

@@ -25,9 +25,13 @@ class FieldForecast {
     // 0.02 s); after this many steps it stands where it was sent, to well under a millimetre.
     static constexpr int kGlideSteps = 8;
 
-    // The field and the cannon as they stand now.
+    // The half-width of a 9:16 field (half-height 5), the shape a hand-made field starts from;
+    // Capture takes the real field's HorzExtent.
+    static constexpr float kNineBySixteenHalfWidth = 5.f * 9.f / 16.f;
+
+    // The field and the cannon as they stand now (by default a 9:16 field).
     struct Shape {
-        float halfWidth = 2.8125f;
+        float halfWidth = kNineBySixteenHalfWidth;
         float floorTop = -4.21875f;
         // The cannon's trigger area relative to its x, and its height above the floor.
         float canonLeft = -0.35f, canonRight = 0.35f, canonHeight = 0.66f;

@@ -34,15 +34,44 @@ using engine::Vec2;
 using Status = PlayController::Game_Status;
 namespace Tweens = engine::Tweens;
 
-void FrameGame::Awake() {
+float FrameGame::VisibleHalfWidth() {
     const engine::Camera* camera = engine::Camera::main();
-    VertExtent = camera ? camera->orthographicSize : 5.f;
-    HorzExtent = VertExtent * static_cast<float>(engine::Screen::width) /
-                 static_cast<float>(engine::Screen::height);
+    const float v = camera ? camera->orthographicSize : 5.f;
+    return engine::Screen::height > 0 ? v * static_cast<float>(engine::Screen::width) /
+                                            static_cast<float>(engine::Screen::height)
+                                      : v;
+}
+
+void FrameGame::Awake() {
     Balls.reserve(64);
     Coins.reserve(64);
     BombBosss.reserve(16);
+    FitToScreen();
+}
+
+void FrameGame::Update() {
+    if (engine::Screen::width != _fittedWidth || engine::Screen::height != _fittedHeight)
+        FitToScreen();
+}
+
+void FrameGame::FitToScreen() {
+    _fittedWidth = engine::Screen::width;
+    _fittedHeight = engine::Screen::height;
+    const engine::Camera* camera = engine::Camera::main();
+    VertExtent = camera ? camera->orthographicSize : 5.f;
+    HorzExtent = VisibleHalfWidth();
     InitFrame();
+    // A narrower field would leave balls and coins beyond its walls, out of sight and reach.
+    auto keepInside = [this](engine::Transform& t, float radius) {
+        const Vec2 p = t.position();
+        const float limit = std::max(0.f, HorzExtent - radius);
+        const float x = std::clamp(p.x, -limit, limit);
+        if (x != p.x) t.SetPosition({x, p.y});
+    };
+    for (const engine::Ref<Ball>& ball : Balls)
+        if (ball) keepInside(ball->transform(), ball->WorldRadius());
+    for (const engine::Ref<Coin>& coin : Coins)
+        if (coin) keepInside(coin->transform(), 0.f);
 }
 
 void FrameGame::InitFrame() {

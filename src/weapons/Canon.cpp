@@ -54,7 +54,7 @@ void Canon::Start() {
     PlayController = engine::FindObjectOfType<::PlayController>();
     const float h = PlayController && PlayController->FrameGame
                         ? PlayController->FrameGame->HorzExtent
-                        : 2.8125f;
+                        : FrameGame::VisibleHalfWidth();
     const float w = BoxCollider2D ? BoxCollider2D->bounds().size.x : 1.f;
     _canonScale = w > 0.f ? h / (w * 4.f) : 1.f;
     transform().SetLocalScale(_canonScale);
@@ -164,8 +164,8 @@ void Canon::Movement() {
         Vec2 screen;
         if (FieldFinger::Held(screen)) {
             if (const engine::Camera* camera = engine::Camera::main()) {
-                const float h =
-                    PlayController->FrameGame ? PlayController->FrameGame->HorzExtent : 2.8125f;
+                const float h = PlayController->FrameGame ? PlayController->FrameGame->HorzExtent
+                                                          : FrameGame::VisibleHalfWidth();
                 const float half =
                     _canonScale * (BoxCollider2D ? BoxCollider2D->size().x : 0.f) * 0.5f;
                 const float x =

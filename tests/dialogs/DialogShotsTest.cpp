@@ -1,5 +1,6 @@
 // Renders the end-of-level dialogs over the running game to PNG files for looking at, when
-// KESTRONY_ART_DIR names a folder; skipped otherwise.
+// KESTRONY_ART_DIR names a folder; skipped otherwise. The game starts in each window size in
+// turn: 720×1280 gives the plain names, 390×844 "-phone", 1280×720 "-wide", the rest "-WxH".
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,20 +17,27 @@
 
 namespace {
 
-class DialogShots : public DialogFixture {
-protected:
+class DialogShots : public DialogFixture, public ::testing::WithParamInterface<engine::SizeInt> {
+  protected:
     void SetUp() override {
         const char* dir = std::getenv("KESTRONY_ART_DIR");
         if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the dialog pictures";
         dir_ = dir;
         std::filesystem::create_directories(dir_);
+        screen = GetParam();
         DialogFixture::SetUp();
         play->SetBackground(0);
         data().Coin = 1234;
         RunSeconds(0.6f);
     }
-    void Shoot(const std::string& name, engine::SizeInt size = {720, 1280}) {
-        auto backend = engine::OffscreenBackend::Create(size);
+    static std::string Suffix(engine::SizeInt size) {
+        if (size == engine::SizeInt{720, 1280}) return "";
+        if (size == engine::SizeInt{390, 844}) return "-phone";
+        if (size == engine::SizeInt{1280, 720}) return "-wide";
+        return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    }
+    void Shoot(const std::string& name) {
+        auto backend = engine::OffscreenBackend::Create(screen);
         ASSERT_NE(backend, nullptr);
         engine::RenderSystem& rs = world->System<engine::RenderSystem>();
         rs.SetTarget(backend.get());
@@ -37,25 +45,23 @@ protected:
         rs.SetTarget(nullptr);
         engine::Image img;
         ASSERT_TRUE(backend->ReadPixels(img));
-        const std::string file = dir_ + "/" + name + ".png";
+        const std::string file = dir_ + "/" + name + Suffix(screen) + ".png";
         EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
     }
     std::string dir_;
 };
 
-TEST_F(DialogShots, LevelClear) {
+TEST_P(DialogShots, LevelClear) {
     data().CurrentLevel = 3;
     play->StartGame();
     play->NextLevel();
     RunSeconds(1.5f + 0.5f);  // the pause, the opening, and the confetti falling
     Shoot("dialog-level-clear");
-    Shoot("dialog-level-clear-phone", {450, 800});
-    Shoot("dialog-level-clear-wide", {1280, 720});
     RunSeconds(0.8f);  // the number has flipped to the next level
     Shoot("dialog-level-clear-next");
 }
 
-TEST_F(DialogShots, GameOver) {
+TEST_P(DialogShots, GameOver) {
     data().CurrentLevel = 9;
     data().FirstDie = true;
     data().HighPercent = 82;
@@ -66,10 +72,9 @@ TEST_F(DialogShots, GameOver) {
     play->GameOver();
     RunSeconds(0.5f);
     Shoot("dialog-game-over");
-    Shoot("dialog-game-over-phone", {450, 800});
 }
 
-TEST_F(DialogShots, SecondChance) {
+TEST_P(DialogShots, SecondChance) {
     play->SetBackground(5);
     data().CurrentLevel = 4;
     data().FirstDie = true;
@@ -81,10 +86,9 @@ TEST_F(DialogShots, SecondChance) {
     play->GameOver();
     RunSeconds(1.5f);
     Shoot("dialog-second-chance");
-    Shoot("dialog-second-chance-phone", {450, 800});
 }
 
-TEST_F(DialogShots, PausedRunAndQuitPrompt) {
+TEST_P(DialogShots, PausedRunAndQuitPrompt) {
     data().CurrentLevel = 2;
     play->StartGame();
     play->Canon->TimeImmortal = 1e6f;
@@ -92,16 +96,14 @@ TEST_F(DialogShots, PausedRunAndQuitPrompt) {
     dialogs().DialogPause()->Show();
     RunSeconds(0.5f);
     Shoot("dialog-paused");
-    Shoot("dialog-paused-phone", {390, 844});
     dialogs().DialogPause()->Menu();
     RunSeconds(1.f);
     dialogs().DialogQuit()->Show();
     RunSeconds(0.5f);
     Shoot("dialog-quit");
-    Shoot("dialog-quit-phone", {390, 844});
 }
 
-TEST_F(DialogShots, ToastOverTheMenu) {
+TEST_P(DialogShots, ToastOverTheMenu) {
     dialogs().Toast()->Show("The shop is coming soon");
     RunSeconds(0.5f);
     Shoot("dialog-toast");
@@ -109,5 +111,10 @@ TEST_F(DialogShots, ToastOverTheMenu) {
     RunSeconds(0.5f);
     Shoot("dialog-placeholder");
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, DialogShots,
+                         ::testing::Values(engine::SizeInt{720, 1280}, engine::SizeInt{390, 844},
+                                           engine::SizeInt{360, 840}, engine::SizeInt{600, 800},
+                                           engine::SizeInt{1280, 720}, engine::SizeInt{300, 900}));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "data/Preference.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/Popup.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/ScriptedInput.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/util/Clock.h"
@@ -54,6 +56,7 @@ class PlayStageFixture : public ::testing::Test {
         FieldFinger::Reset();
         engine::Random::Seed(7);
         world = std::make_unique<engine::World>();
+        world->System<engine::RenderSystem>().SetWindowSize(screen);
         content::RegisterStages();
         world->LoadStageNow(content::kFirstStage);
         world->RunFrames(4);
@@ -67,12 +70,17 @@ class PlayStageFixture : public ::testing::Test {
 
     void TearDown() override {
         world.reset();
+        engine::Screen::width = 720;
+        engine::Screen::height = 1280;
         engine::Input::Reset();
         FieldFinger::Reset();
         engine::Clock::SetOverride(0);
         Preference::ResetForTests();
         engine::KeyValueStore::SetCurrent(nullptr);
     }
+
+    // The window the game starts in (set before SetUp); the screen is its letterboxed part.
+    engine::SizeInt screen{720, 1280};
 
     static DataGame& data() { return Preference::Instance().DataGame; }
     // Frames as the application runs them: the pointers' frame first (scripted touches apply).

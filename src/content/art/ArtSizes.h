@@ -3,8 +3,11 @@
 // Pixel sizes of the generated pictures (see ArtCatalog.h for the paths).
 namespace content::art {
 
-// Backgrounds: portrait 9:16; at 64 px per unit one covers the 10-unit-high view exactly.
-inline constexpr int kBackgroundWidth = 360;
+// Backgrounds: 3:4, the widest screen the game fills; at 64 px per unit one covers the
+// 10-unit-high view exactly, and every screen from 9:21 to 3:4 sees a centred part of its width.
+// The scene is composed for the middle 9:16 (kBackgroundSceneWidth); the sides continue it.
+inline constexpr int kBackgroundWidth = 480;
+inline constexpr int kBackgroundSceneWidth = 360;
 inline constexpr int kBackgroundHeight = 640;
 inline constexpr float kBackgroundPixelsPerUnit = 64.f;
 // The ground strip of every background starts this many pixels from its top.

@@ -11,25 +11,33 @@ namespace content::art {
 
 namespace {
 
-constexpr float kW = static_cast<float>(kBackgroundWidth);
+// Scene coordinates: the 9:16 middle spans 0..kW; the picture reaches kMargin further on
+// each side (kLeft..kRight), so whatever spans the scene spans kLeft..kRight.
+constexpr float kW = static_cast<float>(kBackgroundSceneWidth);
 constexpr float kH = static_cast<float>(kBackgroundHeight);
+constexpr float kMargin = static_cast<float>(kBackgroundWidth - kBackgroundSceneWidth) * 0.5f;
+constexpr float kLeft = -kMargin;
+constexpr float kRight = kW + kMargin;
+constexpr float kFullW = kRight - kLeft;
+// Scattered details keep their density over the wider picture.
+int Wide(int count) { return count * kBackgroundWidth / kBackgroundSceneWidth; }
 constexpr float kPi = 3.14159265f;
 
 void Sky(Canvas2D& c, std::initializer_list<engine::GradientStop> stops) {
-    c.FillRect(0, 0, kW, kH, Paint2D::Linear({0, 0}, {0, kH}, stops));
+    c.FillRect(kLeft, 0, kFullW, kH, Paint2D::Linear({0, 0}, {0, kH}, stops));
 }
 
 // A rolling ridge: a sum of sines across the width, filled down to the bottom edge.
 Path2D Ridge(float baseY, float amp, float freq, float phase, float amp2 = 0.f, float freq2 = 0.f) {
     Path2D p;
-    p.MoveTo({-2, kH + 2});
-    for (float x = -2; x <= kW + 2; x += 3) {
+    p.MoveTo({kLeft - 2, kH + 2});
+    for (float x = kLeft - 2; x <= kRight + 2; x += 3) {
         const float t = x / kW;
         const float y = baseY + amp * std::sin(t * freq * 2 * kPi + phase) +
                         amp2 * std::sin(t * freq2 * 2 * kPi + phase * 1.7f);
         p.LineTo({x, y});
     }
-    p.LineTo({kW + 2, kH + 2});
+    p.LineTo({kRight + 2, kH + 2});
     p.Close();
     return p;
 }
@@ -56,8 +64,8 @@ void Cloud(Canvas2D& c, Vec2 at, float s, Color color, float alpha = 1.f) {
 }
 
 void Stars(Canvas2D& c, ArtRandom& rng, int count, float yMax, Color color) {
-    for (int i = 0; i < count; ++i) {
-        const Vec2 p{rng.Float(4, kW - 4), rng.Float(4, yMax)};
+    for (int i = 0; i < Wide(count); ++i) {
+        const Vec2 p{rng.Float(kLeft + 4, kRight - 4), rng.Float(4, yMax)};
         const float r = rng.Float(0.6f, 1.7f);
         const float a = rng.Float(0.45f, 1.f);
         if (r > 1.45f) {
@@ -142,8 +150,8 @@ void PineTree(Canvas2D& c, float x, float y, float s, Color leaf, Color snow = C
 // A row of buildings along y with lit windows.
 void City(Canvas2D& c, ArtRandom& rng, float baseY, float minH, float maxH, Color body,
           Color window, float windowChance) {
-    float x = -6;
-    while (x < kW + 6) {
+    float x = kLeft - 6;
+    while (x < kRight + 6) {
         const float w = rng.Float(34, 62), h = rng.Float(minH, maxH);
         const float top = baseY - h;
         Path2D b;
@@ -160,8 +168,8 @@ void City(Canvas2D& c, ArtRandom& rng, float baseY, float minH, float maxH, Colo
 }
 
 void Ground(Canvas2D& c, float y, Color top, Color bottom, Color lip) {
-    c.FillRect(0, y, kW, kH - y, Paint2D::Vertical(y, top, kH, bottom));
-    c.FillRect(0, y, kW, 5, lip);
+    c.FillRect(kLeft, y, kFullW, kH - y, Paint2D::Vertical(y, top, kH, bottom));
+    c.FillRect(kLeft, y, kFullW, 5, lip);
 }
 
 // ---- the seven scenes ----
@@ -174,13 +182,15 @@ void Meadow(Canvas2D& c) {  // 0: sunny meadow
     Cloud(c, {120, 300}, 0.6f, Color(1, 1, 1, 1), 0.85f);
     FillRidge(c, Ridge(430, 22, 1.3f, 0.6f, 8, 3.1f), Hex(0xA6E38A), Hex(0x7FCF6A), 400, 520);
     FillRidge(c, Ridge(478, 18, 0.9f, 2.4f, 6, 2.3f), Hex(0x7DD85E), Hex(0x54BB45), 455, 560);
+    RoundTree(c, -30, 462, 0.9f, Hex(0x59C24B));
     RoundTree(c, 60, 470, 1.0f, Hex(0x4DB848));
     RoundTree(c, 300, 484, 1.2f, Hex(0x3FAE45));
     RoundTree(c, 330, 492, 0.8f, Hex(0x59C24B));
+    RoundTree(c, 400, 476, 1.0f, Hex(0x4DB848));
     FillRidge(c, Ridge(530, 10, 1.6f, 4.0f, 4, 4.2f), Hex(0x66CC4A), Hex(0x3FA93A), 515, 640);
     ArtRandom rng(10);
-    for (int i = 0; i < 26; ++i) {  // flowers
-        const Vec2 p{rng.Float(8, kW - 8), rng.Float(545, 580)};
+    for (int i = 0; i < Wide(26); ++i) {  // flowers
+        const Vec2 p{rng.Float(kLeft + 8, kRight - 8), rng.Float(545, 580)};
         const Color petal =
             (i % 3 == 0) ? Hex(0xFFFFFF) : (i % 3 == 1 ? Hex(0xFFE066) : Hex(0xFF8FB8));
         for (int k = 0; k < 5; ++k) {
@@ -219,6 +229,8 @@ void Canyon(Canvas2D& c) {  // 2: warm sunset canyon
             .Close();
         c.Fill(m, Paint2D::Vertical(top, col, top + 220, Darker(col, 0.18f)));
     };
+    mesa(-150, 170, 390, Hex(0xE98C5C));
+    mesa(350, 190, 380, Hex(0xF2A06B));
     mesa(-40, 200, 360, Hex(0xF2A06B));
     mesa(190, 220, 330, Hex(0xE98C5C));
     FillRidge(c, Ridge(490, 12, 1.1f, 1.0f, 5, 2.7f), Hex(0xF7B677), Hex(0xE59A5E), 470, 600);
@@ -231,8 +243,10 @@ void Canyon(Canvas2D& c) {  // 2: warm sunset canyon
         c.FillRoundRect(x + 2 * s, y - 34 * s, 18 * s, 8 * s, 4 * s, g);
         c.FillRoundRect(x - 3 * s, y - 50 * s, 3 * s, 40 * s, 1.5f * s, Color(1, 1, 1, 0.2f));
     };
+    cactus(-30, 535, 0.7f);
     cactus(60, 540, 1.0f);
     cactus(300, 530, 0.8f);
+    cactus(400, 545, 0.9f);
     FillRidge(c, Ridge(545, 6, 2.0f, 3.0f), Hex(0xFFD08A), Hex(0xF4B46E), 530, 640);
     Ground(c, 590, Hex(0xE6A064), Hex(0xC98048), Hex(0xFFD796));
 }
@@ -269,16 +283,20 @@ void Snow(Canvas2D& c) {  // 3: snowy mountains
                                      {0.51f, Hex(0xDCEBF7)},
                                      {1, Hex(0xD0E2F2)}}));
     };
+    peak(-60, 120, 200, 470, Hex(0x7D98C9));
+    peak(420, 130, 220, 475, Hex(0x8FA9D6));
     peak(90, 150, 260, 470, Hex(0x8FA9D6));
     peak(270, 170, 300, 480, Hex(0x7D98C9));
     FillRidge(c, Ridge(480, 14, 1.2f, 0.8f, 5, 3.3f), Hex(0xF4FAFF), Hex(0xDCEBF8), 460, 560);
-    for (int i = 0; i < 6; ++i)
-        PineTree(c, 30 + i * 62.f + (i % 2) * 14, 520 + (i % 3) * 8.f, 0.9f + (i % 2) * 0.25f,
-                 Hex(0x2F8F6B), Hex(0xFFFFFF));
+    for (int i = -1; i < 7; ++i) {
+        const int k = (i + 3) % 3, odd = (i + 2) % 2;
+        PineTree(c, 30 + i * 62.f + odd * 14, 520 + k * 8.f, 0.9f + odd * 0.25f, Hex(0x2F8F6B),
+                 Hex(0xFFFFFF));
+    }
     FillRidge(c, Ridge(545, 7, 1.7f, 2.2f), Hex(0xFFFFFF), Hex(0xE6F1FA), 530, 640);
     ArtRandom rng(33);
-    for (int i = 0; i < 40; ++i)
-        c.FillCircle({rng.Float(0, kW), rng.Float(0, 540)}, rng.Float(1.2f, 2.6f),
+    for (int i = 0; i < Wide(40); ++i)
+        c.FillCircle({rng.Float(kLeft, kRight), rng.Float(0, 540)}, rng.Float(1.2f, 2.6f),
                      Color(1, 1, 1, rng.Float(0.5f, 0.9f)));
     Ground(c, 590, Hex(0xEAF4FC), Hex(0xC9DDEE), Hex(0xFFFFFF));
 }
@@ -289,11 +307,11 @@ void Beach(Canvas2D& c) {  // 4: beach and sea
     Cloud(c, {250, 130}, 1.0f, Color(1, 1, 1, 1));
     Cloud(c, {120, 230}, 0.7f, Color(1, 1, 1, 1), 0.9f);
     // Sea with a lighter horizon and wave lines.
-    c.FillRect(0, 400, kW, 160, Paint2D::Vertical(400, Hex(0x2EB8E6), 560, Hex(0x1FA0D8)));
-    c.FillRect(0, 400, kW, 6, Hex(0x8FE3FA));
+    c.FillRect(kLeft, 400, kFullW, 160, Paint2D::Vertical(400, Hex(0x2EB8E6), 560, Hex(0x1FA0D8)));
+    c.FillRect(kLeft, 400, kFullW, 6, Hex(0x8FE3FA));
     for (int row = 0; row < 5; ++row) {
         const float y = 420 + row * 26.f;
-        for (float x = -20 + row * 17.f; x < kW; x += 70) {
+        for (float x = -160 + row * 17.f; x < kRight; x += 70) {
             Path2D wave;
             wave.MoveTo({x, y}).QuadTo({x + 12, y - 6}, {x + 24, y});
             c.Stroke(wave, 3, Color(1, 1, 1, 0.45f));
@@ -313,6 +331,8 @@ void Beach(Canvas2D& c) {  // 4: beach and sea
     FillRidge(c, Ridge(545, 8, 1.4f, 1.2f, 3, 3.0f), Hex(0xFFE3A3), Hex(0xF7CE82), 530, 640);
     c.FillCircle({60, 560}, 5, Hex(0xFF9AA8));  // shells
     c.FillCircle({250, 568}, 4, Hex(0xFFFFFF));
+    c.FillCircle({-25, 566}, 4, Hex(0xFFFFFF));
+    c.FillCircle({395, 562}, 5, Hex(0xFF9AA8));
     Ground(c, 590, Hex(0xF3C77A), Hex(0xE0AE60), Hex(0xFFE8B0));
 }
 
@@ -330,8 +350,8 @@ void Aurora(Canvas2D& c) {  // 5: northern lights over a dark forest
         auto wave = [&](float x) {
             return y0 + 28 * std::sin(x / 65.f + b * 1.3f) + 8 * std::sin(x / 23.f + b);
         };
-        for (float x = -10; x <= kW + 10; x += 6) curtain.LineTo({x, wave(x) - depth});
-        for (float x = kW + 10; x >= -10; x -= 6) curtain.LineTo({x, wave(x)});
+        for (float x = kLeft - 10; x <= kRight + 10; x += 6) curtain.LineTo({x, wave(x) - depth});
+        for (float x = kRight + 10; x >= kLeft - 10; x -= 6) curtain.LineTo({x, wave(x)});
         curtain.Close();
         c.FillSoft(curtain,
                    Paint2D::Vertical(y0 - depth - 30, bands[b].WithAlpha(0.f), y0 + 20,
@@ -341,8 +361,9 @@ void Aurora(Canvas2D& c) {  // 5: northern lights over a dark forest
     c.Restore();
     Moon(c, {285, 90}, 22, Hex(0xF4FFF8));
     FillRidge(c, Ridge(470, 26, 0.8f, 1.7f, 8, 2.4f), Hex(0x1C4A5E), Hex(0x143A4C), 440, 560);
-    for (int i = 0; i < 9; ++i)
-        PineTree(c, 10 + i * 44.f, 520 + (i % 2) * 10.f, 1.1f + (i % 3) * 0.2f, Hex(0x0F2E3C));
+    for (int i = -2; i < 11; ++i)
+        PineTree(c, 10 + i * 44.f, 520 + ((i + 2) % 2) * 10.f, 1.1f + ((i + 3) % 3) * 0.2f,
+                 Hex(0x0F2E3C));
     FillRidge(c, Ridge(545, 7, 1.5f, 0.4f), Hex(0x1A4152), Hex(0x0F2C3A), 530, 640);
     Ground(c, 590, Hex(0x17384A), Hex(0x0B2030), Hex(0x2F6B7E));
 }
@@ -381,8 +402,8 @@ void Space(Canvas2D& c) {  // 6: deep space
                  Paint2D::Radial({64, 84}, 22, {{0, Hex(0xD8F0FF)}, {1, Hex(0x7FA6D8)}}));
     // A bumpy moon surface as the ground.
     FillRidge(c, Ridge(555, 10, 1.3f, 0.9f, 4, 3.7f), Hex(0x6A4FA8), Hex(0x4A3680), 540, 640);
-    for (int i = 0; i < 7; ++i)
-        c.FillEllipse({30 + i * 52.f, 575 + (i % 2) * 6.f}, 12, 4, Hex(0x3E2C70, 0.7f));
+    for (int i = -1; i < 9; ++i)
+        c.FillEllipse({30 + i * 52.f, 575 + ((i + 2) % 2) * 6.f}, 12, 4, Hex(0x3E2C70, 0.7f));
     Ground(c, 590, Hex(0x4C3886), Hex(0x2E2160), Hex(0x7F66C8));
 }
 
@@ -400,6 +421,7 @@ void AddBackgroundArt(ArtList& out) {
                        [id] {
                            Image img(kBackgroundWidth, kBackgroundHeight);
                            Canvas2D c(img);
+                           c.Translate(kMargin, 0);
                            kScenes[id](c);
                            return img;
                        },

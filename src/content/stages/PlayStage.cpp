@@ -56,11 +56,12 @@ void BuildPlayStage(World& world) {
     GameObject* backgroundParent = world.CreateObject("BackgroundParent");
     backgroundParent->transform().SetLocalPosition({0.f, tuning::kFloorTop});
 
-    // The field: walls and floor get their lengths and places from the screen on Awake.
+    // The field: walls and floor get their lengths and places from the screen on Awake (and
+    // again when the screen changes shape); the sizes here are only their thickness.
     GameObject* field = world.CreateObject("FrameGame");
     engine::BoxCollider2D* ground =
         Solid(field, "Ground", "ground", {0.f, tuning::kFloorTop - tuning::kFloorThickness * 0.5f},
-              {5.625f, tuning::kFloorThickness});
+              {1.f, tuning::kFloorThickness});
     engine::BoxCollider2D* left =
         Solid(field, "LeftFrame", "wall", {-3.f, 0.f}, {tuning::kWallThickness, 10.f});
     engine::BoxCollider2D* right =

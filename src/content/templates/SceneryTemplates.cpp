@@ -2,6 +2,7 @@
 //
 // A background's origin is its ground line, so that the play control's per-background scales
 // keep the ground under the floor; at scale 1 the picture covers the view exactly.
+#include <array>
 #include <string>
 
 #include "bosses/Boss.h"
@@ -23,6 +24,40 @@ using engine::GameObject;
 namespace content::templates {
 namespace {
 
+// A background's picture cut into a grid of tiles, made once per background: SDL's software
+// renderer (screenshots, and windows without a graphics driver) draws a single large quad
+// upscaled from the shared atlas with a stray line across it; quads this small draw clean.
+constexpr int kTileColumns = 4;
+constexpr int kTileRows = 4;
+using TileSet = std::array<const engine::Sprite*, kTileColumns * kTileRows>;
+
+const TileSet* BackgroundTiles(int id) {
+    static std::array<TileSet, kBackgroundCount> tiles{};
+    static std::array<bool, kBackgroundCount> made{};
+    if (id < 0 || id >= kBackgroundCount) return nullptr;
+    TileSet& set = tiles[static_cast<size_t>(id)];
+    if (!made[static_cast<size_t>(id)]) {
+        made[static_cast<size_t>(id)] = true;
+        const engine::Sprite* whole =
+            engine::Sprites::Get("Images/Gameplay/Background/bg_" + std::to_string(id));
+        if (!whole) return nullptr;
+        const int tw = whole->rect.width / kTileColumns, th = whole->rect.height / kTileRows;
+        engine::SpriteSettings settings;
+        settings.pivot = {0.f, 0.f};
+        settings.pixelsPerUnit = whole->pixelsPerUnit;
+        for (int row = 0; row < kTileRows; ++row)
+            for (int col = 0; col < kTileColumns; ++col) {
+                // The last column and row take what the division left over.
+                const int w = col == kTileColumns - 1 ? whole->rect.width - col * tw : tw;
+                const int h = row == kTileRows - 1 ? whole->rect.height - row * th : th;
+                set[static_cast<size_t>(row * kTileColumns + col)] = engine::Sprites::FromRegion(
+                    whole->texture, {whole->rect.x + col * tw, whole->rect.y + row * th, w, h},
+                    settings);
+            }
+    }
+    return set[0] ? &set : nullptr;
+}
+
 void BuildBackground(GameObject& root, int id) {
     GameObject* picture = GameObject::Create("Picture", &root);
     // The picture's centre sits this far above its ground line.
@@ -30,9 +65,26 @@ void BuildBackground(GameObject& root, int id) {
         (art::kBackgroundHeight * 0.5f - (art::kBackgroundHeight - art::kBackgroundGroundY)) /
         art::kBackgroundPixelsPerUnit;
     picture->transform().SetLocalPosition({0.f, above});
-    auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Sprites::Get("Images/Gameplay/Background/bg_" + std::to_string(id));
-    renderer->sortingOrder = kOrderBackground;
+    const TileSet* tiles = BackgroundTiles(id);
+    if (!tiles) return;
+    const float ppu = art::kBackgroundPixelsPerUnit;
+    const float left = -art::kBackgroundWidth * 0.5f / ppu;
+    const float top = art::kBackgroundHeight * 0.5f / ppu;
+    float y = top;
+    for (int row = 0; row < kTileRows; ++row) {
+        const engine::Sprite* first = (*tiles)[static_cast<size_t>(row * kTileColumns)];
+        y -= static_cast<float>(first->rect.height) / ppu;
+        float x = left;
+        for (int col = 0; col < kTileColumns; ++col) {
+            const engine::Sprite* tile = (*tiles)[static_cast<size_t>(row * kTileColumns + col)];
+            GameObject* go = GameObject::Create("Tile", picture);
+            go->transform().SetLocalPosition({x, y});
+            auto* renderer = go->AddComponent<engine::SpriteRenderer>();
+            renderer->sprite = tile;
+            renderer->sortingOrder = kOrderBackground;
+            x += static_cast<float>(tile->rect.width) / ppu;
+        }
+    }
 }
 
 // The boss stands in the upper half of the field; the play field scales its root by the

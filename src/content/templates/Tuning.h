@@ -1,8 +1,9 @@
 #pragma once
 #include "engine/math/Vec2.h"
 
-// The physical set-up of the play field's templates, chosen for a 9:16 field of 10 × 5.625
-// units (camera half-height 5) and the 0.02 s physics step. Gravity is the engine's 9.81.
+// The physical set-up of the play field's templates, chosen for a field 10 units high (camera
+// half-height 5) and 4.3 to 7.5 wide (screens from 9:21 to 3:4; 5.625 at 9:16), and the 0.02 s
+// physics step. Gravity is the engine's 9.81.
 namespace content::tuning {
 
 // Balls: one mass for every size, so that the per-size floor kicks (456.5 to 581 for one step)

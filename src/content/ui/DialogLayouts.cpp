@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ui/PlayScreens.h"
 #include "content/ui/UiKit.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogGameOver.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShrinkToFit.h"
 #include "engine/ui/Text.h"
 #include "screens/AdditionButton.h"
 #include "shop/DialogShopCanon.h"
@@ -39,8 +41,11 @@ namespace {
 using namespace content::ui;
 constexpr Image::Type kSliced = Image::Type::Sliced;
 
-// ---- look, canvas units (720 × 1280, y up) ----
+// ---- look, canvas units (720 wide, 1280 high on a 9:16 screen, y up) ----
 namespace look {
+// The room a panel keeps from the screen's edges; a screen too short (or narrow) for a panel,
+// its decorations and this margin shrinks the whole dialog.
+constexpr float kScreenMargin = 24.f;
 constexpr Color kBackdrop{0.04f, 0.06f, 0.17f, 0.72f};
 constexpr Color kTitleShadow{0.08f, 0.1f, 0.25f, 0.35f};
 constexpr float kRibbonHeight = 124.f;
@@ -65,12 +70,16 @@ struct Frame {
 
 // The parts every dialog shares: the popup's rectangle over the whole layer (with a canvas group,
 // so a closing dialog acts on no press), the backdrop that takes every press, and the panel.
-// `dim` false: a clear backdrop that lets presses through (the toast).
+// `dim` false: a clear backdrop that lets presses through (the toast). `above`: how far the
+// panel's decorations rise above its top edge; the dialog shrinks on a screen that cannot hold
+// the panel centred with them.
 template <class T>
-T* PopupFrame(GameObject& go, Vec2 panelSize, Frame& frame, bool dim = true) {
+T* PopupFrame(GameObject& go, Vec2 panelSize, Frame& frame, bool dim = true, float above = 0.f) {
     RectTransform* root = RectTransform::Ensure(&go);
     root->Stretch();
     go.AddComponent<engine::ui::CanvasGroup>();
+    go.AddComponent<engine::ui::ShrinkToFit>()->SetNeeded(
+        {panelSize.x + 2.f * look::kScreenMargin, panelSize.y + 2.f * (above + look::kScreenMargin)});
     Image* blur = AddImage(Fill("BackgroundBlur", root), "", Image::Type::Simple,
                            dim ? look::kBackdrop : Color::Clear(), dim);
     RectTransform* group = Node("Group", root, Anchor::Center, {0.f, 0.f}, panelSize);
@@ -142,8 +151,13 @@ Text* CoinAmount(RectTransform* cell, float font, Color color) {
 void BuildToast(GameObject& go) {
     Frame f;
     auto* toast = PopupFrame<Toast>(go, {600.f, 100.f}, f, false);
-    // In the open sky between the menu's title and its start prompt; the slide keeps this height.
-    f.group->SetAnchors({0.5f, 0.52f}, {0.5f, 0.52f});
+    // At the top of the menu's middle room, over the title or the sky above it, so that it never
+    // hides the start prompt or the mode cards: centred in a band 120 units high just below the
+    // room's top edge (the slide keeps this height).
+    RectTransform* band = TopBand("Band", f.root, 120.f);
+    band->SetAnchoredPosition({0.f, -kMenuMiddleTop});
+    f.group->transform().SetParent(&band->transform(), false);
+    f.group->SetAnchoredPosition({0.f, 0.f});
     // The blue card at a smaller border, so its rounded corners fit the short height. The card
     // takes the presses made on it; the rest of the screen stays in play.
     AddImage(Fill("Pill", f.group), art::kCard, kSliced, Palette::White, true)->SetPixelsPerUnitMultiplier(1.4f);
@@ -152,7 +166,8 @@ void BuildToast(GameObject& go) {
 
 void BuildLevelClear(GameObject& go) {
     Frame f;
-    auto* dialog = PopupFrame<DialogLevelClear>(go, {600.f, 720.f}, f);
+    // The stars rise 202 units above the panel (the middle one: 124 + 156 / 2).
+    auto* dialog = PopupFrame<DialogLevelClear>(go, {600.f, 720.f}, f, true, 202.f);
     dialog->RectTransform = f.root;
     dialog->Firework = engine::Sprites::Get(art::kConfetti);
     RectTransform* g = f.group;

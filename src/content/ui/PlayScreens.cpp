@@ -1,5 +1,6 @@
 #include "content/ui/PlayScreens.h"
 
+#include "content/ui/MenuColumn.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShrinkToFit.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
@@ -33,7 +35,9 @@ namespace {
 using namespace content::ui;
 constexpr Image::Type kSliced = Image::Type::Sliced;
 
-// ---- layout, canvas units (720 × 1280, y up) ----
+// ---- layout, canvas units (720 wide, 1280 high on a 9:16 screen, y up) ----
+// The bars keep to the screen's top and bottom edges; on taller screens the room between them
+// grows, on wider ones it shrinks and the menu's middle column shrinks with it.
 namespace layout {
 // Shared by both screens, so the coin counter stays put when they swap.
 constexpr Vec2 kCoinPillPos{24.f, -24.f};
@@ -59,11 +63,24 @@ constexpr float kRoundButton = 100.f;
 constexpr float kColumnGap = 14.f;
 constexpr Vec2 kModeAreaPos{0.f, -214.f};  // centre of the level card (and later the mode cards)
 constexpr Vec2 kModeAreaSize{360.f, 116.f};
-constexpr float kTitleY = 872.f;     // from the bottom
-constexpr float kModeCardY = 675.f;  // the mode switch's window, between the title and the prompt
+// The middle column: the title, the mode cards, the start prompt and its slide hint, laid out
+// for a 9:16 screen where it stands from 300 to 930 above the bottom edge. It keeps to the room
+// between the bars' contents (the level ribbon above, the upgrade cards below), centred in it,
+// and shrinks when that room is shorter than the column.
+constexpr Vec2 kColumnSize{720.f, 630.f};
+constexpr float kColumnBase = 300.f;                // where the column's bottom edge stands at 9:16
+constexpr float kMiddleTop = kMenuMiddleTop;        // below the level ribbon and the round buttons
+constexpr float kMiddleBottom = kMenuMiddleBottom;  // above the upgrade cards and their glow
+constexpr float kTitleY = 872.f - kColumnBase;      // from the column's bottom
+constexpr Vec2 kTitleSize{680.f, 116.f};
+constexpr float kModeCardY = 675.f - kColumnBase;  // between the title and the prompt
 constexpr Vec2 kModeCardSize{400.f, 130.f};
-constexpr float kPromptY = 500.f;
+constexpr float kPromptY = 500.f - kColumnBase;
 constexpr Vec2 kPromptSize{470.f, 104.f};
+// With the mode cards' slot shut (short screens, cards hidden): the title 50 units above the
+// prompt, and the column that much shorter.
+constexpr float kShutTitleY = kPromptY + kPromptSize.y / 2.f + 50.f + kTitleSize.y / 2.f;
+constexpr float kShutColumnHeight = kShutTitleY + kTitleSize.y / 2.f;
 constexpr float kMenuBottomHeight = 350.f;
 constexpr Vec2 kCardSize{240.f, 196.f};  // leaves the cannon room between the cards
 constexpr float kCardMargin = 12.f;
@@ -222,13 +239,14 @@ UpgradeCard BuildUpgradeCard(const char* name, RectTransform* parent, bool left,
 }
 
 // A big white title with a soft dark copy behind it, readable on light and dark backgrounds.
-void Title(RectTransform* parent, const char* text) {
+RectTransform* Title(RectTransform* parent, const char* text) {
     RectTransform* rt = Node("Title", parent, Anchor::Bottom, Anchor::Center,
-                             {0.f, layout::kTitleY}, {680.f, 140.f});
+                             {0.f, layout::kTitleY}, layout::kTitleSize);
     Label("Shadow", rt, text, 100.f, TextAnchor::MiddleCenter, Color{0.08f, 0.1f, 0.25f, 0.45f})
         ->rectTransform()
         ->SetAnchoredPosition({4.f, -7.f});
     Label("Text", rt, text, 100.f);
+    return rt;
 }
 
 // The mode switch's window with the normal-mode card; hidden until the menu shows it.
@@ -273,17 +291,33 @@ MenuUI* BuildMenu(RectTransform* canvas) {
                                  if (target) target->StartGame();
                              });
 
-        Title(center, "KESTRONY");
-        menu->ModeGame = BuildModeGame(center);
+        RectTransform* middle = Fill("Middle", center);
+        middle->SetOffsetMin({0.f, layout::kMiddleBottom});
+        middle->SetOffsetMax({0.f, -layout::kMiddleTop});
+        RectTransform* column =
+            Node("Column", middle, Anchor::Center, {0.f, 0.f}, layout::kColumnSize);
+        auto* fit = column->gameObject()->AddComponent<engine::ui::ShrinkToFit>();
+        fit->SetNeeded(layout::kColumnSize);
 
-        RectTransform* prompt = Node("SwipeToPlay", center, Anchor::Bottom, Anchor::Center,
+        RectTransform* title = Title(column, "KESTRONY");
+        menu->ModeGame = BuildModeGame(column);
+        auto* layoutColumn = column->gameObject()->AddComponent<MenuColumn>();
+        layoutColumn->Title = title;
+        layoutColumn->ModeCards = menu->ModeGame->gameObject();
+        layoutColumn->Fit = fit;
+        layoutColumn->OpenHeight = layout::kColumnSize.y;
+        layoutColumn->OpenTitleY = layout::kTitleY;
+        layoutColumn->ShutHeight = layout::kShutColumnHeight;
+        layoutColumn->ShutTitleY = layout::kShutTitleY;
+
+        RectTransform* prompt = Node("SwipeToPlay", column, Anchor::Bottom, Anchor::Center,
                                      {0.f, layout::kPromptY}, layout::kPromptSize);
         AddImage(prompt, art::kPanel, kSliced);
         menu->TextSwipeToPlay = Label("TextSwipeToPlay", prompt, "SWIPE TO PLAY", 46.f,
                                       TextAnchor::MiddleCenter, Color{0.15f, 0.15f, 0.15f, 1.f});
         // The slide hint under the prompt: the track, the trailing marks behind the hand (1
         // nearest it) and the hand, looping.
-        RectTransform* hint = Node("SlideToShoot", center, Anchor::Bottom, Anchor::Center,
+        RectTransform* hint = Node("SlideToShoot", column, Anchor::Bottom, Anchor::Center,
                                    {0.f, layout::kPromptY - 112.f}, {320.f, 40.f});
         auto* slide = hint->gameObject()->AddComponent<SlideToShoot>();
         slide->ImageBar = AddImage(hint, "Images/UI/slide_bar", kSliced);

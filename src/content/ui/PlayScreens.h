@@ -15,6 +15,11 @@ namespace content {
 // Sort order of the screens' canvas; dialogs draw above it.
 inline constexpr int kPlayScreensSortOrder = 0;
 
+// The menu's middle room, between its bars' contents: this far from the screen's bottom and top
+// edges (canvas units). It holds the title and the start prompt; the toast shows at its top.
+inline constexpr float kMenuMiddleBottom = 290.f;
+inline constexpr float kMenuMiddleTop = 340.f;
+
 struct PlayScreens {
     engine::ui::Canvas* Canvas = nullptr;
     ::PlayUI* PlayUI = nullptr;

@@ -145,7 +145,7 @@ bool Application::Step() {
         haveLastTime_ = true;
     }
     RenderSystem& rs = renderSystem();
-    backend_->SetDesignAspect(rs.designAspect());
+    backend_->SetAspectRange(rs.aspectRange());
     const SizeInt size = backend_->outputSize();
     if (!(size == rs.windowSize())) rs.SetWindowSize(size);
     backend_->SetKeepScreenOn(Screen::sleepTimeout == Screen::kNeverSleep);

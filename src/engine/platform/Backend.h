@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/Image.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
@@ -25,9 +26,9 @@ class Backend : public RenderTarget {
     virtual double Now() const;
     // The last frame drawn, RGBA rows top to bottom; false when this backend keeps none.
     virtual bool ReadPixels(Image& out);
-    // The shape of the game's screen (width / height, 0: the whole window), so that device
-    // positions are reported in screen pixels.
-    virtual void SetDesignAspect(float) {}
+    // The shapes the game's screen may take (see Letterbox), so that device positions are
+    // reported in screen pixels.
+    virtual void SetAspectRange(Letterbox::Range) {}
     virtual void SetKeepScreenOn(bool) {}
     virtual bool OpenURL(const char* url);
 };

@@ -115,7 +115,7 @@ void SdlBackend::UpdateGeometry() {
     int pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &pw, &ph);
     const SizeInt pixels = outputSize();
-    translator_.SetGeometry({pw, ph}, pixels, Letterbox::Fit(pixels, designAspect_));
+    translator_.SetGeometry({pw, ph}, pixels, Letterbox::Fit(pixels, aspects_));
 }
 
 void SdlBackend::Render(const RenderFrame& frame) {
@@ -149,9 +149,9 @@ double SdlBackend::Now() const {
 
 bool SdlBackend::ReadPixels(Image& out) { return drawer_->ReadPixels(out); }
 
-void SdlBackend::SetDesignAspect(float aspect) {
-    if (aspect == designAspect_) return;
-    designAspect_ = aspect;
+void SdlBackend::SetAspectRange(Letterbox::Range range) {
+    if (range == aspects_) return;
+    aspects_ = range;
     UpdateGeometry();
 }
 

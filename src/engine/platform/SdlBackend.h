@@ -5,6 +5,7 @@
 #include "engine/platform/Backend.h"
 #include "engine/platform/SdlEventTranslator.h"
 #include "engine/platform/SdlRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -44,7 +45,7 @@ class SdlBackend : public Backend {
     void WaitEvents(double seconds) override;
     double Now() const override;
     bool ReadPixels(Image& out) override;
-    void SetDesignAspect(float aspect) override;
+    void SetAspectRange(Letterbox::Range range) override;
     void SetKeepScreenOn(bool on) override;
     bool OpenURL(const char* url) override;
 
@@ -62,7 +63,7 @@ class SdlBackend : public Backend {
     std::unique_ptr<SdlRenderer> drawer_;
     SdlEventTranslator translator_;
     bool keepScreenOn_ = false;
-    float designAspect_ = 9.f / 16.f;
+    Letterbox::Range aspects_ = RenderSystem::kDefaultAspects;
 };
 
 }  // namespace engine

@@ -33,13 +33,13 @@ void RenderSystem::SetTarget(RenderTarget* target) {
 
 void RenderSystem::SetWindowSize(SizeInt window) {
     window_ = window;
-    viewport_ = Letterbox::Fit(window, designAspect_);
+    viewport_ = Letterbox::Fit(window, aspects_);
     Screen::width = viewport_.width;
     Screen::height = viewport_.height;
 }
 
-void RenderSystem::SetDesignAspect(float aspect) {
-    designAspect_ = aspect;
+void RenderSystem::SetAspectRange(Letterbox::Range range) {
+    aspects_ = range;
     SetWindowSize(window_);
 }
 
@@ -48,22 +48,22 @@ void RenderSystem::SetReferenceResolution(Vec2 size) {
 }
 
 float RenderSystem::referenceScale() const {
-    return std::min(static_cast<float>(viewport_.width) / reference_.x,
-                    static_cast<float>(viewport_.height) / reference_.y);
+    return viewport_.width > 0 ? static_cast<float>(viewport_.width) / reference_.x : 1.f;
+}
+
+Vec2 RenderSystem::canvasSize() const {
+    if (viewport_.width <= 0 || viewport_.height <= 0) return reference_;
+    return {reference_.x, static_cast<float>(viewport_.height) / referenceScale()};
 }
 
 Vec2 RenderSystem::ScreenToReference(Vec2 screen) const {
     const float s = referenceScale();
-    const float ox = (static_cast<float>(viewport_.width) - reference_.x * s) * 0.5f;
-    const float oy = (static_cast<float>(viewport_.height) - reference_.y * s) * 0.5f;
-    return {(screen.x - ox) / s, (screen.y - oy) / s};
+    return {screen.x / s, screen.y / s};
 }
 
 Vec2 RenderSystem::ReferenceToScreen(Vec2 reference) const {
     const float s = referenceScale();
-    const float ox = (static_cast<float>(viewport_.width) - reference_.x * s) * 0.5f;
-    const float oy = (static_cast<float>(viewport_.height) - reference_.y * s) * 0.5f;
-    return {ox + reference.x * s, oy + reference.y * s};
+    return {reference.x * s, reference.y * s};
 }
 
 Camera* RenderSystem::mainCamera() const {
@@ -151,13 +151,11 @@ const RenderFrame& RenderSystem::BuildFrame() {
     }
     world_.Finish();
 
-    // Reference units (y up) to window pixels, centred in the viewport.
+    // Reference units (y up) to window pixels: the overlay covers the viewport.
     const float s = referenceScale();
-    const float ox = static_cast<float>(viewport_.x) +
-                     (static_cast<float>(viewport_.width) - reference_.x * s) * 0.5f;
-    const float bottom = static_cast<float>(viewport_.y + viewport_.height) -
-                         (static_cast<float>(viewport_.height) - reference_.y * s) * 0.5f;
-    overlay_.Begin({s, 0.f, 0.f, -s, ox, bottom}, viewport_);
+    overlay_.Begin({s, 0.f, 0.f, -s, static_cast<float>(viewport_.x),
+                    static_cast<float>(viewport_.y + viewport_.height)},
+                   viewport_);
     for (size_t i = 0; i < overlays_.size(); ++i) overlays_[i].drawer->DrawOverlay(overlay_);
     overlay_.Finish();
 

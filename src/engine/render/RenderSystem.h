@@ -4,6 +4,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/Rect.h"
 #include "engine/render/RenderFrame.h"
 
@@ -17,9 +18,14 @@ class OverlayDrawer;
 // Draws a world each frame, after every LateUpdate: the main camera's view of every visible
 // Renderer, sorted and batched, then the overlay drawers in screen space. Without a render
 // target nothing is drawn (BuildFrame still builds the lists, for tests).
+//
+// The screen fills the window while the window's shape lies within the allowed aspects and is
+// letterboxed to the nearest allowed aspect outside them (see Letterbox). The overlay is as wide
+// as the reference resolution and as tall as the screen's shape makes it at that width.
 class RenderSystem : public EngineSystem {
   public:
-    static constexpr float kDesignAspect = 9.f / 16.f;
+    // Portrait screens from 9:21 (tall phones) to 3:4 (tablets); wider windows get side bars.
+    static constexpr Letterbox::Range kDefaultAspects{9.f / 21.f, 3.f / 4.f};
 
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
@@ -33,17 +39,22 @@ class RenderSystem : public EngineSystem {
     void SetWindowSize(SizeInt window);
     SizeInt windowSize() const { return window_; }
     RectInt viewport() const { return viewport_; }
-    // Width / height of the letterboxed screen; 0 fills the window.
-    void SetDesignAspect(float aspect);
-    float designAspect() const { return designAspect_; }
+    // The shapes (width / height) the screen may take; outside them the window is letterboxed.
+    void SetAspectRange(Letterbox::Range range);
+    Letterbox::Range aspectRange() const { return aspects_; }
 
-    // The overlay's reference resolution (the UI's canvas size).
+    // The overlay's reference resolution: the layout's design size. Its width is the overlay's
+    // width on every screen.
     void SetReferenceResolution(Vec2 size);
     Vec2 referenceResolution() const { return reference_; }
-    // Screen pixels (y up, see Letterbox) to and from overlay reference units.
+    // The overlay's size in reference units: the reference width, and the screen's height at
+    // that scale (taller screens get more room, wider ones less).
+    Vec2 canvasSize() const;
+    // Screen pixels (y up, see Letterbox) to and from overlay reference units; both have their
+    // origin at the screen's bottom-left corner.
     Vec2 ScreenToReference(Vec2 screen) const;
     Vec2 ReferenceToScreen(Vec2 reference) const;
-    // Screen pixels per reference unit.
+    // Screen pixels per reference unit: the screen's width over the reference width.
     float referenceScale() const;
 
     Camera* mainCamera() const;
@@ -80,7 +91,7 @@ class RenderSystem : public EngineSystem {
     RenderTarget* target_ = nullptr;
     SizeInt window_{720, 1280};
     RectInt viewport_{0, 0, 720, 1280};
-    float designAspect_ = kDesignAspect;
+    Letterbox::Range aspects_ = kDefaultAspects;
     Vec2 reference_{720.f, 1280.f};
     std::vector<Renderer*> renderers_;  // creation-ordered registration, holes compacted per frame
     int holes_ = 0;

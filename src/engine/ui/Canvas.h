@@ -6,9 +6,10 @@
 
 namespace engine::ui {
 
-// A screen-space overlay canvas: the root of a UI tree, covering the overlay's reference
-// resolution (720 × 1280 unless the render system is told otherwise), which the render system
-// fits into the letterboxed viewport. Root canvases are drawn in ascending sort order (equal
+// A screen-space overlay canvas: the root of a UI tree, covering the whole screen. It is as wide
+// as the reference resolution (720 unless the render system is told otherwise) and as tall as
+// the screen's shape makes it at that width: 1280 on a 9:16 screen, more on taller ones, less
+// on wider ones. Anchors keep a layout's edges on the screen's edges. Root canvases are drawn in ascending sort order (equal
 // orders in the order they were enabled), each tree in hierarchy order; pointers reach the
 // topmost. A canvas below another canvas is part of that canvas's tree.
 //
@@ -23,7 +24,7 @@ public:
     void SetSortOrder(int order) { sortOrder_ = order; }
     // True when no canvas is above this one.
     bool isRootCanvas() const;
-    // The canvas's size in canvas units (the reference resolution).
+    // The canvas's size in canvas units (see above).
     Vec2 size() const;
 
 protected:

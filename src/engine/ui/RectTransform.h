@@ -29,7 +29,8 @@ class RectMask2D;
 // rectangles changing size move their children at the next layout (every drawn frame) or read.
 //
 // Canvas space: the overlay's reference units, origin at the bottom-left, y up; a root canvas
-// covers (0, 0)..(720, 1280) and its descendants' world positions are in that space.
+// covers (0, 0)..(canvas size: 720 × 1280 on a 9:16 screen) and its descendants' world positions
+// are in that space.
 class RectTransform final : public Component {
 public:
     enum class Axis : uint8_t { Horizontal, Vertical };

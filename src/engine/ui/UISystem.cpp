@@ -36,7 +36,7 @@ UISystem::UISystem(World& world) : world_(world) {
 // The render system goes with the same world; nothing to unhook.
 UISystem::~UISystem() = default;
 
-Vec2 UISystem::canvasSize() const { return render_ ? render_->referenceResolution() : kDefaultReferenceResolution; }
+Vec2 UISystem::canvasSize() const { return render_ ? render_->canvasSize() : kDefaultReferenceResolution; }
 
 Vec2 UISystem::ScreenToCanvas(Vec2 screen) const { return render_ ? render_->ScreenToReference(screen) : screen; }
 
@@ -119,6 +119,11 @@ void UISystem::DrawNode(GameObject* go, const RectTransform* parent, const Affin
     const auto& kids = t.children();
     for (size_t i = 0; i < kids.size(); ++i) DrawNode(kids[i]->gameObject(), rt, model, alpha, context);
     if (clipped) context.list->PopClip();
+}
+
+void UISystem::OnUpdate(float) {
+    for (Canvas* canvas : canvases_)
+        if (canvas->isRootCanvas()) PlaceRootCanvas(canvas);
 }
 
 void UISystem::OnLateUpdate(float) {

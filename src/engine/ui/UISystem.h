@@ -23,13 +23,14 @@ struct UIDrawContext;
 // render system's overlay pass every rendered frame, and finds the topmost raycast target under
 // a point for the event system. Made on first use (the first canvas enabled).
 class UISystem : public EngineSystem, public OverlayDrawer {
-public:
+  public:
     static constexpr Vec2 kDefaultReferenceResolution{720.f, 1280.f};
 
     explicit UISystem(World& world);
     ~UISystem() override;
 
-    // Canvas size in canvas units: the render system's reference resolution.
+    // Canvas size in canvas units: the reference width, and as tall as the screen's shape makes
+    // it (the render system's canvas size).
     Vec2 canvasSize() const;
     // Converts the render system's screen pixels (y up from the viewport's bottom-left) to canvas
     // units.
@@ -44,6 +45,9 @@ public:
     // Places a root canvas over the whole canvas space (done every frame for every root canvas).
     void PlaceRootCanvas(Canvas* canvas);
 
+    // Places every root canvas over the canvas space as it is now, so that the frame's late
+    // updates read rectangles of the current screen (after a resize, say).
+    void OnUpdate(float dt) override;
     // Draws every root canvas (OverlayDrawer).
     void DrawOverlay(DrawList& overlay) override;
     // Without a render target nothing is drawn: the trees are still laid out every frame, so
@@ -54,16 +58,16 @@ public:
 
     int canvasCount() const { return static_cast<int>(canvases_.size()); }
 
-private:
+  private:
     friend class Canvas;
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
     void SortCanvases();
-    void DrawNode(GameObject* go, const RectTransform* parent, const Affine2D& parentModel, float alpha,
-                  UIDrawContext& context);
+    void DrawNode(GameObject* go, const RectTransform* parent, const Affine2D& parentModel,
+                  float alpha, UIDrawContext& context);
     void LayoutNode(GameObject* go, const RectTransform* parent);
-    GameObject* RaycastNode(GameObject* go, const RectTransform* parent, const Affine2D& parentModel,
-                            Vec2 point, bool blocked);
+    GameObject* RaycastNode(GameObject* go, const RectTransform* parent,
+                            const Affine2D& parentModel, Vec2 point, bool blocked);
 
     World& world_;
     RenderSystem* render_ = nullptr;

@@ -13,7 +13,8 @@ class InputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Input::Reset();
-        // A 900×800 window of points shown at twice the pixels, letterboxed to 900×1600.
+        // A 900×800 window of points shown at twice the pixels, with a 900×1600 viewport in its
+        // middle.
         translator.SetGeometry({900, 800}, {1800, 1600}, {450, 0, 900, 1600});
     }
     void TearDown() override { Input::Reset(); }

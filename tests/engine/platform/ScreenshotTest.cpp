@@ -85,7 +85,8 @@ TEST(Screenshot, WideTargetsAreLetterboxedNotStretched) {
     ASSERT_TRUE(offscreen->ReadPixels(img));
     ExpectColor(img, 5, 180, {0, 0, 0});      // left bar
     ExpectColor(img, 634, 180, {0, 0, 0});    // right bar
-    ExpectColor(img, 230, 20, {0, 0, 128});   // inside the 203-pixel-wide viewport
+    ExpectColor(img, 190, 20, {0, 0, 128});   // inside the 270-pixel-wide viewport (3:4)
+    ExpectColor(img, 180, 20, {0, 0, 0});     // just left of it
     ExpectColor(img, 320, 180, {255, 0, 0});  // centre
     // The square stays square: 36 pixels per unit both ways.
     ExpectColor(img, 320 + 16, 180 + 16, {255, 0, 0});
