@@ -1,5 +1,6 @@
 #include "dialogs/DialogPause.h"
 
+#include "data/Preference.h"
 #include "dialogs/DialogManager.h"
 #include "engine/ui/Button.h"
 #include "gameplay/PlayController.h"
@@ -37,5 +38,9 @@ void DialogPause::Menu() {
     if (!IsOpen()) return;
     Hide();
     ::PlayController* play = PlayController();
-    if (play && play->GameStatus == Status::PLAYING) play->ContinueGameOver();
+    if (play && play->GameStatus == Status::PLAYING) {
+        play->ContinueGameOver();
+        // Coins picked up in the abandoned run are kept.
+        Preference::Instance().SaveData();
+    }
 }

@@ -147,8 +147,9 @@ TEST_F(PauseTest, MenuAbandonsTheRunWithoutALossAndWithTheRecordIntact) {
     data().FirstDie = true;
     data().NumLose = 3;
     data().HighPercent = 41;
-    data().Coin = 500;
+    data().Coin = 0;
     PlayWithBallsAndBullets();
+    data().Coin = 500;  // picked up during the run
     const DataGame kept = data();
     PressKey(engine::KeyCode::Escape);
     RunSeconds(0.5f);
@@ -168,6 +169,8 @@ TEST_F(PauseTest, MenuAbandonsTheRunWithoutALossAndWithTheRecordIntact) {
     EXPECT_EQ(data().HighPercent, kept.HighPercent);
     EXPECT_EQ(data().NumPlay, kept.NumPlay);
     EXPECT_TRUE(data().FirstDie);
+    EXPECT_NE(store.GetString("Kestrony").find("<Coin>500</Coin>"), std::string::npos)
+        << "the coins of the abandoned run reach the store";
 
     // The next run starts as any other.
     play->StartGame();

@@ -273,7 +273,7 @@ void BuildQuit(GameObject& go) {
     auto* dialog = PopupFrame<DialogQuit>(go, {580.f, 440.f}, f);
     RectTransform* g = f.group;
     Panel(g, "orange", "Quit Kestrony?");
-    Caption("Caption", g, -160.f, "Your progress is saved.");
+    dialog->TextCaption = Caption("Caption", g, -160.f, "Your progress is saved.");
     dialog->ButtonBackdrop = BackdropButton(dialog->BackgroundBlur.Get());
     dialog->ButtonQuit =
         TextButton("ButtonQuit", g, 84.f, {240.f, 100.f}, "red", "QUIT", nullptr, 40.f);
