@@ -28,6 +28,9 @@ class Font {
     static Font* Default();
     // Used by the next Default() that has not loaded yet (the --font setting).
     static void SetDefaultPath(std::string path);
+    // The first of `paths` that loads (empty ones are skipped); null when none does.
+    static std::unique_ptr<Font> LoadFirst(const std::vector<std::string>& paths);
+    // Null, with one warning naming the reason, unless the file passes FontFileCheck.
     static std::unique_ptr<Font> Load(const std::string& path);
     static std::unique_ptr<Font> FromMemory(std::vector<unsigned char> bytes, std::string name);
     ~Font();
@@ -39,6 +42,7 @@ class Font {
     float descent() const { return descent_; }  // below the baseline, negative
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
+    // 0 (the missing glyph) for a codepoint the font lacks.
     int GlyphIndex(uint32_t codepoint);
     float Advance(int glyph);                  // per em
     float Kerning(int left, int right) const;  // per em
@@ -54,6 +58,7 @@ class Font {
   private:
     struct Impl;
     Font(std::unique_ptr<Impl> impl, std::string name);
+    int FindGlyph(uint32_t codepoint) const;
     GlyphImage Rasterize(int glyph, int pixelSize);
 
     std::unique_ptr<Impl> impl_;
@@ -61,7 +66,7 @@ class Font {
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.f;
     int latin1_[256];
     std::unordered_map<uint32_t, int> otherGlyphs_;
-    std::vector<float> advances_;
+    std::vector<float> advances_;  // one per glyph: GlyphIndex stays below its size
     std::unordered_map<uint64_t, GlyphImage> glyphs_;
     std::vector<unsigned char> scratch_;
 };
