@@ -167,16 +167,16 @@ const GlyphImage& Font::Glyph(int glyph, int pixelSize) {
     return glyphs_.emplace(key, Rasterize(glyph, pixelSize)).first->second;
 }
 
-GlyphImage Font::Rasterize(int glyph, int pixelSize) {
-    ++g_rasterized;
-    GlyphImage out;
-    if (glyph < 0 || static_cast<size_t>(glyph) >= advances_.size()) return out;
-    const float scale = impl_->emScale * static_cast<float>(pixelSize);
+bool Font::Coverage(int glyph, int pixelSize, std::vector<unsigned char>& pixels, RectInt& box) {
+    box = {};
+    if (glyph < 0 || static_cast<size_t>(glyph) >= advances_.size()) return false;
+    if (pixelSize <= 0 || pixelSize > kBuckets[sizeof(kBuckets) / sizeof(kBuckets[0]) - 1])
+        return false;
     stbtt_vertex* vertices = nullptr;
     const int count = stbtt_GetGlyphShape(&impl_->info, glyph, &vertices);
     if (count <= 0 || !vertices) {
         stbtt_FreeShape(&impl_->info, vertices);
-        return out;
+        return false;
     }
     // The bitmap covers the header's box and every point of the outline: the rasteriser
     // writes out of bounds for edges outside it, and a damaged header box may not hold them.
@@ -184,13 +184,14 @@ GlyphImage Font::Rasterize(int glyph, int pixelSize) {
     stbtt_GetGlyphBox(&impl_->info, glyph, &bx0, &by0, &bx1, &by1);
     for (int i = 0; i < count; ++i) {
         const stbtt_vertex& v = vertices[i];
-        bx0 = std::min({bx0, int{v.x}}), bx1 = std::max({bx1, int{v.x}});
-        by0 = std::min({by0, int{v.y}}), by1 = std::max({by1, int{v.y}});
+        bx0 = std::min(bx0, int{v.x}), bx1 = std::max(bx1, int{v.x});
+        by0 = std::min(by0, int{v.y}), by1 = std::max(by1, int{v.y});
         if (v.type == STBTT_vcurve || v.type == STBTT_vcubic) {
-            bx0 = std::min({bx0, int{v.cx}}), bx1 = std::max({bx1, int{v.cx}});
-            by0 = std::min({by0, int{v.cy}}), by1 = std::max({by1, int{v.cy}});
+            bx0 = std::min(bx0, int{v.cx}), bx1 = std::max(bx1, int{v.cx});
+            by0 = std::min(by0, int{v.cy}), by1 = std::max(by1, int{v.cy});
         }
     }
+    const float scale = impl_->emScale * static_cast<float>(pixelSize);
     const int ix0 = static_cast<int>(std::floor(static_cast<float>(bx0) * scale));
     const int iy0 = static_cast<int>(std::floor(static_cast<float>(-by1) * scale));
     const int ix1 = static_cast<int>(std::ceil(static_cast<float>(bx1) * scale));
@@ -199,20 +200,29 @@ GlyphImage Font::Rasterize(int glyph, int pixelSize) {
     const int limit = 4 * pixelSize + 64;  // far beyond any real glyph
     if (w <= 0 || h <= 0 || w > limit || h > limit) {
         stbtt_FreeShape(&impl_->info, vertices);
-        return out;
+        return false;
     }
+    pixels.assign(static_cast<size_t>(w) * h, 0);
+    stbtt__bitmap bitmap{w, h, w, pixels.data()};
+    stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, 0.f, 0.f, ix0, iy0, 1,
+                    impl_->info.userdata);
+    stbtt_FreeShape(&impl_->info, vertices);
+    box = {ix0, iy0, w, h};
+    return true;
+}
+
+GlyphImage Font::Rasterize(int glyph, int pixelSize) {
+    ++g_rasterized;
+    GlyphImage out;
+    RectInt box;
+    if (!Coverage(glyph, pixelSize, scratch_, box)) return out;
+    const int w = box.width, h = box.height;
     // A ring of transparent white around the coverage keeps filtered edges from darkening.
     AtlasRegion region;
     if (!TextureAtlas::Shared().Allocate(w + 2, h + 2, region)) {
         Log::Warning("glyph %d at %d px does not fit the atlas", glyph, pixelSize);
-        stbtt_FreeShape(&impl_->info, vertices);
         return out;
     }
-    scratch_.assign(static_cast<size_t>(w) * h, 0);
-    stbtt__bitmap bitmap{w, h, w, scratch_.data()};
-    stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, 0.f, 0.f, ix0, iy0, 1,
-                    impl_->info.userdata);
-    stbtt_FreeShape(&impl_->info, vertices);
     Image& page = Textures::MutablePixels(region.texture);
     const RectInt r = region.rect;
     for (int y = 0; y < r.height; ++y)
@@ -225,10 +235,10 @@ GlyphImage Font::Rasterize(int glyph, int pixelSize) {
     Textures::MarkChanged(region.texture, r);
     out.texture = region.texture;
     out.rect = {r.x + 1, r.y + 1, w, h};
-    out.x0 = static_cast<float>(ix0);
-    out.y0 = static_cast<float>(iy0);
-    out.x1 = static_cast<float>(ix1);
-    out.y1 = static_cast<float>(iy1);
+    out.x0 = static_cast<float>(box.x);
+    out.y0 = static_cast<float>(box.y);
+    out.x1 = static_cast<float>(box.xMax());
+    out.y1 = static_cast<float>(box.yMax());
     return out;
 }
 

@@ -49,6 +49,10 @@ class Font {
     // The glyph at `pixelSize` (use PixelBucket), rasterised now if it is new.
     const GlyphImage& Glyph(int glyph, int pixelSize);
 
+    // The glyph's coverage at `pixelSize`, one byte a pixel row by row, and its box in pixels
+    // relative to the pen (y down), without touching the atlas; false for a blank glyph.
+    bool Coverage(int glyph, int pixelSize, std::vector<unsigned char>& pixels, RectInt& box);
+
     // The raster size used for text that covers `pixels` per em on screen: the next of a
     // fixed set of sizes, so that scaling text reuses a few rasterisations.
     static int PixelBucket(float pixels);
