@@ -1,9 +1,10 @@
 #include "engine/render/Font.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "engine/render/FontFileCheck.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/util/Log.h"
 
@@ -27,22 +28,6 @@ uint64_t g_rasterized = 0;
 std::string& DefaultPathSetting() {
     static std::string path;
     return path;
-}
-
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    if (size <= 0) {
-        std::fclose(f);
-        return false;
-    }
-    out.resize(static_cast<size_t>(size));
-    const size_t got = std::fread(out.data(), 1, out.size(), f);
-    std::fclose(f);
-    return got == out.size();
 }
 
 constexpr int kBuckets[] = {8,  10, 12, 14, 16, 18,  20,  24,  28,  32,  36,  40, 48,
@@ -72,11 +57,18 @@ Font::Font(std::unique_ptr<Impl> impl, std::string name)
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::FromMemory(std::vector<unsigned char> bytes, std::string name) {
+    // stb_truetype trusts the file; only a font that passed the check reaches it.
+    const std::string problem = FontFileCheck::Check(bytes.data(), bytes.size());
+    if (!problem.empty()) {
+        Log::Warning("font '%s' not used: %s", name.c_str(), problem.c_str());
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     impl->data = std::move(bytes);
     const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
-        Log::Error("'%s' is not a TrueType font", name.c_str());
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset) ||
+        impl->info.numGlyphs <= 0) {
+        Log::Warning("font '%s' not used: not a TrueType font", name.c_str());
         return nullptr;
     }
     return std::unique_ptr<Font>(new Font(std::move(impl), std::move(name)));
@@ -84,8 +76,20 @@ std::unique_ptr<Font> Font::FromMemory(std::vector<unsigned char> bytes, std::st
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
     std::vector<unsigned char> bytes;
-    if (!ReadFile(path, bytes)) return nullptr;
+    std::string problem;
+    if (!FontFileCheck::ReadFile(path, bytes, problem)) {
+        Log::Warning("font '%s' not used: %s", path.c_str(), problem.c_str());
+        return nullptr;
+    }
     return FromMemory(std::move(bytes), path);
+}
+
+std::unique_ptr<Font> Font::LoadFirst(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        if (auto font = Load(path)) return font;
+    }
+    return nullptr;
 }
 
 void Font::SetDefaultPath(std::string path) { DefaultPathSetting() = std::move(path); }
@@ -96,34 +100,35 @@ Font* Font::Default() {
     if (tried) return font.get();
     tried = true;
     const char* env = std::getenv("KESTRONY_FONT");
-    const std::string candidates[] = {
+    font = LoadFirst({
         env ? env : "",
         DefaultPathSetting(),
         "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    };
-    for (const std::string& path : candidates) {
-        if (path.empty()) continue;
-        font = Load(path);
-        if (font) {
-            Log::Debug("font: %s", path.c_str());
-            return font.get();
-        }
-        Log::Warning("cannot read font '%s'", path.c_str());
-    }
-    Log::Error("no font found: texts are not drawn (set KESTRONY_FONT)");
-    return nullptr;
+    });
+    if (font)
+        Log::Debug("font: %s", font->name().c_str());
+    else
+        Log::Error("no font found: texts are not drawn (set KESTRONY_FONT)");
+    return font.get();
+}
+
+int Font::FindGlyph(uint32_t codepoint) const {
+    if (codepoint > 0x10FFFF) return 0;  // stb_truetype takes an int
+    const int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    // A character map may name glyphs the font does not have.
+    return g > 0 && static_cast<size_t>(g) < advances_.size() ? g : 0;
 }
 
 int Font::GlyphIndex(uint32_t codepoint) {
     if (codepoint < 256) {
         int& g = latin1_[codepoint];
-        if (g < 0) g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+        if (g < 0) g = FindGlyph(codepoint);
         return g;
     }
     auto it = otherGlyphs_.find(codepoint);
     if (it != otherGlyphs_.end()) return it->second;
-    const int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    const int g = FindGlyph(codepoint);
     otherGlyphs_.emplace(codepoint, g);
     return g;
 }
@@ -140,7 +145,8 @@ float Font::Advance(int glyph) {
 }
 
 float Font::Kerning(int left, int right) const {
-    if (left <= 0 || right <= 0) return 0.f;
+    const int glyphs = static_cast<int>(advances_.size());
+    if (left <= 0 || right <= 0 || left >= glyphs || right >= glyphs) return 0.f;
     return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, left, right)) *
            impl_->emScale;
 }
@@ -161,22 +167,62 @@ const GlyphImage& Font::Glyph(int glyph, int pixelSize) {
     return glyphs_.emplace(key, Rasterize(glyph, pixelSize)).first->second;
 }
 
+bool Font::Coverage(int glyph, int pixelSize, std::vector<unsigned char>& pixels, RectInt& box) {
+    box = {};
+    if (glyph < 0 || static_cast<size_t>(glyph) >= advances_.size()) return false;
+    if (pixelSize <= 0 || pixelSize > kBuckets[sizeof(kBuckets) / sizeof(kBuckets[0]) - 1])
+        return false;
+    stbtt_vertex* vertices = nullptr;
+    const int count = stbtt_GetGlyphShape(&impl_->info, glyph, &vertices);
+    if (count <= 0 || !vertices) {
+        stbtt_FreeShape(&impl_->info, vertices);
+        return false;
+    }
+    // The bitmap covers the header's box and every point of the outline: the rasteriser
+    // writes out of bounds for edges outside it, and a damaged header box may not hold them.
+    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    stbtt_GetGlyphBox(&impl_->info, glyph, &bx0, &by0, &bx1, &by1);
+    for (int i = 0; i < count; ++i) {
+        const stbtt_vertex& v = vertices[i];
+        bx0 = std::min(bx0, int{v.x}), bx1 = std::max(bx1, int{v.x});
+        by0 = std::min(by0, int{v.y}), by1 = std::max(by1, int{v.y});
+        if (v.type == STBTT_vcurve || v.type == STBTT_vcubic) {
+            bx0 = std::min(bx0, int{v.cx}), bx1 = std::max(bx1, int{v.cx});
+            by0 = std::min(by0, int{v.cy}), by1 = std::max(by1, int{v.cy});
+        }
+    }
+    const float scale = impl_->emScale * static_cast<float>(pixelSize);
+    const int ix0 = static_cast<int>(std::floor(static_cast<float>(bx0) * scale));
+    const int iy0 = static_cast<int>(std::floor(static_cast<float>(-by1) * scale));
+    const int ix1 = static_cast<int>(std::ceil(static_cast<float>(bx1) * scale));
+    const int iy1 = static_cast<int>(std::ceil(static_cast<float>(-by0) * scale));
+    const int w = ix1 - ix0, h = iy1 - iy0;
+    const int limit = 4 * pixelSize + 64;  // far beyond any real glyph
+    if (w <= 0 || h <= 0 || w > limit || h > limit) {
+        stbtt_FreeShape(&impl_->info, vertices);
+        return false;
+    }
+    pixels.assign(static_cast<size_t>(w) * h, 0);
+    stbtt__bitmap bitmap{w, h, w, pixels.data()};
+    stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, 0.f, 0.f, ix0, iy0, 1,
+                    impl_->info.userdata);
+    stbtt_FreeShape(&impl_->info, vertices);
+    box = {ix0, iy0, w, h};
+    return true;
+}
+
 GlyphImage Font::Rasterize(int glyph, int pixelSize) {
     ++g_rasterized;
     GlyphImage out;
-    const float scale = impl_->emScale * static_cast<float>(pixelSize);
-    int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
-    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &ix0, &iy0, &ix1, &iy1);
-    const int w = ix1 - ix0, h = iy1 - iy0;
-    if (w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(&impl_->info, glyph)) return out;
+    RectInt box;
+    if (!Coverage(glyph, pixelSize, scratch_, box)) return out;
+    const int w = box.width, h = box.height;
     // A ring of transparent white around the coverage keeps filtered edges from darkening.
     AtlasRegion region;
     if (!TextureAtlas::Shared().Allocate(w + 2, h + 2, region)) {
         Log::Warning("glyph %d at %d px does not fit the atlas", glyph, pixelSize);
         return out;
     }
-    scratch_.assign(static_cast<size_t>(w) * h, 0);
-    stbtt_MakeGlyphBitmap(&impl_->info, scratch_.data(), w, h, w, scale, scale, glyph);
     Image& page = Textures::MutablePixels(region.texture);
     const RectInt r = region.rect;
     for (int y = 0; y < r.height; ++y)
@@ -189,10 +235,10 @@ GlyphImage Font::Rasterize(int glyph, int pixelSize) {
     Textures::MarkChanged(region.texture, r);
     out.texture = region.texture;
     out.rect = {r.x + 1, r.y + 1, w, h};
-    out.x0 = static_cast<float>(ix0);
-    out.y0 = static_cast<float>(iy0);
-    out.x1 = static_cast<float>(ix1);
-    out.y1 = static_cast<float>(iy1);
+    out.x0 = static_cast<float>(box.x);
+    out.y0 = static_cast<float>(box.y);
+    out.x1 = static_cast<float>(box.xMax());
+    out.y1 = static_cast<float>(box.yMax());
     return out;
 }
 

@@ -28,6 +28,9 @@ class Font {
     static Font* Default();
     // Used by the next Default() that has not loaded yet (the --font setting).
     static void SetDefaultPath(std::string path);
+    // The first of `paths` that loads (empty ones are skipped); null when none does.
+    static std::unique_ptr<Font> LoadFirst(const std::vector<std::string>& paths);
+    // Null, with one warning naming the reason, unless the file passes FontFileCheck.
     static std::unique_ptr<Font> Load(const std::string& path);
     static std::unique_ptr<Font> FromMemory(std::vector<unsigned char> bytes, std::string name);
     ~Font();
@@ -39,11 +42,16 @@ class Font {
     float descent() const { return descent_; }  // below the baseline, negative
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
+    // 0 (the missing glyph) for a codepoint the font lacks.
     int GlyphIndex(uint32_t codepoint);
     float Advance(int glyph);                  // per em
     float Kerning(int left, int right) const;  // per em
     // The glyph at `pixelSize` (use PixelBucket), rasterised now if it is new.
     const GlyphImage& Glyph(int glyph, int pixelSize);
+
+    // The glyph's coverage at `pixelSize`, one byte a pixel row by row, and its box in pixels
+    // relative to the pen (y down), without touching the atlas; false for a blank glyph.
+    bool Coverage(int glyph, int pixelSize, std::vector<unsigned char>& pixels, RectInt& box);
 
     // The raster size used for text that covers `pixels` per em on screen: the next of a
     // fixed set of sizes, so that scaling text reuses a few rasterisations.
@@ -54,6 +62,7 @@ class Font {
   private:
     struct Impl;
     Font(std::unique_ptr<Impl> impl, std::string name);
+    int FindGlyph(uint32_t codepoint) const;
     GlyphImage Rasterize(int glyph, int pixelSize);
 
     std::unique_ptr<Impl> impl_;
@@ -61,7 +70,7 @@ class Font {
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.f;
     int latin1_[256];
     std::unordered_map<uint32_t, int> otherGlyphs_;
-    std::vector<float> advances_;
+    std::vector<float> advances_;  // one per glyph: GlyphIndex stays below its size
     std::unordered_map<uint64_t, GlyphImage> glyphs_;
     std::vector<unsigned char> scratch_;
 };

@@ -78,6 +78,12 @@ Camera* RenderSystem::mainCamera() const {
 
 void RenderSystem::Register(Renderer* r) {
     if (r->registered_) return;
+    // Runs that never draw (headless) never reach BuildFrame's compaction, so the list is
+    // also squeezed here once holes make up half of it: growth stays bounded by the live
+    // renderers, at an amortised constant cost per registration.
+    if (!drawing_ && holes_ >= kMinHolesToCompact &&
+        static_cast<size_t>(holes_) * 2 >= renderers_.size())
+        Compact();
     // Keep creation order, so that equal sort keys fall back to it without a sort.
     r->registered_ = true;
     r->slot_ = static_cast<int32_t>(renderers_.size());
@@ -144,8 +150,10 @@ const RenderFrame& RenderSystem::BuildFrame() {
         RenderContext ctx;
         ctx.pixelsPerUnit = static_cast<float>(viewport_.height) / (2.f * size);
         // Renderers only register while visible; Draw must not enable or disable any.
+        drawing_ = true;
         for (size_t i = 0; i < renderers_.size(); ++i)
             if (Renderer* r = renderers_[i]) r->Draw(world_, ctx);
+        drawing_ = false;
     } else {
         world_.Begin(Affine2D::Identity(), viewport_);
     }

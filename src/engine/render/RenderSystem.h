@@ -72,6 +72,8 @@ class RenderSystem : public EngineSystem {
     DrawList& worldList() { return world_; }
     DrawList& overlayList() { return overlay_; }
     int rendererCount() const { return rendererCount_; }
+    // Slots in the registration list, live renderers and holes left by unregistered ones.
+    size_t rendererSlots() const { return renderers_.size(); }
     uint64_t framesRendered() const { return framesRendered_; }
 
   private:
@@ -93,8 +95,12 @@ class RenderSystem : public EngineSystem {
     RectInt viewport_{0, 0, 720, 1280};
     Letterbox::Range aspects_ = kDefaultAspects;
     Vec2 reference_{720.f, 1280.f};
-    std::vector<Renderer*> renderers_;  // creation-ordered registration, holes compacted per frame
+    static constexpr int kMinHolesToCompact = 64;
+    // Creation-ordered registration; holes are compacted per frame and whenever they reach
+    // half of the list.
+    std::vector<Renderer*> renderers_;
     int holes_ = 0;
+    bool drawing_ = false;  // the list is being walked: no compaction
     int rendererCount_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<OverlayEntry> overlays_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -207,6 +208,35 @@ TEST_F(RenderSystemTest, DrawsOnlyEnabledRenderersOnActiveObjects) {
     rs.BuildFrame();
     EXPECT_EQ(rs.worldList().triangleCount(), 4);
     EXPECT_EQ(rs.rendererCount(), 2);
+}
+
+// Headless runs never build a frame, so the registry must stay bounded by itself.
+TEST_F(RenderSystemTest, RegistryStaysBoundedWithoutDrawing) {
+    const Sprite* s = Sprites::FromImage(Image(10, 10, 0xFFFFFFFFu));
+    SpriteRenderer* first = Add(s, {0.f, 0.f}, 0);
+    SpriteRenderer* keep = Add(s, {1.f, 0.f}, 0);
+    SpriteRenderer* toggled = Add(s, {2.f, 0.f}, 0);
+    size_t peak = 0;
+    for (int cycle = 0; cycle < 20000; ++cycle) {
+        SpriteRenderer* shot = Add(s, {3.f, 0.f}, 0);
+        toggled->SetEnabled(cycle % 2 == 0);
+        Destroy(shot->gameObject());
+        world.Frame(1.f / 60.f);
+        peak = std::max(peak, rs.rendererSlots());
+    }
+    EXPECT_LE(peak, 200u);
+    EXPECT_EQ(rs.rendererCount(), 2);  // `toggled` ends disabled
+    // Compaction keeps creation order: equal keys still draw first, keep, toggled.
+    toggled->SetEnabled(true);
+    rs.BuildFrame();
+    EXPECT_EQ(rs.rendererSlots(), 3u);
+    const auto& idx = rs.worldList().sortedIndices();
+    ASSERT_EQ(idx.size(), 18u);
+    std::vector<float> xs;
+    for (size_t i = 0; i < idx.size(); i += 6)
+        xs.push_back(rs.worldList().vertices()[static_cast<size_t>(idx[i])].position.x);
+    EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
+    EXPECT_TRUE(first->isVisible() && keep->isVisible());
 }
 
 TEST_F(RenderSystemTest, ChildUnderRotatedScaledParentIsPlacedLikeItsTransform) {
