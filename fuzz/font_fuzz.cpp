@@ -1,6 +1,6 @@
 // libFuzzer target for the font loader: any bytes must be refused or load into a font whose
 // metrics, character map, kerning and every glyph outline can be read without a fault.
-// Seeds: fuzz/corpus-font (small synthetic fonts); system fonts may be added to a working
+// Seeds: fuzz/corpus/font (small synthetic fonts); system fonts may be added to a working
 // copy of it, e.g. cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf corpus/.
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed fonts of the font fuzz target into fuzz/corpus-font.
+"""Writes the seed fonts of the font fuzz target into fuzz/corpus/font.
 
 Small synthetic TrueType fonts, built here from nothing, that between them reach every part
 of the font loader: simple and composite outlines (byte, word and scaled placement, nested
@@ -240,7 +240,7 @@ def tables(long_loca, cmap_subtables, extra):
 
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__),
-                                                                 "corpus-font")
+                                                                 "corpus", "font")
     os.makedirs(out_dir, exist_ok=True)
     seeds = {
         "format4-gpos.ttf": font(tables(False, [(3, 1, cmap_format4())], {"GPOS": gpos()})),
