@@ -9,6 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-comfortaa fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri
+    appstream desktop-file-utils
 )
 
 missing=()
