@@ -15,6 +15,7 @@
 #include "dialogs/DialogSecondChance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -69,6 +70,9 @@ void PlayController::Start() {
 
 void PlayController::Update() {
     if (GameStatus == Status::PLAYING) _timePlay += engine::Time::deltaTime;
+    // The display stays on while a run is played; in the menu it sleeps as the system says.
+    engine::Screen::sleepTimeout = GameStatus == Status::PLAYING ? engine::Screen::kNeverSleep
+                                                                 : engine::Screen::kSystemSetting;
 }
 
 void PlayController::OnStageOpen() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/platform/WebPageHooks.h"
 #include "engine/render/Letterbox.h"
 #include "engine/util/Log.h"
 
@@ -111,6 +112,9 @@ void SdlBackend::SetDesignAspect(float aspect) {
 void SdlBackend::SetKeepScreenOn(bool on) {
     if (on == keepScreenOn_) return;
     keepScreenOn_ = on;
+#ifdef __EMSCRIPTEN__
+    WebPageHooks::SetKeepAwake(on);  // the page holds a wake lock; SDL has none there
+#endif
     if (on)
         SDL_DisableScreenSaver();
     else
