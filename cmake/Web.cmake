@@ -50,7 +50,8 @@ find_file(KESTRONY_WEB_FONT NAMES Comfortaa-Bold.ttf DejaVuSans-Bold.ttf
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 function(kestrony_web_targets)
-  # The page: site/index.html (our shell), index.js, index.wasm and index.data, for any static server.
+  # The page: site/index.html (our shell), index.js, index.wasm, index.data, the manifest with
+  # its icons and the service worker, for any static server.
   set(site "${CMAKE_BINARY_DIR}/site")
   set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
   set_target_properties(kestrony PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${site}"
@@ -63,6 +64,40 @@ function(kestrony_web_targets)
   else()
     message(WARNING "No Comfortaa or DejaVu font found: the page draws no text")
   endif()
+
+  # The icon tool runs under node at build time, reading and writing the host's files; its
+  # pictures are the manifest's icons, the favicon and the home-screen icon of iOS.
+  target_link_options(kestrony_icons PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
+                      "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KESTRONY_WEB_LIBRARY_FUNCS}")
+  set(icon_sizes 32 180 192 512)
+  set(maskable_sizes 192 512)
+  set(icons)
+  foreach(size ${icon_sizes})
+    list(APPEND icons "kestrony-${size}.png")
+  endforeach()
+  foreach(size ${maskable_sizes})
+    list(APPEND icons "kestrony-maskable-${size}.png")
+  endforeach()
+  list(TRANSFORM icons PREPEND "${site}/" OUTPUT_VARIABLE icon_paths)
+  add_custom_command(OUTPUT ${icon_paths}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+                     COMMAND kestrony_icons --out "${site}" ${icon_sizes}
+                     COMMAND kestrony_icons --out "${site}" --maskable ${maskable_sizes}
+                     DEPENDS kestrony_icons
+                     COMMENT "Drawing the page's icons")
+  add_custom_command(OUTPUT "${site}/manifest.webmanifest"
+                     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${site}/"
+                     DEPENDS "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest")
+  # Last: the loading bar's sizes into index.html, then the service worker over every file.
+  set(site_files index.html index.js index.wasm index.data manifest.webmanifest ${icons})
+  string(REPLACE ";" "," site_files "${site_files}")
+  add_custom_command(OUTPUT "${site}/sw.js"
+                     COMMAND ${CMAKE_COMMAND} "-DSITE=${site}" "-DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js"
+                             "-DFILES=${site_files}" -P "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
+                     DEPENDS kestrony "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
+                             "${site}/manifest.webmanifest" ${icon_paths}
+                     COMMENT "Writing the service worker" VERBATIM)
+  add_custom_target(kestrony_site ALL DEPENDS "${site}/sw.js")
 
   # The same program for node, reading the host's files: the headless runs and their benchmark.
   add_executable(kestrony_node src/main.cpp)

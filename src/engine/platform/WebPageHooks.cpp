@@ -7,6 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 
+// The page's answer to the game's wish to keep the display on (web/shell.html).
+// clang-format off
+EM_JS(void, kestrony_page_keep_awake, (int on), {
+    if (Module.kestronyKeepAwake) Module.kestronyKeepAwake(on !== 0);
+});
+// clang-format on
+
 namespace engine {
 namespace {
 
@@ -40,13 +47,7 @@ void WebPageHooks::SetTabHidden(bool hidden) {
     UpdateHostBackground();
 }
 
-void WebPageHooks::SetKeepAwake(bool on) {
-    EM_ASM(
-        {
-            if (Module.kestronyKeepAwake) Module.kestronyKeepAwake($0 != = 0);
-        },
-        on ? 1 : 0);
-}
+void WebPageHooks::SetKeepAwake(bool on) { kestrony_page_keep_awake(on ? 1 : 0); }
 
 }  // namespace engine
 
