@@ -30,8 +30,15 @@ self.addEventListener('fetch', (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // The page's options ride in its query (?seed=...): the same file answers.
-    const hit = await cache.match(request, { ignoreSearch: true }) ||
-      (request.mode === 'navigate' ? await cache.match('./') : undefined);
-    return hit || fetch(request);
+    const hit = await cache.match(request, { ignoreSearch: true });
+    if (hit) return hit;
+    try {
+      return await fetch(request);
+    } catch (error) {
+      // Offline, an address of the page's that is not kept (index.html?x, a bookmark) opens the game.
+      const page = request.mode === 'navigate' ? await cache.match('./') : undefined;
+      if (page) return page;
+      throw error;
+    }
   })());
 });
