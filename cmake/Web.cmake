@@ -88,12 +88,17 @@ function(kestrony_web_targets)
   add_custom_command(OUTPUT "${site}/manifest.webmanifest"
                      COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${site}/"
                      DEPENDS "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest")
-  # Last: the loading bar's sizes into index.html, then the service worker over every file.
-  set(site_files index.html index.js index.wasm index.data manifest.webmanifest ${icons})
+  # Last: the loading bar's sizes into index.html, then the service worker. It keeps what the
+  # page shows (the large icons are fetched only by a browser that installs the app); its
+  # version covers every file.
+  set(site_files index.html index.js index.wasm index.data manifest.webmanifest kestrony-32.png kestrony-192.png)
+  set(other_files ${icons})
+  list(REMOVE_ITEM other_files ${site_files})
   string(REPLACE ";" "," site_files "${site_files}")
+  string(REPLACE ";" "," other_files "${other_files}")
   add_custom_command(OUTPUT "${site}/sw.js"
                      COMMAND ${CMAKE_COMMAND} "-DSITE=${site}" "-DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js"
-                             "-DFILES=${site_files}" -P "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
+                             "-DFILES=${site_files}" "-DALSO=${other_files}" -P "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
                      DEPENDS kestrony "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake"
                              "${site}/manifest.webmanifest" ${icon_paths}
                      COMMENT "Writing the service worker" VERBATIM)

@@ -1,8 +1,9 @@
 # Finishes the page after the link (run by the web build with cmake -P):
-#   -DSITE=<site folder> -DTEMPLATE=<web/sw.js> -DFILES=index.html,index.js,...
+#   -DSITE=<site folder> -DTEMPLATE=<web/sw.js> -DFILES=index.html,index.js,... [-DALSO=a.png,...]
 # It writes the sizes of index.wasm and index.data into index.html (its loading bar counts
-# against them) and site/sw.js with the list of files to keep offline and a version that is
-# a hash of their contents: any change to any file makes a new service worker.
+# against them) and site/sw.js with the list of files to keep offline (FILES) and a version
+# that is a hash of the contents of FILES and ALSO: any change to any file makes a new
+# service worker.
 foreach(file index.wasm index.data)
   set(size_${file} 0)
   if(EXISTS "${SITE}/${file}")
@@ -22,12 +23,15 @@ endif()
 string(REPLACE "," ";" FILES "${FILES}")
 set(digests "")
 set(list "")
-foreach(file ${FILES})
+string(REPLACE "," ";" ALSO "${ALSO}")
+foreach(file ${FILES} ${ALSO})
   if(NOT EXISTS "${SITE}/${file}")
     message(FATAL_ERROR "the page lacks ${file}")
   endif()
   file(SHA256 "${SITE}/${file}" digest)
   string(APPEND digests "${file} ${digest}\n")
+endforeach()
+foreach(file ${FILES})
   string(APPEND list "'${file}', ")
 endforeach()
 string(SHA256 version "${digests}")
