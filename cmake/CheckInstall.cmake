@@ -1,5 +1,6 @@
 # Installs the build into PREFIX and checks that every file a desktop expects is there:
-#   cmake -DBUILD=<build> -DPREFIX=<scratch> -DAPP_ID=<id> -DSIZES="16;24;..." -P CheckInstall.cmake
+#   cmake -DBUILD=<build> -DPREFIX=<scratch> -DAPP_ID=<id> -DSIZES="16;24;..." [-DAPPSTREAMCLI=<path>]
+#         -P CheckInstall.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -28,4 +29,12 @@ foreach(size ${SIZES})
     message(FATAL_ERROR "icon ${size}x${size} is not a ${size}x${size} PNG (${width}x${height})")
   endif()
 endforeach()
+# The installed tree as software centres read it: metadata, its launcher entry and icon.
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net "${PREFIX}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate-tree ${PREFIX} failed:\n${out}")
+  endif()
+endif()
 file(REMOVE_RECURSE "${PREFIX}")

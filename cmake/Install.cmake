@@ -30,11 +30,15 @@ install(FILES "${dist}/kestrony.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 
 if(KESTRONY_TESTS)
   # The install itself, into a scratch prefix, and the files' own validators when present.
+  find_program(APPSTREAMCLI appstreamcli)
+  set(tree_check)
+  if(APPSTREAMCLI)
+    set(tree_check "-DAPPSTREAMCLI=${APPSTREAMCLI}")
+  endif()
   add_test(NAME install.layout
            COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install-check
-                   -DAPP_ID=${KESTRONY_APP_ID} "-DSIZES=${KESTRONY_ICON_SIZES}"
+                   -DAPP_ID=${KESTRONY_APP_ID} "-DSIZES=${KESTRONY_ICON_SIZES}" ${tree_check}
                    -P "${CMAKE_SOURCE_DIR}/cmake/CheckInstall.cmake")
-  find_program(APPSTREAMCLI appstreamcli)
   if(APPSTREAMCLI)
     add_test(NAME install.metainfo_validates
              COMMAND ${APPSTREAMCLI} validate --no-net "${dist}/${KESTRONY_APP_ID}.metainfo.xml")

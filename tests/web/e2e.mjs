@@ -130,6 +130,7 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/?fixed-step&seed=1`;
   const browser = await Browser.launch({ executable: options.chromium });
   let next = '', nextServer = null;  // the "new build" of the update check
+  let firstTapFullscreen = null;
   try {
     const page = await browser.newPage();
     await page.send('Runtime.enable');
@@ -198,6 +199,8 @@ async function main() {
     await touch(page, 'touchEnd');
     await waitFrames(page, 60, 'frames after the touch');
     check((await page.evaluate('Module._kestrony_pointer_downs()')) === downs + 1, 'the touch reaches the game as one pointer');
+    // true: full screen; null: the browser has no full screen (headless); false: not asked for.
+    firstTapFullscreen = await page.evaluate(`document.fullscreenElement ? true : (document.fullscreenEnabled ? false : null)`);
     if (stage) {
       const awakeInRun = await page.evaluate('Module.kestronyPage.keepAwake()');
       check(!awakeInMenu && awakeInRun, 'the page keeps the screen awake during a run, not in the menu',
@@ -336,7 +339,9 @@ async function main() {
     await page.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: SCALE, mobile: true });
     await waitFrames(page, 5, 'frames after turning back');
     check(!(await page.evaluate('Module.kestronyPage.turnCardShown()')), 'turning the phone upright takes the card away and resumes');
-    check(await page.evaluate('Module.kestronyPage.fullscreenSetting()'), 'a phone goes full screen on the first tap by default');
+    check(await page.evaluate('Module.kestronyPage.fullscreenSetting()') && firstTapFullscreen !== false,
+      'a phone goes full screen on the first tap by default',
+      firstTapFullscreen ? 'full screen after the first tap' : 'this browser grants no full screen: the setting only');
 
     // A landscape desktop window: the game keeps its portrait picture between bars.
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
