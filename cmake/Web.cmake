@@ -29,6 +29,12 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set(CMAKE_CXX_FLAGS_RELEASE "${KESTRONY_WEB_OPTIMIZE} -DNDEBUG")
 endif()
 
+# The page's WebAssembly gets a size pass of Binaryen's optimiser after the -O2 ones: 1.6 %
+# smaller (1 % gzipped) at the same speed, where -Os code runs 2.5 times slower and -O3 code
+# is larger (bench/web-vs-native.sh; numbers in the README). The node build gets it too, so
+# that its benchmark times the page's code.
+set(KESTRONY_WEB_WASM_PASSES "-sBINARYEN_EXTRA_PASSES=-Os")
+
 # The linker runs Emscripten's JavaScript optimiser under node, which finds Debian's node
 # modules (acorn) only through NODE_PATH.
 set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
@@ -57,7 +63,7 @@ function(kestrony_web_targets)
   set_target_properties(kestrony PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${site}"
                                             LINK_DEPENDS "${shell};${KESTRONY_WEB_LIBRARY_FUNCS}")
   target_link_options(kestrony PRIVATE
-    "--shell-file=${shell}" -sMINIFY_HTML=0 -sENVIRONMENT=web
+    "--shell-file=${shell}" -sMINIFY_HTML=0 -sENVIRONMENT=web ${KESTRONY_WEB_WASM_PASSES}
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KESTRONY_WEB_LIBRARY_FUNCS}")
   if(KESTRONY_WEB_FONT)
     target_link_options(kestrony PRIVATE "--preload-file=${KESTRONY_WEB_FONT}@${KESTRONY_WEB_FONT}")
@@ -107,7 +113,7 @@ function(kestrony_web_targets)
   # The same program for node, reading the host's files: the headless runs and their benchmark.
   add_executable(kestrony_node src/main.cpp)
   target_link_libraries(kestrony_node PRIVATE kestrony_game)
-  target_link_options(kestrony_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1
+  target_link_options(kestrony_node PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 ${KESTRONY_WEB_WASM_PASSES}
                       "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KESTRONY_WEB_LIBRARY_FUNCS}")
 
   # Unit tests run under node with the host's files; localStorage is a stand-in there.
