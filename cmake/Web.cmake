@@ -97,7 +97,10 @@ function(kestrony_web_targets)
   # Last: the loading bar's sizes into index.html, then the service worker. It keeps what the
   # page shows (the large icons are fetched only by a browser that installs the app); its
   # version covers every file.
-  set(site_files index.html index.js index.wasm index.data manifest.webmanifest kestrony-32.png kestrony-192.png)
+  set(site_files index.html index.js index.wasm manifest.webmanifest kestrony-32.png kestrony-192.png)
+  if(KESTRONY_WEB_FONT)
+    list(APPEND site_files index.data)  # only the font makes one
+  endif()
   set(other_files ${icons})
   list(REMOVE_ITEM other_files ${site_files})
   string(REPLACE ";" "," site_files "${site_files}")
