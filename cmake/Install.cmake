@@ -48,6 +48,10 @@ if(KESTRONY_TESTS)
     add_test(NAME install.desktop_file_validates
              COMMAND ${DESKTOP_FILE_VALIDATE} "${dist}/${KESTRONY_APP_ID}.desktop")
   endif()
+  # The web page's last build step is a CMake script, tested here on any host.
+  add_test(NAME web.site_script
+           COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DSCRATCH=${CMAKE_BINARY_DIR}/web-site-check
+                   -P "${CMAKE_SOURCE_DIR}/cmake/CheckWebSite.cmake")
   find_program(GROFF groff)
   if(GROFF)
     # groff's warnings (-ww) on the man page are failures.
