@@ -208,7 +208,7 @@ emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);$node_flags" >"$build/cmake.log" 2>&1 \
     || { tail -n 40 "$build/cmake.log" >&2; fail "cmake for the web build failed"; }
 cmake --build "$build" -j "$jobs" || fail "the web build failed"
-say "built in $(( $(stamp_time) - game_t0 )) s: the page in $build/site/ (index.html, index.js, index.wasm, index.data)"
+say "built in $(( $(stamp_time) - game_t0 )) s: the page in $build/site/ (index.html, index.js, index.wasm, index.data, manifest, icons, sw.js)"
 
 if [ "$run_tests" = 1 ]; then
     failures=()

@@ -10,6 +10,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     fonts-comfortaa fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri
+    appstream desktop-file-utils
 )
 
 missing=()

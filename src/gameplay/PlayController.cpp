@@ -15,6 +15,7 @@
 #include "dialogs/DialogSecondChance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -73,6 +74,11 @@ void PlayController::Update() {
         _saveAfterPhysics = false;
         SavePlayData();
     }
+    // The display stays on while a run is played (not while it is paused); in the menu it
+    // sleeps as the system says.
+    const bool playing = GameStatus == Status::PLAYING && !_runFrozen;
+    engine::Screen::sleepTimeout =
+        playing ? engine::Screen::kNeverSleep : engine::Screen::kSystemSetting;
 }
 
 void PlayController::OnStageOpen() {

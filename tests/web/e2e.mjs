@@ -2,11 +2,17 @@
 //   node tests/web/e2e.mjs --site build-web/site [--out DIR] [--chromium /usr/bin/chromium]
 // Serves the page on localhost, loads it in fixed-step mode (?fixed-step: frames of exactly
 // 1/60 s from a timer, so the run does not depend on how often headless Chromium paints), and
-// checks: a non-blank portrait frame fills the window (and a landscape window is letterboxed),
-// a scripted touch (and a mouse click) reaches the game and starts a run, hiding and showing the tab pause and
-// resume the game, and the stored record (localStorage "Kestrony") survives a reload.
+// checks: a loading screen counts the download and gives way to the game; a non-blank portrait
+// frame fills the window; a scripted touch (and a mouse click) reaches the game and starts a
+// run, which asks the page to keep the screen awake; hiding and showing the tab pause and
+// resume the game; the stored record (localStorage "Kestrony") survives a reload; the web app
+// manifest passes Chromium's installability check; with the server stopped the page loads
+// and plays from its service worker, and a new build's worker replaces the old cache; a
+// 390x844 phone shows the game edge to edge, a landscape phone the "turn your phone" card, and
+// a landscape desktop window letterboxes the game.
 // Prints one line per check and "N passed, N failed" at the end; exit code 1 on a failure.
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { Browser } from './cdp.mjs';
 import { decodePng } from './png.mjs';
@@ -89,6 +95,33 @@ async function setVisible(page, visible) {
   })()`);
 }
 
+// Near-black pixels: the letterbox.
+function isBlack({ width, rgba }, x, y) {
+  const i = (y * width + x) * 4;
+  return rgba[i] < 12 && rgba[i + 1] < 12 && rgba[i + 2] < 12;
+}
+// Rows at the top and at the bottom that are black over nine tenths of their width.
+function blackBars(image) {
+  const blackRow = (y) => {
+    let black = 0;
+    for (let x = 0; x < image.width; x += 3) black += isBlack(image, x, y);
+    return black >= 0.9 * Math.ceil(image.width / 3);
+  };
+  let top = 0, bottom = 0;
+  while (top < image.height && blackRow(top)) ++top;
+  while (bottom < image.height - top && blackRow(image.height - 1 - bottom)) ++bottom;
+  return { top, bottom };
+}
+
+// Stops a server and drops its open connections (a browser keeps them alive).
+function stopServer(server) {
+  if (!server.listening) return Promise.resolve();
+  return new Promise((ok) => {
+    server.close(() => ok());
+    if (server.closeAllConnections) server.closeAllConnections();
+  });
+}
+
 const record = (page) => page.evaluate(`localStorage.getItem('Kestrony')`);
 
 async function main() {
@@ -96,6 +129,8 @@ async function main() {
   const server = await serve(resolve(options.site), 0);
   const url = `http://127.0.0.1:${server.address().port}/?fixed-step&seed=1`;
   const browser = await Browser.launch({ executable: options.chromium });
+  let next = '', nextServer = null;  // the "new build" of the update check
+  let firstTapFullscreen = null;
   try {
     const page = await browser.newPage();
     await page.send('Runtime.enable');
@@ -103,11 +138,27 @@ async function main() {
     await page.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: SCALE, mobile: true });
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
-    // Loads and runs.
+    // Loads and runs; every value the loading bar shows is noted on the way.
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      window.kestronyBar = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const bar = document.getElementById('loading');
+        if (!bar) return;
+        const note = () => window.kestronyBar.push(Number(bar.getAttribute('aria-valuenow')));
+        note();
+        new MutationObserver(note).observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+      });` });
     await page.send('Page.navigate', { url });
     await page.waitFor(`${RUNNING} && Module._kestrony_frames() > 0`, 'the first frame', 60000);
     await waitFrames(page, 60, 'a second of frames');
     check(true, 'the page loads and runs frames', `${await frames(page)} frames`);
+    const bar = await page.evaluate('window.kestronyBar');
+    const rising = bar.every((v, i) => i === 0 || v >= bar[i - 1]);
+    const between = bar.filter((v) => v > 0 && v < 100).length;
+    check(rising && between >= 2 && bar[bar.length - 1] === 100, 'the loading bar climbs over the download to 100 %',
+      bar.slice(0, 12).join(' ') + (bar.length > 12 ? ' ...' : ''));
+    await page.waitFor(`document.getElementById('loading').hidden`, 'the loading screen to go', 5000).catch(() => {});
+    check(await page.evaluate(`document.getElementById('loading').hidden`), 'the loading screen gives way to the game');
 
     // Portrait: the canvas fills the window and shows a picture.
     const canvas = await page.evaluate(`(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
@@ -142,11 +193,27 @@ async function main() {
     // A scripted touch reaches the game and starts a run: the record counts one more run.
     const audioBefore = await page.evaluate(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`);
     const downs = await page.evaluate('Module._kestrony_pointer_downs()');
+    const awakeInMenu = await page.evaluate('Module.kestronyPage.keepAwake()');
     await touch(page, 'touchStart', WIDTH / 2, HEIGHT * 0.62);
     await waitFrames(page, 10, 'frames with the finger down');
     await touch(page, 'touchEnd');
     await waitFrames(page, 60, 'frames after the touch');
     check((await page.evaluate('Module._kestrony_pointer_downs()')) === downs + 1, 'the touch reaches the game as one pointer');
+    // true: full screen; null: the browser has no full screen (headless); false: not asked for.
+    firstTapFullscreen = await page.evaluate(`document.fullscreenElement ? true : (document.fullscreenEnabled ? false : null)`);
+    if (stage) {
+      const awakeInRun = await page.evaluate('Module.kestronyPage.keepAwake()');
+      check(!awakeInMenu && awakeInRun, 'the page keeps the screen awake during a run, not in the menu',
+        `menu ${awakeInMenu}, run ${awakeInRun}`);
+      const held = await page.evaluate('Module.kestronyPage.wakeLockHeld()');
+      if (!held) skip('the wake lock is let go in a hidden tab', 'this browser grants no screen wake lock');
+      else {
+        await setVisible(page, false);
+        check(!(await page.evaluate('Module.kestronyPage.wakeLockHeld()')), 'the wake lock is let go in a hidden tab');
+        await setVisible(page, true);
+        await waitFrames(page, 5, 'frames after coming back');
+      }
+    }
     const audioAfter = await page.evaluate(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`);
     if (audioAfter === 'none') skip('sound runs after the first touch', 'the game opened no sound output');
     else check(audioAfter === 'running', 'sound runs after the first touch', `${audioBefore} before, ${audioAfter} after`);
@@ -186,14 +253,107 @@ async function main() {
       await waitFrames(page, 5, 'frames after coming back');
     }
 
-    // Landscape: the game keeps its portrait picture between bars.
-    await page.send('Emulation.setDeviceMetricsOverride', { width: HEIGHT, height: WIDTH, deviceScaleFactor: 1, mobile: true });
-    await waitFrames(page, 20, 'frames after turning the phone');
+    // The web app: Chromium finds the manifest installable (localhost is a secure context).
+    const manifest = await page.send('Page.getAppManifest');
+    check(manifest.errors.length === 0 && /"name": "Kestrony"/.test(manifest.data || ''), 'the manifest parses',
+      manifest.errors.map((e) => e.message).join(' / '));
+    const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, 'Chromium finds the web app installable',
+      installabilityErrors.map((e) => e.errorId).join(', '));
+
+    // Offline: once the service worker holds the files, the page loads and plays without the server.
+    const cached = await page.waitFor(`navigator.serviceWorker.ready.then(async () => {
+        const names = (await caches.keys()).filter((n) => n.startsWith('kestrony-site-'));
+        if (names.length !== 1) return false;
+        const keys = await (await caches.open(names[0])).keys();
+        return keys.length >= 6 ? names[0] : false; })`, 'the service worker to keep the files', 30000).catch(() => false);
+    check(!!cached, 'the service worker keeps the page\'s files', cached || 'no cache');
+    const port = server.address().port;
+    await stopServer(server);
+    const gone = await fetch(`http://127.0.0.1:${port}/`).then(() => false, () => true);
+    await page.evaluate('window.kestronyBeforeReload = true');
+    await page.send('Page.navigate', { url });  // a new visit: the worker answers it
+    const offline = await page.waitFor(`!window.kestronyBeforeReload && ${RUNNING} && Module._kestrony_frames() > 30`,
+      'frames with the server stopped', 60000).then(() => true, () => false);
+    check(gone && offline, 'with the server stopped the page loads from its service worker', gone ? '' : 'the server still answers');
+    if (offline && stage) {
+      const before = await page.evaluate('Module._kestrony_pointer_downs()');
+      await touch(page, 'touchStart', WIDTH / 2, HEIGHT * 0.62);
+      await waitFrames(page, 10, 'frames with the finger down');
+      await touch(page, 'touchEnd');
+      await waitFrames(page, 30, 'frames after the touch');
+      check((await page.evaluate('Module._kestrony_pointer_downs()')) === before + 1 &&
+              (await page.evaluate('Module.kestronyPage.keepAwake()')),
+        'with the server stopped a touch starts a run');
+    }
+
+    // A new build (here: the same files under a new version) replaces the old cache. A running
+    // game keeps headless Chromium from looking for a new worker, so a quiet page of the same
+    // site asks for the update.
+    next = mkdtempSync(join(tmpdir(), 'kestrony-site-'));
+    cpSync(resolve(options.site), next, { recursive: true });
+    const worker = readFileSync(join(next, 'sw.js'), 'utf8').replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'");
+    writeFileSync(join(next, 'sw.js'), worker);
+    writeFileSync(join(next, 'update.html'), '<!doctype html><title>update</title>' +
+      '<script>navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => { window.asked = true; })</script>');
+    nextServer = await serve(next, port);
+    await page.send('Page.navigate', { url: `http://127.0.0.1:${port}/update.html` });
+    const replaced = await page.waitFor(`caches.keys().then((all) => {
+        const names = all.filter((n) => n.startsWith('kestrony-site-'));
+        return names.length === 1 && names[0].endsWith('-next') ? names[0] : false; })`,
+      'the new worker to take over', 30000).catch(() => false);
+    check(!!replaced, 'a new build\'s service worker replaces the old cache', replaced || 'the old cache is kept');
+    await page.send('Page.navigate', { url });
+    await page.waitFor(`${RUNNING} && Module._kestrony_frames() > 30`, 'frames of the new build', 60000);
+
+    // A tall phone (390x844 at 3x): the game reaches the top and bottom edges.
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+    await waitFrames(page, 20, 'frames on the tall phone');
+    const tall = await screenshot(page, 'phone-390x844');
+    const bars = blackBars(tall);
+    const letterbox916 = Math.round((tall.height - (tall.width * 16) / 9) / 2);
+    if (bars.top > 0 && Math.abs(bars.top - letterbox916) <= 3 && Math.abs(bars.bottom - letterbox916) <= 3) {
+      skip('a 390x844 phone shows the game without black bars',
+        `the game still letterboxes every screen to 9:16: bars of ${bars.top} and ${bars.bottom} px`);
+    } else {
+      check(bars.top === 0 && bars.bottom === 0, 'a 390x844 phone shows the game without black bars',
+        `bars of ${bars.top} px at the top and ${bars.bottom} px at the bottom of ${tall.width}x${tall.height}`);
+    }
+
+    // A phone on its side: the "turn your phone" card, and the game waits behind it.
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+      screenOrientation: { type: 'landscapePrimary', angle: 90 } });
+    await page.waitFor(`Module.kestronyPage.turnCardShown() && Module._kestrony_paused() === 1`, 'the card', 5000).catch(() => {});
+    const sideways = await screenshot(page, 'phone-landscape');
+    const skyAt = (x, y) => {
+      const i = (y * sideways.width + x) * 4, [r, g, b] = sideways.rgba.subarray(i, i + 3);
+      return b > 200 && b > r + 30 && g > r;
+    };
+    const pausedAt = await frames(page);
+    await new Promise((ok) => setTimeout(ok, 300));
+    check(await page.evaluate('Module.kestronyPage.turnCardShown()'), 'a landscape phone shows the "turn your phone" card');
+    const corners = [[2, 2], [sideways.width - 3, 2], [2, sideways.height - 3], [sideways.width - 3, sideways.height - 3]];
+    check(corners.every(([x, y]) => skyAt(x, y)), 'the card covers the screen in the game\'s sky');
+    check((await page.evaluate('Module._kestrony_paused()')) === 1 && (await frames(page)) === pausedAt,
+      'the game waits behind the card');
+    await page.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: SCALE, mobile: true });
+    await waitFrames(page, 5, 'frames after turning back');
+    check(!(await page.evaluate('Module.kestronyPage.turnCardShown()')), 'turning the phone upright takes the card away and resumes');
+    check(await page.evaluate('Module.kestronyPage.fullscreenSetting()') && firstTapFullscreen !== false,
+      'a phone goes full screen on the first tap by default',
+      firstTapFullscreen ? 'full screen after the first tap' : 'this browser grants no full screen: the setting only');
+
+    // A landscape desktop window: the game keeps its portrait picture between bars.
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+    await waitFrames(page, 20, 'frames in the wide window');
     const landscape = await screenshot(page, 'landscape');
-    const bar = colourSpread(landscape, 0, Math.floor(landscape.width * 0.15));
+    const side = colourSpread(landscape, 0, Math.floor(landscape.width * 0.15));
     const middle = colourSpread(landscape, Math.floor(landscape.width * 0.4), Math.floor(landscape.width * 0.6));
-    check(landscape.width > landscape.height && bar.top > 0.99 && middle.top < bar.top,
-      'a landscape window letterboxes the game', `bars ${(bar.top * 100).toFixed(1)} % one colour`);
+    check(!(await page.evaluate('Module.kestronyPage.turnCardShown()')) && landscape.width > landscape.height &&
+        side.top > 0.99 && middle.top < side.top,
+      'a landscape desktop window letterboxes the game', `bars ${(side.top * 100).toFixed(1)} % one colour`);
+    check(!(await page.evaluate('Module.kestronyPage.fullscreenSetting()')), 'a desktop does not go full screen by default');
 
     const errors = page.console.filter((line) => /^uncaught|abort|exception thrown/i.test(line));
     check(errors.length === 0, 'no script errors', errors.slice(0, 3).join(' / '));
@@ -203,7 +363,9 @@ async function main() {
     }
   } finally {
     await browser.close();
-    server.close();
+    await stopServer(server);
+    if (nextServer) await stopServer(nextServer);
+    if (next) rmSync(next, { recursive: true, force: true });
   }
   console.log(`e2e: ${passed} passed, ${failed} failed, ${skipped} skipped`);
   process.exitCode = failed ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/platform/WebPageHooks.h"
 #include "engine/render/Letterbox.h"
 #include "engine/util/Log.h"
 
@@ -158,6 +159,9 @@ void SdlBackend::SetAspectRange(Letterbox::Range range) {
 void SdlBackend::SetKeepScreenOn(bool on) {
     if (on == keepScreenOn_) return;
     keepScreenOn_ = on;
+#ifdef __EMSCRIPTEN__
+    WebPageHooks::SetKeepAwake(on);  // the page holds a wake lock; SDL has none there
+#endif
     if (on)
         SDL_DisableScreenSaver();
     else

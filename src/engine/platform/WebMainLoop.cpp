@@ -18,19 +18,19 @@ void Tick(void* data) {
     }
 }
 
-EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
-    static_cast<Application*>(data)->SetHostBackground(event->hidden != 0);
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    WebPageHooks::SetTabHidden(event->hidden != 0);
     return EM_FALSE;  // SDL sees the change too
 }
 
 }  // namespace
 
 void WebMainLoop::Run(Application& app) {
-    WebPageHooks::Install();
+    WebPageHooks::Install(app);
     emscripten_set_visibilitychange_callback(&app, EM_FALSE, &OnVisibilityChange);
     EmscriptenVisibilityChangeEvent now{};
     if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS && now.hidden)
-        app.SetHostBackground(true);  // opened in a background tab
+        WebPageHooks::SetTabHidden(true);  // opened in a background tab
     emscripten_set_main_loop_arg(&Tick, &app, 0, EM_FALSE);
     if (app.options().fixedTimestep) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
     emscripten_exit_with_live_runtime();

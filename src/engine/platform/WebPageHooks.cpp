@@ -7,10 +7,24 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 
+// The page's answer to the game's wish to keep the display on (web/shell.html).
+// clang-format off
+EM_JS(void, kestrony_page_keep_awake, (int on), {
+    if (Module.kestronyKeepAwake) Module.kestronyKeepAwake(on !== 0);
+});
+// clang-format on
+
 namespace engine {
 namespace {
 
 int g_pointerDowns = 0;
+Application* g_app = nullptr;
+bool g_tabHidden = false;
+bool g_covered = false;
+
+void UpdateHostBackground() {
+    if (g_app) g_app->SetHostBackground(g_tabHidden || g_covered);
+}
 
 int CountPointerDowns(void*, SDL_Event* e) {
     if (e->type == SDL_FINGERDOWN && e->tfinger.touchId != SDL_MOUSE_TOUCHID) ++g_pointerDowns;
@@ -20,12 +34,20 @@ int CountPointerDowns(void*, SDL_Event* e) {
 
 }  // namespace
 
-void WebPageHooks::Install() {
+void WebPageHooks::Install(Application& app) {
+    g_app = &app;
     static bool installed = false;
     if (installed) return;
     installed = true;
     SDL_AddEventWatch(&CountPointerDowns, nullptr);
 }
+
+void WebPageHooks::SetTabHidden(bool hidden) {
+    g_tabHidden = hidden;
+    UpdateHostBackground();
+}
+
+void WebPageHooks::SetKeepAwake(bool on) { kestrony_page_keep_awake(on ? 1 : 0); }
 
 }  // namespace engine
 
@@ -46,6 +68,11 @@ EMSCRIPTEN_KEEPALIVE int kestrony_pointer_downs() { return engine::g_pointerDown
 EMSCRIPTEN_KEEPALIVE const char* kestrony_stage() {
     engine::Application* app = engine::Application::Current();
     return app ? app->world().activeStage().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE void kestrony_set_covered(int covered) {
+    engine::g_covered = covered != 0;
+    engine::UpdateHostBackground();
 }
 
 EMSCRIPTEN_KEEPALIVE int kestrony_has_stage(const char* name) {

@@ -1,0 +1,40 @@
+# Installs the build into PREFIX and checks that every file a desktop expects is there:
+#   cmake -DBUILD=<build> -DPREFIX=<scratch> -DAPP_ID=<id> -DSIZES="16;24;..." [-DAPPSTREAMCLI=<path>]
+#         -P CheckInstall.cmake
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed:\n${out}")
+endif()
+set(expected bin/kestrony share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
+             share/man/man6/kestrony.6)
+foreach(size ${SIZES})
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+endforeach()
+foreach(f ${expected})
+  if(NOT EXISTS "${PREFIX}/${f}")
+    message(FATAL_ERROR "missing after install: ${f}")
+  endif()
+endforeach()
+# Each icon is a PNG of its folder's size (width and height in the IHDR chunk).
+foreach(size ${SIZES})
+  file(READ "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png" head LIMIT 24 HEX)
+  string(SUBSTRING "${head}" 0 16 signature)
+  string(SUBSTRING "${head}" 32 8 width_hex)
+  string(SUBSTRING "${head}" 40 8 height_hex)
+  math(EXPR width "0x${width_hex}")
+  math(EXPR height "0x${height_hex}")
+  if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT width EQUAL size OR NOT height EQUAL size)
+    message(FATAL_ERROR "icon ${size}x${size} is not a ${size}x${size} PNG (${width}x${height})")
+  endif()
+endforeach()
+# The installed tree as software centres read it: metadata, its launcher entry and icon.
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net "${PREFIX}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate-tree ${PREFIX} failed:\n${out}")
+  endif()
+endif()
+file(REMOVE_RECURSE "${PREFIX}")

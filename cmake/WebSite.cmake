@@ -1,0 +1,43 @@
+# Finishes the page after the link (run by the web build with cmake -P):
+#   -DSITE=<site folder> -DTEMPLATE=<web/sw.js> -DFILES=index.html,index.js,... [-DALSO=a.png,...]
+# It writes the sizes of index.wasm and index.data into index.html (its loading bar counts
+# against them) and site/sw.js with the list of files to keep offline (FILES) and a version
+# that is a hash of the contents of FILES and ALSO: any change to any file makes a new
+# service worker.
+foreach(file index.wasm index.data)
+  set(size_${file} 0)
+  if(EXISTS "${SITE}/${file}")
+    file(SIZE "${SITE}/${file}" size_${file})
+  endif()
+endforeach()
+file(READ "${SITE}/index.html" html)
+set(sizes "var kestronyExpectedBytes = { 'index.wasm': ${size_index.wasm}, 'index.data': ${size_index.data} };")
+string(REGEX REPLACE "var kestronyExpectedBytes = {[^}]*};" "${sizes}" updated "${html}")
+if(NOT updated MATCHES "index.wasm': ${size_index.wasm},")
+  message(FATAL_ERROR "${SITE}/index.html has no 'var kestronyExpectedBytes = {...};' to fill in")
+endif()
+if(NOT updated STREQUAL html)
+  file(WRITE "${SITE}/index.html" "${updated}")
+endif()
+
+string(REPLACE "," ";" FILES "${FILES}")
+set(digests "")
+set(list "")
+string(REPLACE "," ";" ALSO "${ALSO}")
+foreach(file ${FILES} ${ALSO})
+  if(NOT EXISTS "${SITE}/${file}")
+    message(FATAL_ERROR "the page lacks ${file}")
+  endif()
+  file(SHA256 "${SITE}/${file}" digest)
+  string(APPEND digests "${file} ${digest}\n")
+endforeach()
+foreach(file ${FILES})
+  string(APPEND list "'${file}', ")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 version)
+file(READ "${TEMPLATE}" worker)
+string(REPLACE "@KESTRONY_SITE_VERSION@" "${version}" worker "${worker}")
+string(REPLACE "@KESTRONY_SITE_FILES@" "['./', ${list}]" worker "${worker}")
+string(REPLACE ", ]" "]" worker "${worker}")
+file(WRITE "${SITE}/sw.js" "${worker}")
