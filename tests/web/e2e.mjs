@@ -311,14 +311,8 @@ async function main() {
     await waitFrames(page, 20, 'frames on the tall phone');
     const tall = await screenshot(page, 'phone-390x844');
     const bars = blackBars(tall);
-    const letterbox916 = Math.round((tall.height - (tall.width * 16) / 9) / 2);
-    if (bars.top > 0 && Math.abs(bars.top - letterbox916) <= 3 && Math.abs(bars.bottom - letterbox916) <= 3) {
-      skip('a 390x844 phone shows the game without black bars',
-        `the game still letterboxes every screen to 9:16: bars of ${bars.top} and ${bars.bottom} px`);
-    } else {
-      check(bars.top === 0 && bars.bottom === 0, 'a 390x844 phone shows the game without black bars',
-        `bars of ${bars.top} px at the top and ${bars.bottom} px at the bottom of ${tall.width}x${tall.height}`);
-    }
+    check(bars.top === 0 && bars.bottom === 0, 'a 390x844 phone shows the game without black bars',
+      `bars of ${bars.top} px at the top and ${bars.bottom} px at the bottom of ${tall.width}x${tall.height}`);
 
     // A phone on its side: the "turn your phone" card, and the game waits behind it.
     await page.send('Emulation.setDeviceMetricsOverride', { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
