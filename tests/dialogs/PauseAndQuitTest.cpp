@@ -226,7 +226,7 @@ TEST_F(PauseTest, LosingFocusDuringARunComesBackPaused) {
 }
 
 TEST_F(PauseTest, BackOnTheMenuAsksToQuitAndBackOrCancelOrATapBesideCloses) {
-    ASSERT_TRUE(DialogQuit::Available());
+    if (!DialogQuit::Available()) GTEST_SKIP() << "a web page has nothing to quit";
     struct Case {
         const char* how;
         int way;  // 0 back key, 1 cancel, 2 tap on the backdrop

@@ -169,9 +169,11 @@ TEST_F(PopupTest, BackClosesTheTopmostOpenDialogOnly) {
     EXPECT_TRUE(below->IsClosing());
     RunSeconds(0.3f);
     EXPECT_EQ(dialogs().GetNumberActiveDialog(), 0);
-    PressBack();  // nothing open: the key reaches the menu below, which asks to quit
-    EXPECT_EQ(dialogs().GetNumberActiveDialog(), 1);
-    EXPECT_TRUE(dialogs().DialogQuit()->IsOpen());
+    // Nothing open: the key reaches the menu below, which asks to quit where the game can.
+    PressBack();
+    const int quitCard = DialogQuit::Available() ? 1 : 0;
+    EXPECT_EQ(dialogs().GetNumberActiveDialog(), quitCard);
+    EXPECT_EQ(dialogs().DialogQuit()->IsOpen(), quitCard == 1);
     EXPECT_EQ(play->GameStatus, Status::START);
     EXPECT_EQ(play->CurrentGameState(), static_cast<GameState*>(play->MenuUI.Get()));
 }

@@ -65,6 +65,7 @@ class DesktopKeysTest : public PlayStageFixture {
 };
 
 TEST_F(DesktopKeysTest, QuitOnTheMenuLeavesThroughTheOrdinaryQuitWhichSavesTheRecord) {
+    if (!DialogQuit::Available()) GTEST_SKIP() << "a web page has nothing to quit";
     data().Coin = 4321;
     engine::ScriptedInput::PressKey(engine::KeyCode::Escape);
     ASSERT_TRUE(Steps(30));
