@@ -21,6 +21,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Points of the over-play-time charts.
 constexpr int kTimeSteps = 120;
 
@@ -28,6 +29,7 @@ std::string Join(const std::string& folder, const char* name) {
     if (!folder.empty() && folder.back() == '/') return folder + name;
     return folder + "/" + name;
 }
+#endif
 
 int Fail(const std::string& why, int code) {
     std::fprintf(stderr, "kestrony: %s\n", why.c_str());

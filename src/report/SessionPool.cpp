@@ -204,6 +204,8 @@ SessionPool::Result SessionPool::Play(const Plan& plan, std::vector<SessionRuns>
             std::string bad;
             const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             if (!exited || !SessionRuns::Parse(w.text, session.runs, bad)) {
+                // A Ctrl-C reaches the workers too, and one may end before the signal is seen.
+                if (g_signal) break;
                 char what[64];
                 if (!exited && WIFSIGNALED(status))
                     std::snprintf(what, sizeof what, "was killed by signal %d", WTERMSIG(status));

@@ -92,5 +92,17 @@ for pid in $workers; do
 done
 [ -z "$(ls -A "$scratch/stopped")" ] || fail "an interrupted report left $(ls -A "$scratch/stopped")"
 
+# Ctrl-C in a terminal reaches the workers too; the report still ends as interrupted.
+if command -v setsid >/dev/null; then
+    setsid "$game" --report "$scratch/group" --sessions 6 --seconds 100000 --jobs 2 --quiet &
+    report=$!
+    sleep 1
+    kill -INT -- "-$report"
+    wait "$report"
+    code=$?
+    [ "$code" -eq 130 ] || fail "a report interrupted with its workers exited $code, not 130"
+    [ -z "$(ls -A "$scratch/group")" ] || fail "an interrupted report left $(ls -A "$scratch/group")"
+fi
+
 [ "$failures" -eq 0 ] && echo "all report checks passed"
 exit "$failures"
