@@ -189,13 +189,14 @@ engine::Image ReportChart::Draw(const LevelTable& levels, const PlayTimeSeries& 
     // Both on one axis: speed in bullets a second, power as a share of its peak, in the
     // speed axis's units, labelled on the right.
     p = paint.Begin(top, "Fire speed (bullets/s) and fire power (right axis)", speedMax, false, "");
-    const double powerScale = p.yMax / powerMax;
+    const double powerStep = NiceStep(powerMax, 4);
+    const double powerTop = std::ceil(powerMax / powerStep - 1e-9) * powerStep;
+    const double powerScale = p.yMax / powerTop;
     paint.TimeLine(
         p, time, [](const PlayTimeSeries::Point& pt) { return pt.fireSpeed; }, 1.0, kSpent);
     paint.TimeLine(
         p, time, [](const PlayTimeSeries::Point& pt) { return pt.firePower; }, powerScale, kPower);
-    for (int i = 0; i <= 4; ++i) {
-        const double v = powerMax * i / 4.0;
+    for (double v = 0; v <= powerTop + powerStep * 0.01; v += powerStep) {
         paint.text().Draw(Number(v * 100.0) + "%", p.x + p.w + 10.f, p.Y(v * powerScale) + 6.f,
                           kLabel, kPower);
     }
