@@ -35,7 +35,7 @@ const char* const kHelp =
     "  --report DIR         play --sessions headless bot sessions of --seconds each (default\n"
     "                       16 of 3600 s) and write runs.csv, levels.csv, report.png and\n"
     "                       report.md into DIR (made when missing); not in the web build\n"
-    "  --sessions N         sessions of the report, 1 to 100000; seeds --seed-base B (default\n"
+    "  --sessions N         sessions of the report, 1 to 10000; seeds --seed-base B (default\n"
     "                       1) to B+N-1, each from a new record\n"
     "  --seed-base B        the first session's seed\n"
     "  --jobs J             worker processes of the report, 1 to 256 (default: one a core);\n"

@@ -61,7 +61,7 @@ class CommandLine {
     std::string Note;     // KESTRONY_DATA_DIR set for a run that keeps the record in memory
 
     // The balance report (--report DIR): headless bot sessions on worker processes.
-    static constexpr uint64_t MAX_SESSIONS = 100000;
+    static constexpr uint64_t MAX_SESSIONS = 10000;  // every run is kept in memory
     static constexpr uint64_t MAX_JOBS = 256;
     static constexpr double REPORT_SECONDS = 3600.0;  // a session's length unless --seconds
     bool ReportGiven = false;

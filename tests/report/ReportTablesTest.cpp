@@ -202,7 +202,7 @@ TEST(ReportFlags, ValuesAreCheckedBeforeAnythingRuns) {
     } cases[] = {
 #ifndef __EMSCRIPTEN__
         {{"--report", "d", "--sessions", "3", "--jobs", "2", "--seed-base", "9"}, nullptr},
-        {{"--report", "d", "--sessions", "100000"}, nullptr},
+        {{"--report", "d", "--sessions", "10000"}, nullptr},
         {{"--report", "d", "--sessions", "2", "--seed-base", "18446744073709551614"}, nullptr},
         {{"--report", "d", "--sessions", "3", "--seed-base", "18446744073709551614"},
          "--seed-base"},
@@ -212,7 +212,7 @@ TEST(ReportFlags, ValuesAreCheckedBeforeAnythingRuns) {
         {{"--report", "d"}, "not available in the web build"},
 #endif
         {{"--report", "d", "--sessions", "0"}, "--sessions"},
-        {{"--report", "d", "--sessions", "100001"}, "--sessions"},
+        {{"--report", "d", "--sessions", "10001"}, "--sessions"},
         {{"--report", "d", "--jobs", "0"}, "--jobs"},
         {{"--report", "d", "--jobs", "-1"}, "--jobs"},
         {{"--report", "--sessions", "2"}, "--report needs a folder"},
