@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     }
     if (!line.FontPath.empty()) Font::SetDefaultPath(line.FontPath.c_str());
     if (line.ReportGiven) return BalanceReport::Run(line);
+    if (line.ReportRows) BalanceReport::FollowParent();
 
     // Declared before the application so that it outlives the world, whose objects save into
     // it on the way out.

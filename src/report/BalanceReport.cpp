@@ -1,6 +1,9 @@
 #include "report/BalanceReport.h"
 
 #include <signal.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +44,12 @@ int Fail(const std::string& why, int code) {
 int BalanceReport::PrintRows(const AutoPlayReport& report) {
     return SessionRuns::Print(report.runs(), stdout) ? CommandLine::EXIT_OK
                                                      : CommandLine::EXIT_FAILED;
+}
+
+void BalanceReport::FollowParent() {
+#ifdef __linux__
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
 }
 
 int BalanceReport::Run(const CommandLine& line) {

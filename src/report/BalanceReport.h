@@ -20,6 +20,8 @@ class BalanceReport {
 
     // The worker's side: `--report-rows` prints the bot's runs as the parent reads them.
     static int PrintRows(const class AutoPlayReport& report);
+    // The worker ends with the report that started it, even one killed outright.
+    static void FollowParent();
 
   private:
     static int Write(const std::string& dir, const engine::Image& chart,
