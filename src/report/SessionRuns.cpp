@@ -93,13 +93,16 @@ bool SessionRuns::Parse(const std::string& text, std::vector<Run>& out, std::str
             why = "line " + std::to_string(number) + " is cut short";
             return false;
         }
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        // Whatever else the program may print on its way is not a run.
+        if (line.compare(0, sizeof kTag, std::string(kTag) + '\t') != 0) continue;
         Run run;
-        if (!ParseLine(text.substr(start, end - start), run)) {
+        if (!ParseLine(line, run)) {
             why = "line " + std::to_string(number) + " is not a run";
             return false;
         }
         out.push_back(run);
-        start = end + 1;
     }
     return true;
 }

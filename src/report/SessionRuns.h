@@ -17,7 +17,8 @@ struct SessionRuns {
     static int FormatLine(const AutoPlayReport::Run& run, char* buffer, size_t size);
     // Every run, one line each; false when the stream failed.
     static bool Print(const std::vector<AutoPlayReport::Run>& runs, std::FILE* out);
-    // Reads every line of a worker's output; false with `why` on the first bad one.
+    // Reads every run line of a worker's output (other lines are skipped); false with `why` on
+    // the first bad one.
     static bool Parse(const std::string& text, std::vector<AutoPlayReport::Run>& out,
                       std::string& why);
 };

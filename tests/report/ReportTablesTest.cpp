@@ -96,7 +96,7 @@ TEST(SessionRuns, BadOutputIsRefusedWithTheLine) {
         g.substr(0, g.size() - 1),            // cut off before its newline
         "run\t1\n",                           // too few fields
         g.substr(0, g.size() - 1) + "\t9\n",  // one too many
-        "walk" + g.substr(3),                 // not a run line
+        "run\t" + g.substr(3),                // a field too many after the tag
         g.substr(0, 6) + "x" + g.substr(7),   // a letter in a number
     };
     for (const std::string& text : cases) {
@@ -109,6 +109,9 @@ TEST(SessionRuns, BadOutputIsRefusedWithTheLine) {
     std::string why;
     EXPECT_TRUE(SessionRuns::Parse("", runs, why));  // a session too short for a run
     EXPECT_TRUE(runs.empty());
+    // Other output of the program is passed over.
+    ASSERT_TRUE(SessionRuns::Parse("seed 3\n" + g + "running\n", runs, why)) << why;
+    EXPECT_EQ(runs.size(), 1u);
 }
 
 TEST(LevelTable, CountsPerLevelAndFirstClears) {
