@@ -14,6 +14,7 @@
 #include "engine/store/FileKeyValueStore.h"
 #include "engine/store/PlatformKeyValueStore.h"
 #include "engine/util/Log.h"
+#include "report/BalanceReport.h"
 
 using namespace engine;
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
         return CommandLine::EXIT_USAGE;
     }
     if (!line.FontPath.empty()) Font::SetDefaultPath(line.FontPath.c_str());
+    if (line.ReportGiven) return BalanceReport::Run(line);
+    if (line.ReportRows) BalanceReport::FollowParent();
 
     // Declared before the application so that it outlives the world, whose objects save into
     // it on the way out.
@@ -74,10 +77,14 @@ int main(int argc, char** argv) {
     if (!line.Autoplay) {
         code = app.Run();
     } else {
-        AutoPlayer bot;
+        AutoPlayer::Options options;
+        if (line.ReportRows) options.out = nullptr;  // the report's worker prints rows instead
+        AutoPlayer bot(options);
         app.SetFrameCallback([&bot] { bot.Tick(); });
         code = app.Run();
         bot.Finish();
+        if (line.ReportRows && code == CommandLine::EXIT_OK)
+            code = BalanceReport::PrintRows(bot.report());
     }
     return code;
 }

@@ -32,6 +32,15 @@ const char* const kHelp =
     "  --width W            window width in points, 1 to 16384 (default 450; screenshots 720)\n"
     "  --height H           window height in points, 1 to 16384 (default 800; screenshots 1280)\n"
     "  --font FILE          TrueType font for all text (also: KESTRONY_FONT)\n"
+    "  --report DIR         play --sessions headless bot sessions of --seconds each (default\n"
+    "                       16 of 3600 s) and write runs.csv, levels.csv, report.png and\n"
+    "                       report.md into DIR (made when missing); not in the web build\n"
+    "  --sessions N         sessions of the report, 1 to 10000; seeds --seed-base B (default\n"
+    "                       1) to B+N-1, each from a new record\n"
+    "  --seed-base B        the first session's seed\n"
+    "  --jobs J             worker processes of the report, 1 to 256 (default: one a core);\n"
+    "                       the files are the same whatever J is\n"
+    "  --quiet              no progress bar on standard error\n"
     "\n"
     "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
     "value or path; 3 no window could be opened (no display: a window needs DISPLAY or\n"
@@ -173,11 +182,34 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             heightGiven = ok;
         } else if (flag == "--font") {
             ok = path(line.FontPath, "a font file");
+        } else if (flag == "--report") {
+#ifdef __EMSCRIPTEN__
+            ok = line.Fail("--report is not available in the web build");
+#else
+            ok = path(line.ReportDir, "a folder");
+            line.ReportGiven = ok;
+#endif
+        } else if (flag == "--sessions") {
+            ok = whole(1, MAX_SESSIONS, line.ReportSessions);
+        } else if (flag == "--seed-base") {
+            ok = whole(0, std::numeric_limits<uint64_t>::max(), line.ReportSeedBase);
+        } else if (flag == "--jobs") {
+            uint64_t n = 0;
+            ok = whole(1, MAX_JOBS, n);
+            if (ok) line.ReportJobs = static_cast<int>(n);
+        } else if (flag == "--quiet") {
+            line.ReportQuiet = true;
+        } else if (flag == "--report-rows") {
+            // A worker of the report (not listed by --help).
+            line.ReportRows = true;
+            line.Autoplay = true;
+            line.Options.headless = true;
         } else {
             ok = line.Fail("unknown option " + Shown(flag));
         }
         if (!ok) return line;
     }
+    if (line.ReportGiven && !line.CheckReport()) return line;
     // Nobody looks at a headless bot's frames: they are not drawn.
     if (line.Autoplay) line.Options.headlessDrawing = false;
     if (widthGiven) line.Options.offscreenSize.width = line.Options.windowSize.width;
@@ -193,6 +225,18 @@ bool CommandLine::CheckPaths() {
         return Fail("--screenshot: " + why);
     if (DataDirGiven && !engine::WritablePath::PrepareFolder(DataDir, why))
         return Fail("--data-dir: " + why);
+    if (ReportGiven && !engine::WritablePath::PrepareFolder(ReportDir, why))
+        return Fail("--report: " + why);
+    return true;
+}
+
+bool CommandLine::CheckReport() {
+    if (ReportSeedBase > std::numeric_limits<uint64_t>::max() - (ReportSessions - 1))
+        return Fail("--seed-base " + std::to_string(ReportSeedBase) + " leaves no seeds for " +
+                    std::to_string(ReportSessions) + " sessions");
+    if (!Options.screenshotPath.empty() || Autoplay)
+        return Fail("--report plays sessions of its own: drop --screenshot and --autoplay");
+    if (Options.seconds < 0.0) Options.seconds = REPORT_SECONDS;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,20 @@ class CommandLine {
     std::string Warning;  // what was wrong with KESTRONY_DATA_DIR, empty when nothing
     std::string Note;     // KESTRONY_DATA_DIR set for a run that keeps the record in memory
 
+    // The balance report (--report DIR): headless bot sessions on worker processes.
+    static constexpr uint64_t MAX_SESSIONS = 10000;  // every run is kept in memory
+    static constexpr uint64_t MAX_JOBS = 256;
+    static constexpr double REPORT_SECONDS = 3600.0;  // a session's length unless --seconds
+    bool ReportGiven = false;
+    std::string ReportDir;
+    uint64_t ReportSessions = 16;
+    uint64_t ReportSeedBase = 1;
+    int ReportJobs = 0;  // 0: one a core
+    bool ReportQuiet = false;
+    // A worker of the report: the bot's runs go to standard output as report rows.
+    bool ReportRows = false;
+
   private:
     bool Fail(std::string message);
+    bool CheckReport();
 };

@@ -2,21 +2,29 @@
 
 #include <cmath>
 
-namespace {
-
-const char* OutcomeName(AutoPlayReport::Outcome outcome) {
+const char* AutoPlayReport::OutcomeName(Outcome outcome) {
     switch (outcome) {
-        case AutoPlayReport::Outcome::Cleared:
+        case Outcome::Cleared:
             return "cleared";
-        case AutoPlayReport::Outcome::Lost:
+        case Outcome::Lost:
             return "lost";
-        case AutoPlayReport::Outcome::Unfinished:
+        case Outcome::Unfinished:
             break;
     }
     return "unfinished";
 }
 
-}  // namespace
+const char* AutoPlayReport::ModeName(Mode mode) {
+    switch (mode) {
+        case Mode::Boss:
+            return "boss";
+        case Mode::Survival:
+            return "survival";
+        case Mode::Normal:
+            break;
+    }
+    return "normal";
+}
 
 int AutoPlayReport::cleared() const {
     int n = 0;

@@ -8,6 +8,7 @@
 class AutoPlayReport {
   public:
     enum class Outcome : uint8_t { Cleared, Lost, Unfinished };
+    enum class Mode : uint8_t { Normal, Boss, Survival };
 
     struct Run {
         int number = 0;
@@ -18,6 +19,14 @@ class AutoPlayReport {
         int coinsPicked = 0;    // coins the cannon collected
         int coinsRewarded = 0;  // coins the end-of-run dialogs paid (bonus, x2)
         bool secondChance = false;
+        // What the run started with, for the balance report.
+        Mode mode = Mode::Normal;
+        int cannon = 0;
+        int fireSpeed = 0;
+        float firePower = 0.f;
+        int upgradesBought = 0;  // by the bot before this run
+        int coinsSpent = 0;      // on those upgrades
+        double startedAt = 0.0;  // seconds since the bot started
     };
 
     struct Totals {
@@ -43,6 +52,8 @@ class AutoPlayReport {
     // The lines written so far, in order.
     const std::vector<char>& text() const { return _text; }
 
+    static const char* OutcomeName(Outcome outcome);
+    static const char* ModeName(Mode mode);
     static int FormatRun(const Run& run, char* buffer, size_t size);
     int FormatTotals(const Totals& totals, char* buffer, size_t size) const;
 

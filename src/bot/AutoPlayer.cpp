@@ -129,6 +129,15 @@ void AutoPlayer::TrackRun(const PlayController& play, const DataGame& data) {
         _run = AutoPlayReport::Run{};
         _run.number = ++_runNumber;
         _run.level = data.CurrentLevel + 1;
+        _run.mode = play.SurvivalMode   ? AutoPlayReport::Mode::Survival
+                    : play.BossFighting ? AutoPlayReport::Mode::Boss
+                                        : AutoPlayReport::Mode::Normal;
+        _run.cannon = data.CurrenCanon;
+        _run.fireSpeed = data.FireSpeed;
+        _run.firePower = data.FirePower;
+        _run.upgradesBought = _speedBought + _powerBought;
+        _run.coinsSpent = _spent;
+        _run.startedAt = _now;
         _runBallsStart = data.NumBallShoot;
         _lastCoin = data.Coin;
     }

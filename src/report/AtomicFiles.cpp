@@ -1,0 +1,56 @@
+#include "report/AtomicFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+std::string AtomicFiles::Begin(const std::string& final) {
+    const std::string temp = final + ".part-" + std::to_string(static_cast<long>(getpid()));
+    _pending.push_back({final, temp});
+    return temp;
+}
+
+bool AtomicFiles::Commit(const std::string& final, std::string& why) {
+    for (size_t i = 0; i < _pending.size(); ++i) {
+        if (_pending[i].final != final) continue;
+        const std::string temp = _pending[i].temp;
+        _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(i));
+        if (std::rename(temp.c_str(), final.c_str()) == 0) return true;
+        why = "cannot move " + temp + " to " + final + ": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    why = final + " was not begun";
+    return false;
+}
+
+bool AtomicFiles::WriteText(const std::string& final, const std::string& text, std::string& why) {
+    const std::string temp = Begin(final);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    // The data is on disk before the name points at it.
+    if (ok) ok = ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) {
+        why = "cannot write " + temp + ": " + std::strerror(error);
+        Abandon();
+        return false;
+    }
+    return Commit(final, why);
+}
+
+void AtomicFiles::Abandon() {
+    for (const Pending& p : _pending) std::remove(p.temp.c_str());
+    _pending.clear();
+}
