@@ -36,8 +36,8 @@ void BombBoss::OnCollisionEnter2D(const engine::Collision2D& collision) {
     FrameGame* field = gameObject()->GetComponentInParent<FrameGame>();
     ::PlayController* pc = field ? field->PlayController.Get() : nullptr;
     if (pc && pc->EffectController)
-        pc->EffectController->StartBombEff(BombEff ? BombEff->transform().position() : transform().position(),
-                                           BombEffect);
+        pc->EffectController->StartBombEff(
+            BombEff ? BombEff->transform().position() : transform().position(), BombEffect);
     if (engine::Camera* camera = engine::Camera::main())
         Tweens::ShakePosition(camera->transform(), 0.2f, 0.06f, 10, 90.f, true);
     if (GameController::AudioController)

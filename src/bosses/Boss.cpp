@@ -151,7 +151,8 @@ void Boss::SpawnBall() {
     const float drawn = engine::Random::Range(static_cast<float>(level), std::max(top, 1.f));
     const int hp = static_cast<int>(std::min(drawn, 2.0e9f));
     const int size = engine::Random::Range(0, 3);
-    const engine::Vec2 at = BallPosition ? BallPosition->transform().position() : transform().position();
+    const engine::Vec2 at =
+        BallPosition ? BallPosition->transform().position() : transform().position();
     field->SpawnBallBoss(std::max(hp, 1), size, at);
 }
 
@@ -168,8 +169,8 @@ engine::Routine Boss::Die() {
         Body->SetBodyType(engine::RigidbodyType2D::Kinematic);
     }
     ::PlayController* pc = Play();
-    const float floorY = pc && pc->Canon ? pc->Canon->transform().position().y + 1.5f
-                                         : transform().position().y;
+    const float floorY =
+        pc && pc->Canon ? pc->Canon->transform().position().y + 1.5f : transform().position().y;
     Tweens::MoveY(transform(), floorY, 0.5f).OnComplete([] {
         if (engine::Camera* camera = engine::Camera::main())
             Tweens::ShakePosition(camera->transform(), 0.2f, 0.2f, 10, 90.f, true);

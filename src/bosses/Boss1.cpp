@@ -67,8 +67,8 @@ void Boss1::HitEffect() {
     auto get = [glow] { return glow->color; };
     auto set = [glow](engine::Color c) { glow->color = c; };
     _tween = Tweens::Fade(get, set, 1.f, 0.1f).SetTarget(glow->gameObject()).OnComplete([glow] {
-        Tweens::Fade([glow] { return glow->color; },
-                     [glow](engine::Color c) { glow->color = c; }, 0.f, 0.1f)
+        Tweens::Fade([glow] { return glow->color; }, [glow](engine::Color c) { glow->color = c; },
+                     0.f, 0.1f)
             .SetTarget(glow->gameObject());
     });
 }
