@@ -74,10 +74,21 @@ int main(int argc, char** argv) {
     if (!line.Autoplay) {
         code = app.Run();
     } else {
-        AutoPlayer bot;
-        app.SetFrameCallback([&bot] { bot.Tick(); });
+        AutoPlayer::Options options;
+        options.survival = line.Survival;
+        AutoPlayer bot(options);
+        app.SetFrameCallback([&bot] {
+            bot.Tick();
+            if (bot.survivalLocked()) engine::Application::Quit();
+        });
         code = app.Run();
         bot.Finish();
+        if (bot.survivalLocked()) {
+            std::fprintf(stderr,
+                         "kestrony: survival mode is still locked: the record has not reached "
+                         "level 10 (clear level 9 first)\n");
+            if (code == CommandLine::EXIT_OK) code = CommandLine::EXIT_USAGE;
+        }
     }
     return code;
 }
