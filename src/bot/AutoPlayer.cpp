@@ -385,7 +385,8 @@ void AutoPlayer::Steer(PlayController& play) {
     if (boss && !boss->IsDead() && boss->BossHit) {
         const auto* area = boss->BossHit->gameObject()->GetComponent<engine::BoxCollider2D>();
         const engine::Bounds2D b = area ? area->bounds() : engine::Bounds2D{};
-        _pilot.SetBoss(area != nullptr, 0.5f * (b.min().x + b.max().x), 0.5f * (b.max().x - b.min().x));
+        _pilot.SetBoss(area != nullptr, 0.5f * (b.min().x + b.max().x),
+                       0.5f * (b.max().x - b.min().x));
     } else {
         _pilot.SetBoss(false);
     }

@@ -94,7 +94,8 @@ void FieldForecast::Capture(const FrameGame& field, const Canon& canon) {
         m.inPlay = true;
         m.position = bomb->transform().position();
         // Still growing from the emitter: counted at its full size.
-        m.radius = collider->radius() * std::max(canon._canonScale, bomb->transform().localScale().x);
+        m.radius =
+            collider->radius() * std::max(canon._canonScale, bomb->transform().localScale().x);
         m.velocity = body->velocity();
         m.gravity = gravity * body->gravityScale();
         m.kick = 0.f;
