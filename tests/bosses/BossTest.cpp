@@ -56,10 +56,10 @@ TEST_F(BossTest, LevelFiveBringsTheStillBossAndLevelTenTheWalker) {
     ASSERT_NE(dynamic_cast<Boss1*>(walker), nullptr);
     EXPECT_FLOAT_EQ(walker->TimeFire, 1.5f);
     EXPECT_FLOAT_EQ(walker->TimeSpawnBall, 4.f);
-    RunSeconds(1.2f);
-    const float x0 = walker->transform().position().x;
-    RunSeconds(1.f);
-    EXPECT_GT(walker->transform().position().x, x0) << "pushed to the right once landed";
+    RunSeconds(0.9f);
+    EXPECT_FLOAT_EQ(walker->transform().position().x, 0.f) << "still while it drops in";
+    RunSeconds(0.6f);
+    EXPECT_GT(walker->transform().position().x, 0.3f) << "pushed to the right once landed";
     // Long enough to cross the field several times: it stays between the walls.
     for (int i = 0; i < 10; ++i) {
         RunSeconds(1.f);

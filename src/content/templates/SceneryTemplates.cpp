@@ -113,7 +113,8 @@ void BuildBoss(GameObject& root, int kind) {
     body->SetGravityScale(0.f);
     body->SetFreezeRotation(true);
     body->SetDrag(0.f);
-    body->SetMass(1.f);
+    // The push of 130 at landing gives it about 1.3 units a second.
+    body->SetMass(2.f);
     boss->Body = body;
 
     GameObject* visual = GameObject::Create("Skeleton", &root);
@@ -173,9 +174,11 @@ void BuildBomb(GameObject& root) {
     body->SetGravityScale(0.8f);
     body->SetMass(0.5f);
     auto* collider = root.AddComponent<engine::CircleCollider2D>();
-    collider->SetRadius(0.5f);
+    collider->SetRadius(0.62f);
     collider->SetBounciness(0.35f);
+    // Drawn twice its picture's size so that it reads on a phone next to the balls.
     GameObject* picture = GameObject::Create("Picture", &root);
+    picture->transform().SetLocalScale(2.f);
     auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
     sprite->sprite = engine::Sprites::Get("Images/Gameplay/Boss/bomb");
     sprite->sortingOrder = kOrderBall - 1;
