@@ -3,7 +3,9 @@
 #include "PlayStageFixture.h"
 #include "bosses/Boss.h"
 #include "dialogs/DialogGameOver.h"
+#include "engine/ui/Text.h"
 #include "gameplay/EndlessSpawnBall.h"
+#include "screens/MenuUI.h"
 
 namespace {
 
@@ -94,6 +96,51 @@ TEST_F(EndlessSpawnBallTest, BurstsScoreAndTheLostRunStoresTheBestScore) {
     play->ContinueGameOver();
     RunSeconds(6.f);
     EXPECT_EQ(LiveBalls(), 0) << "the spawner stops with the lost run";
+}
+
+}  // namespace
+
+namespace {
+
+// A stored record whose best score is negative or past what the record holds.
+class StoredHighScoreTest : public PlayStageFixture {
+  protected:
+    engine::KeyValueStore& StoreInUse() override {
+        static engine::MemoryKeyValueStore stored;
+        return stored;
+    }
+};
+
+TEST_F(StoredHighScoreTest, ANegativeOrAbsurdBestScoreLoadsAsTheRecordRulesSay) {
+    struct Case {
+        const char* stored;
+        int loaded;
+    };
+    for (const Case& c :
+         {Case{"-5", 0}, Case{"99999999999999", 0}, Case{"2147483647", 2147483647}}) {
+        std::string xml =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><DataGame><CurrentLevel>12"
+            "</CurrentLevel><HighScore>";
+        xml += c.stored;
+        xml += "</HighScore></DataGame>";
+        StoreInUse().SetString(Preference::DATA, xml);
+        Preference::ResetForTests();
+        EXPECT_EQ(data().HighScore, c.loaded) << c.stored;
+        EXPECT_EQ(data().CurrentLevel, 12) << c.stored;
+        // The menu shows it and a survival run plays on from it.
+        play->SetGameStatus(Status::START);
+        RunFrames(2);
+        EXPECT_FALSE(play->MenuUI->TextHighScore->text().empty());
+        play->SurvivalMode = true;
+        play->StartGame();
+        play->Canon->TimeImmortal = 100.f;
+        RunSeconds(3.f);
+        EXPECT_GE(data().HighScore, c.loaded);
+        play->GameOver();
+        play->ContinueGameOver();
+        RunFrames(2);
+        play->SurvivalMode = false;
+    }
 }
 
 }  // namespace
