@@ -99,6 +99,7 @@ TEST_F(BossShots, ModeCardAndSurvival) {
     Run(0.5f);
     Shoot("mode-card-survival");
     Shoot("mode-card-survival-phone", {390, 844});
+    Shoot("mode-card-survival-short", {600, 800});
     AutoPlayer::Options options;
     options.survival = true;
     StartBot(options);
