@@ -1,8 +1,9 @@
 // Play as it runs headless, measured two ways.
 //
-// A level-6 run played by the bot: one simulated minute of frames (3600 at 60 per second) with
-// the bot's turn after each, undrawn, as `kestrony --headless --autoplay` runs it; the target
-// is a minute in under 60 ms (1,000 times faster than real time).
+// A level-6 run and the level-10 boss fight played by the bot: one simulated minute of frames
+// (3600 at 60 per second) with the bot's turn after each, undrawn, as `kestrony --headless
+// --autoplay` runs it; the target is a minute in under 60 ms (1,000 times faster than real
+// time).
 //
 // The heavy fixed step: 16 balls bouncing, 40 coins resting on the floor and 300 bullets in
 // flight in the real play stage (every behaviour's update, tweens, routines, the HUD, the
@@ -105,28 +106,28 @@ class HeadlessGame {
 
 // ------------------------------------------------------------------ a level-6 run
 
-// The upgrades a player has on reaching level 6: what the bot's own progression has bought by
-// then (seed 1: 13 shots a second of power 1.8).
-void BM_Level6RunWithBot(benchmark::State& state) {
+// One simulated minute after another of the bot playing the level `currentLevel` + 1, with
+// the given upgrades, put back at that level whenever the menu waits.
+void RunLevelWithBot(benchmark::State& state, int currentLevel, int fireSpeed, float firePower) {
     HeadlessGame game(6);
     AutoPlayer::Options options;
     options.out = nullptr;
     options.buyUpgrades = false;
     AutoPlayer bot(options);
-    game.app().SetFrameCallback([&bot] {
+    game.app().SetFrameCallback([&bot, currentLevel] {
         bot.Tick();
-        // Every run is a level-6 run as a player meets it first: the level is put back, and
-        // the losses that would soften it forgotten, while the menu waits.
+        // Every run is the level as a player meets it first: the level is put back, and the
+        // losses that would soften it forgotten, while the menu waits.
         PlayController* play = HeadlessGame::Play();
         if (play && play->GameStatus == Status::START) {
-            HeadlessGame::Data().CurrentLevel = 5;
+            HeadlessGame::Data().CurrentLevel = currentLevel;
             HeadlessGame::Data().NumLose = 0;
         }
     });
     DataGame& data = HeadlessGame::Data();
-    data.CurrentLevel = 5;
-    data.FireSpeed = 13;
-    data.FirePower = 1.8f;
+    data.CurrentLevel = currentLevel;
+    data.FireSpeed = fireSpeed;
+    data.FirePower = firePower;
     for (int i = 0; i < 600; ++i) game.Step();  // into the first run
 
     int64_t playing = 0, frames = 0;
@@ -148,7 +149,17 @@ void BM_Level6RunWithBot(benchmark::State& state) {
     state.counters["news/frame"] = news / static_cast<double>(frames);
     game.app().SetFrameCallback(nullptr);
 }
+
+// The upgrades a player has on reaching level 6: what the bot's own progression has bought by
+// then (seed 1: 13 shots a second of power 1.8).
+void BM_Level6RunWithBot(benchmark::State& state) { RunLevelWithBot(state, 5, 13, 1.8f); }
 BENCHMARK(BM_Level6RunWithBot)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The first walker boss (level 10: thrown balls, bombs from the pool, coin showers, the death
+// sequence) with the upgrades the bot's progression has bought by then (seed 1: 20 shots a
+// second of power 2.4).
+void BM_Level10BossRunWithBot(benchmark::State& state) { RunLevelWithBot(state, 9, 20, 2.4f); }
+BENCHMARK(BM_Level10BossRunWithBot)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // ------------------------------------------------------------------ the heavy fixed step
 

@@ -79,12 +79,22 @@ int main(int argc, char** argv) {
     } else {
         AutoPlayer::Options options;
         if (line.ReportRows) options.out = nullptr;  // the report's worker prints rows instead
+        options.survival = line.Survival;
         AutoPlayer bot(options);
-        app.SetFrameCallback([&bot] { bot.Tick(); });
+        app.SetFrameCallback([&bot] {
+            bot.Tick();
+            if (bot.survivalLocked()) engine::Application::Quit();
+        });
         code = app.Run();
         bot.Finish();
-        if (line.ReportRows && code == CommandLine::EXIT_OK)
+        if (bot.survivalLocked()) {
+            std::fprintf(stderr,
+                         "kestrony: survival mode is still locked: the record has not reached "
+                         "level 10 (clear level 9 first)\n");
+            if (code == CommandLine::EXIT_OK) code = CommandLine::EXIT_USAGE;
+        } else if (line.ReportRows && code == CommandLine::EXIT_OK) {
             code = BalanceReport::PrintRows(bot.report());
+        }
     }
     return code;
 }

@@ -17,6 +17,9 @@ const char* const kHelp =
     "  --headless           run without window or sound, 1/60 s a frame, as fast as possible\n"
     "  --autoplay           a bot plays (steers, shoots, buys upgrades, goes through the\n"
     "                       dialogs); one line per run and the totals on standard output\n"
+    "  --mode MODE          with --autoplay: the bot plays \"normal\" levels (the default) or\n"
+    "                       switches the menu to \"survival\" (exit code 2 while the record\n"
+    "                       has not reached level 10)\n"
     "  --seconds N          stop after N seconds of game time, N > 0 (headless default: 10)\n"
     "  --frames N           stop after N frames, a whole number from 1\n"
     "  --seed S             seed the random generator, 0 to 18446744073709551615 (the same\n"
@@ -155,6 +158,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             line.Options.headless = true;
         } else if (flag == "--autoplay") {
             line.Autoplay = true;
+        } else if (flag == "--mode") {
+            std::string mode;
+            ok = value(mode);
+            if (ok && mode == "survival")
+                line.Survival = true;
+            else if (ok && mode == "normal")
+                line.Survival = false;
+            else if (ok)
+                ok = line.Fail("--mode needs normal or survival, not " + Shown(mode));
         } else if (flag == "--fixed-step") {
             line.Options.fixedTimestep = true;
         } else if (flag == "--seconds") {
@@ -208,6 +220,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             ok = line.Fail("unknown option " + Shown(flag));
         }
         if (!ok) return line;
+    }
+    if (line.Survival && !line.Autoplay) {
+        line.Fail("--mode survival needs --autoplay (a player switches the mode on the menu)");
+        return line;
     }
     if (line.ReportGiven && !line.CheckReport()) return line;
     // Nobody looks at a headless bot's frames: they are not drawn.

@@ -50,6 +50,7 @@ class CommandLine {
     std::string Error;  // for Outcome::Error: "--frames needs a whole number from 1 to ..."
     engine::ApplicationOptions Options;
     bool Autoplay = false;
+    bool Survival = false;  // --mode survival (with --autoplay)
     std::string FontPath;  // --font, empty when not given
     bool DataDirGiven = false;
     std::string DataDir;

@@ -39,6 +39,20 @@ int AutoPlayReport::lost() const {
 }
 
 int AutoPlayReport::FormatRun(const Run& run, char* buffer, size_t size) {
+    if (run.survival)
+        return std::snprintf(buffer, size,
+                             "run %d: survival %s in %.1f s, score %d, %d balls burst, %d coins "
+                             "picked up, %d coins rewarded%s\n",
+                             run.number, OutcomeName(run.outcome), static_cast<double>(run.time),
+                             run.score, run.ballsBurst, run.coinsPicked, run.coinsRewarded,
+                             run.secondChance ? " (second chance taken)" : "");
+    if (run.boss)
+        return std::snprintf(buffer, size,
+                             "run %d: level %d (boss) %s in %.1f s, %d balls burst, %d coins "
+                             "picked up, %d coins rewarded%s\n",
+                             run.number, run.level, OutcomeName(run.outcome),
+                             static_cast<double>(run.time), run.ballsBurst, run.coinsPicked,
+                             run.coinsRewarded, run.secondChance ? " (second chance taken)" : "");
     return std::snprintf(buffer, size,
                          "run %d: level %d %s in %.1f s, %d balls burst, %d coins picked up, "
                          "%d coins rewarded%s\n",

@@ -19,6 +19,9 @@ class AutoPlayReport {
         int coinsPicked = 0;    // coins the cannon collected
         int coinsRewarded = 0;  // coins the end-of-run dialogs paid (bonus, x2)
         bool secondChance = false;
+        bool boss = false;      // a boss level
+        bool survival = false;  // a survival run (no level; `score` counts)
+        int score = 0;
         // What the run started with, for the balance report.
         Mode mode = Mode::Normal;
         int cannon = 0;

@@ -5,6 +5,8 @@
 
 #include "app/GameController.h"
 #include "app/ScreenManager.h"
+#include "bosses/Boss.h"
+#include "bosses/BossHit.h"
 #include "bot/ScreenTaps.h"
 #include "data/DataGame.h"
 #include "data/Preference.h"
@@ -26,6 +28,8 @@
 #include "gameplay/FrameGame.h"
 #include "gameplay/PlayController.h"
 #include "screens/MenuUI.h"
+#include "screens/ModeGame.h"
+#include "screens/PlayUI.h"
 #include "services/AdsController.h"
 #include "weapons/Canon.h"
 
@@ -138,6 +142,8 @@ void AutoPlayer::TrackRun(const PlayController& play, const DataGame& data) {
         _run.upgradesBought = _speedBought + _powerBought;
         _run.coinsSpent = _spent;
         _run.startedAt = _now;
+        _run.survival = play.SurvivalMode;
+        _run.boss = !play.SurvivalMode && play.BossFighting;
         _runBallsStart = data.NumBallShoot;
         _lastCoin = data.Coin;
     }
@@ -151,6 +157,7 @@ void AutoPlayer::TrackRun(const PlayController& play, const DataGame& data) {
             _run.coinsRewarded += delta;
     }
     _run.time = play.TimePlay();
+    if (_run.survival && play.PlayUI) _run.score = std::max(_run.score, play.PlayUI->Score);
     _run.ballsBurst = std::max(0, data.NumBallShoot - _runBallsStart);
     if (!_runActive) return;
     if (status == Status::WAIT) {
@@ -255,7 +262,22 @@ void AutoPlayer::HandleMenu(PlayController& play, DataGame& data) {
     }
     if (_now - _statusSince < _menuSettle || !TapAllowed()) return;
     if (_options.buyUpgrades && !_shopDone && TryBuy(play, data)) return;
+    if (play.SurvivalMode != _options.survival) {
+        SwitchMode(play, data);
+        return;
+    }
     PressStart(play);
+}
+
+void AutoPlayer::SwitchMode(PlayController& play, const DataGame& data) {
+    // Survival opens with the tenth level; a tap before that only shows the locked card.
+    if (_options.survival && data.CurrentLevel <= 8) {
+        _survivalLocked = true;
+        return;
+    }
+    const MenuUI* menu = play.MenuUI.Get();
+    const ModeGame* mode = menu ? menu->ModeGame.Get() : nullptr;
+    if (mode && ScreenTaps::Tap(mode->Button.Get(), kFinger)) _lastTap = _now;
 }
 
 bool AutoPlayer::TryBuy(PlayController& play, DataGame& data) {
@@ -367,6 +389,15 @@ void AutoPlayer::Steer(PlayController& play) {
         if (!coin || coin->gameObject()->destroying()) continue;
         const Vec2 p = coin->transform().position();
         if (p.y < floor + kCoinOnFloor) _pilot.AddCoin(p.x);
+    }
+    const Boss* boss = field->Boss.Get();
+    if (boss && !boss->IsDead() && boss->BossHit) {
+        const auto* area = boss->BossHit->gameObject()->GetComponent<engine::BoxCollider2D>();
+        const engine::Bounds2D b = area ? area->bounds() : engine::Bounds2D{};
+        _pilot.SetBoss(area != nullptr, 0.5f * (b.min().x + b.max().x),
+                       0.5f * (b.max().x - b.min().x));
+    } else {
+        _pilot.SetBoss(false);
     }
     const float x = _pilot.Choose(_forecast, play.GameStatus == Status::PLAYING);
     if (std::fabs(x - _fingerX) < 0.005f) return;

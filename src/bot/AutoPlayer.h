@@ -30,6 +30,7 @@ class AutoPlayer {
         bool takeSecondChance = true;  // tap the video of the second-chance offer
         bool doubleCoins = true;       // tap x2 on the game-over dialog
         bool steer = true;             // false: the finger stays where it pressed
+        bool survival = false;         // play survival runs (switched on the menu's mode card)
     };
 
     AutoPlayer();
@@ -45,6 +46,8 @@ class AutoPlayer {
     bool fingerDown() const { return _fingerDown; }
     int runsStarted() const { return _runNumber; }
     int coinsSpent() const { return _spent; }
+    // Survival was asked for but the record has not reached the tenth level yet.
+    bool survivalLocked() const { return _survivalLocked; }
 
   private:
     enum class Purchase : uint8_t { None, Speed, Power };
@@ -54,6 +57,7 @@ class AutoPlayer {
     void HandleDialogs(PlayController& play, Popup* top);
     void HandleMenu(PlayController& play, DataGame& data);
     bool TryBuy(PlayController& play, DataGame& data);
+    void SwitchMode(PlayController& play, const DataGame& data);
     void CheckPurchase(const DataGame& data);
     void Steer(PlayController& play);
     bool PressStart(PlayController& play);
@@ -86,6 +90,7 @@ class AutoPlayer {
     bool _triedVideo = false;
     double _menuSettle = kMenuSettle;
     bool _shopDone = false;  // this menu visit buys nothing more
+    bool _survivalLocked = false;
 
     // Upgrades.
     Purchase _pending = Purchase::None;

@@ -27,6 +27,9 @@ constexpr float kStay = 0.5f;
 // How much a target keeps the pilot's favour once chosen, so that it is not dropped for a
 // slightly more pressing one every frame.
 constexpr float kTargetStickiness = 1.6f;
+// Bullets reaching the boss: less than the main ball target (thrown balls come down on the
+// cannon), more than any other ball; the middle of its hit area most.
+constexpr float kBossHit = 4.f;
 
 }  // namespace
 
@@ -81,6 +84,10 @@ float CannonPilot::Choose(const FieldForecast& f, bool shooting) {
                 const float centred = 1.f - off / aim.reach;
                 s += i == target ? kTargetHit + 2.f * centred : kOtherHit;
             }
+            if (_boss && _bossHalf > 0.f) {
+                const float off = std::fabs(x - _bossX);
+                if (off < _bossHalf) s += kBossHit * (1.f - 0.5f * off / _bossHalf);
+            }
         }
         const float lo = std::min(x, x0) - halfWidth, hi = std::max(x, x0) + halfWidth;
         for (int i = 0; i < _coinCount; ++i) {
@@ -109,6 +116,7 @@ float CannonPilot::Choose(const FieldForecast& f, bool shooting) {
         consider(shape.canonMin + (shape.canonMax - shape.canonMin) * static_cast<float>(j) /
                                       static_cast<float>(kCandidates - 1));
     if (target >= 0) consider(f.aim(target).x);
+    if (_boss && shooting) consider(_bossX);
     for (int i = 0; i < _coinCount; ++i) consider(_coins[static_cast<size_t>(i)]);
     _chosenSafe = bestSafe;
     return bestX;

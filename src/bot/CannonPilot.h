@@ -18,6 +18,13 @@ class CannonPilot {
     // Coins lying on the floor, world x, set before Choose.
     void ClearCoins() { _coinCount = 0; }
     void AddCoin(float x);
+    // The boss's hit area across (world x of its middle, half its width), or none; set before
+    // Choose. Standing under it is worth a shot when no ball is more pressing.
+    void SetBoss(bool present, float x = 0.f, float halfWidth = 0.f) {
+        _boss = present;
+        _bossX = x;
+        _bossHalf = halfWidth;
+    }
 
     // The x to send the cannon to. `shooting` is false while no bullet is fired (the wait after
     // a cleared level): then only coins and safety count.
@@ -33,6 +40,8 @@ class CannonPilot {
 
     std::array<float, kMaxCoins> _coins{};
     int _coinCount = 0;
+    bool _boss = false;
+    float _bossX = 0.f, _bossHalf = 0.f;
     const Ball* _target = nullptr;
     float _chosenSafe = 0.f;
 };

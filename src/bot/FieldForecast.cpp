@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "bosses/BombBoss.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -77,6 +78,27 @@ void FieldForecast::Capture(const FrameGame& field, const Canon& canon) {
         m.gravity = gravity * (m.inPlay ? body->gravityScale() : ball->_gravity);
         const float mass = body->mass();
         m.kick = mass > 0.f ? ball->_yForce[std::clamp(ball->Size, 0, 3)] * shape.step / mass : 0.f;
+    }
+    // A bomb falls and lies where it lands until it has faded: no kick.
+    for (const engine::Ref<BombBoss>& ref : field.BombBosss) {
+        const BombBoss* bomb = ref.Get();
+        if (!bomb || _ballCount == kMaxBalls) continue;
+        const engine::GameObject* go = bomb->gameObject();
+        if (go->destroying() || !go->activeInHierarchy()) continue;
+        const auto* collider = go->GetComponent<engine::CircleCollider2D>();
+        const auto* body = go->GetComponent<engine::Rigidbody2D>();
+        if (!collider || !body) continue;
+        Motion& m = _balls[static_cast<size_t>(_ballCount++)];
+        m = Motion{};
+        m.bomb = true;
+        m.inPlay = true;
+        m.position = bomb->transform().position();
+        // Still growing from the emitter: counted at its full size.
+        m.radius =
+            collider->radius() * std::max(canon._canonScale, bomb->transform().localScale().x);
+        m.velocity = body->velocity();
+        m.gravity = gravity * body->gravityScale();
+        m.kick = 0.f;
     }
     Analyse();
 }
@@ -257,7 +279,7 @@ void FieldForecast::AimAt(int index) {
     const Motion& m = _balls[static_cast<size_t>(index)];
     Aim& aim = _aims[static_cast<size_t>(index)];
     aim = Aim{};
-    if (!m.inPlay || _shape.bulletSpeed <= 0.f) return;
+    if (!m.inPlay || m.bomb || _shape.bulletSpeed <= 0.f) return;
     // The bullet leaves the muzzle at the next step and meets the ball's bottom.
     const float fired = _shape.step;
     float t = fired;

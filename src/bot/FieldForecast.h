@@ -14,7 +14,7 @@ class Ball;
 // cannon positions it makes deadly in each, and the point where a bullet fired now meets it.
 class FieldForecast {
   public:
-    static constexpr int kMaxBalls = 48;
+    static constexpr int kMaxBalls = 48;  // balls and bombs together
     // Each low span of a ball is cut into pieces this long, each with the cannon positions the
     // ball reaches during that piece only.
     static constexpr float kPiece = 0.08f;
@@ -53,6 +53,7 @@ class FieldForecast {
         float kick = 5.f;
         int size = 0;
         bool inPlay = false;  // solid and falling; false while it slides in from a wall
+        bool bomb = false;    // a boss bomb: deadly like a ball, but bullets pass it by
         const Ball* ball = nullptr;
     };
 

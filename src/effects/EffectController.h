@@ -3,6 +3,10 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vec2.h"
 
+namespace engine {
+class Prefab;
+}
+
 class Ball;
 class BossHit;
 class Boss;
@@ -21,4 +25,5 @@ class EffectController : public BaseController {
     void StartTextBlood(int /*value*/, Boss* /*boss*/) {}
     void StartRocketEff(engine::Vec2 /*position*/) {}
     void StartPowerUpEff(engine::Vec2 /*position*/) {}
+    void StartBombEff(engine::Vec2 /*position*/, const engine::Prefab* /*effect*/) {}
 };

@@ -263,20 +263,27 @@ void FrameGame::EndBoss() {
         engine::Destroy(ball->gameObject());
     }
     Balls.clear();
-    for (const engine::Ref<BombBoss>& bomb : BombBosss)
-        if (bomb) engine::Destroy(bomb->gameObject());
-    BombBosss.clear();
+    ClearBombs();
     Preference::Instance().DataGame.NumBossKill += 1;
     if (pc) pc->NextLevel();
+}
+
+void FrameGame::ClearBombs() {
+    // Bombs go back to their pool (each takes itself off the list).
+    std::vector<engine::Ref<BombBoss>> bombs;
+    bombs.swap(BombBosss);
+    for (const engine::Ref<BombBoss>& bomb : bombs)
+        if (bomb && bomb->gameObject()->activeSelf()) bomb->Despawwn();
+    bombs.clear();
+    bombs.swap(BombBosss);
+    BombBosss.clear();
 }
 
 void FrameGame::ReSet() {
     for (const engine::Ref<Coin>& coin : Coins)
         if (coin) engine::Destroy(coin->gameObject());
     Coins.clear();
-    for (const engine::Ref<BombBoss>& bomb : BombBosss)
-        if (bomb) engine::Destroy(bomb->gameObject());
-    BombBosss.clear();
+    ClearBombs();
     if (Boss) engine::Destroy(Boss->gameObject());
     Boss.Reset();
 }

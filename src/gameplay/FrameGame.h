@@ -69,5 +69,6 @@ class FrameGame : public BaseController {
     int _fittedWidth = 0;
     int _fittedHeight = 0;
     Ball* MakeBall();
+    void ClearBombs();
     void Remove(Ball* ball);
 };

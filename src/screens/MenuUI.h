@@ -78,6 +78,8 @@ class MenuUI : public GameState {
     // Shows the notification dot while a daily mission is complete and not collected.
     void UpdateMission();
     void ShowLeaderBoard();
+    // Shows the level label in a normal run and the best-score label in survival mode.
+    void SetLevelPanels();
 
   protected:
     void FirstFrameSetUp() override;
@@ -85,7 +87,6 @@ class MenuUI : public GameState {
   private:
     static void SetPrice(engine::ui::Button* button, engine::ui::Image* coinIcon,
                          engine::GameObject* flash, int price);
-    void SetLevelPanels();
     void UpgradeSpeed();
     void UpgradePower();
     // The sound, the analytics event and the cannon's feedback of a purchase.

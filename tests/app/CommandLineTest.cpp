@@ -28,6 +28,10 @@ struct BadFlag {
 TEST(CommandLine, RefusesEveryBadValueNamingItsFlag) {
     const std::vector<BadFlag> cases = {
         {{"--seconds", "nan"}, "--seconds"},
+        {{"--autoplay", "--mode", "hard"}, "--mode"},
+        {{"--autoplay", "--mode", ""}, "--mode"},
+        {{"--autoplay", "--mode"}, "--mode"},
+        {{"--mode", "survival"}, "--mode"},
         {{"--seconds", "inf"}, "--seconds"},
         {{"--seconds", "-5"}, "--seconds"},
         {{"--seconds", "0"}, "--seconds"},

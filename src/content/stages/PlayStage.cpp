@@ -17,6 +17,7 @@
 #include "gameplay/FrameGame.h"
 #include "gameplay/PlayController.h"
 #include "screens/MenuUI.h"
+#include "screens/ModeGame.h"
 #include "screens/PlayUI.h"
 
 using engine::GameObject;
@@ -92,12 +93,14 @@ void BuildPlayStage(World& world) {
     play->FrameGame = frameGame;
     play->BallsManager = ballsManager;
     play->EndlessSpawnBall = endless;
+    endless->PlayController = play;
     play->CanonParent = canonParent;
     play->BackgroundParent = backgroundParent;
     play->Shield = shield;
     play->EffectController = effects;
     play->PlayUI = screens.PlayUI;
     play->MenuUI = screens.MenuUI;
+    if (screens.MenuUI && screens.MenuUI->ModeGame) screens.MenuUI->ModeGame->PlayController = play;
     for (int id = 0; id < templates::kCannonCount; ++id)
         play->CanonPrefabs.push_back(Template(templates::CannonPath(id)));
     for (int id = 0; id < templates::kBackgroundCount; ++id)

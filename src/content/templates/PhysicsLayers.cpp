@@ -17,8 +17,9 @@ void RegisterPhysicsLayers() {
     LayerMask::SetLayerName(kCanon, "Canon");
     LayerMask::SetLayerName(kBossHit, "BossHit");
     LayerMask::SetLayerName(kBomb, "Bomb");
+    LayerMask::SetLayerName(kBossBody, "BossBody");
 
-    const int game[] = {kGround, kBall, kCoin, kBullet, kCanon, kBossHit, kBomb};
+    const int game[] = {kGround, kBall, kCoin, kBullet, kCanon, kBossHit, kBomb, kBossBody};
     for (int a : game)
         for (int b : game) Physics2D::IgnoreLayerCollision(a, b, true);
     auto touch = [](int a, std::initializer_list<int> others) {
@@ -28,6 +29,7 @@ void RegisterPhysicsLayers() {
     touch(kCoin, {kCoin, kCanon});
     touch(kBullet, {kBall, kBossHit});
     touch(kCanon, {kBall, kCoin, kBomb});
+    touch(kBossBody, {kGround});
 }
 
 }  // namespace content::layers

@@ -12,6 +12,7 @@ inline constexpr int kBullet = 11;
 inline constexpr int kCanon = 12;
 inline constexpr int kBossHit = 13;
 inline constexpr int kBomb = 14;
+inline constexpr int kBossBody = 15;  // the boss's bumpers against the walls
 
 // Names the layers and sets the collision matrix (process-wide; safe to call again).
 void RegisterPhysicsLayers();

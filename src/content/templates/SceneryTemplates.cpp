@@ -5,7 +5,9 @@
 #include <array>
 #include <string>
 
-#include "bosses/Boss.h"
+#include "bosses/BombBoss.h"
+#include "bosses/Boss1.h"
+#include "bosses/Boss2.h"
 #include "bosses/BossHit.h"
 #include "content/art/ArtSizes.h"
 #include "content/skeletons/SkeletonNames.h"
@@ -13,7 +15,9 @@
 #include "content/templates/TemplateKit.h"
 #include "content/templates/Templates.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
@@ -88,32 +92,103 @@ void BuildBackground(GameObject& root, int id) {
 }
 
 // The boss stands in the upper half of the field; the play field scales its root by the
-// cannon's scale (about 0.4), which the picture's own scale makes up for.
+// cannon's scale (about 0.4), which the picture's own scale makes up for. Kind 0 (skeleton 1,
+// the flyer) only takes hits; kind 1 (skeleton 2, the one-eyed walker) moves between the walls,
+// drops bombs and has the eye glow.
 void BuildBoss(GameObject& root, int kind) {
     constexpr float kVisualScale = 2.4f;
     root.transform().SetLocalPosition({0.f, 1.6f});
-    auto* boss = root.AddComponent<Boss>();
+    root.tag = "boss";
+    const int skeletonId = skeletons::kBossIds[kind];
+    const bool moves = skeletonId == skeletons::kBossWithEye;
+    Boss* boss = moves ? static_cast<Boss*>(root.AddComponent<Boss1>())
+                       : static_cast<Boss*>(root.AddComponent<Boss2>());
+    boss->IdleName = skeletons::kBossIdle;
+    boss->FireName = skeletons::kBossFire;
+    boss->DieName = skeletons::kBossDie;
+
+    // One body for the whole boss: it floats (no gravity) and, once pushed, slides from wall
+    // to wall without losing speed; bullets meet its hit area because the body is dynamic.
+    auto* body = root.AddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0.f);
+    body->SetFreezeRotation(true);
+    body->SetDrag(0.f);
+    // The push of 130 at landing gives it about 1.3 units a second.
+    body->SetMass(2.f);
+    boss->Body = body;
 
     GameObject* visual = GameObject::Create("Skeleton", &root);
     visual->transform().SetLocalScale(kVisualScale);
     auto* skeleton = visual->AddComponent<engine::SkeletonAnimation>();
-    skeleton->skeletonDataPath = skeletons::BossSkeletonPath(skeletons::kBossIds[kind]);
+    skeleton->skeletonDataPath = skeletons::BossSkeletonPath(skeletonId);
     skeleton->startingAnimation = skeletons::kBossIdle;
     skeleton->sortingOrder = kOrderBoss;
+    boss->Skeleton = skeleton;
 
     GameObject* hitArea = GameObject::Create("BossHit", &root);
     hitArea->tag = "bosshit";
     hitArea->layer = layers::kBossHit;
-    // Bullets meet dynamic bodies only; this one floats where the boss puts it.
-    auto* body = hitArea->AddComponent<engine::Rigidbody2D>();
-    body->SetGravityScale(0.f);
-    body->SetFreezeRotation(true);
     auto* area = hitArea->AddComponent<engine::BoxCollider2D>();
     area->SetSize({2.f * kVisualScale, 1.8f * kVisualScale});
     area->SetTrigger(true);
     auto* hit = hitArea->AddComponent<BossHit>();
     hit->Boss = boss;
+    hit->BloodColor = moves ? engine::Color::FromBytes(80, 200, 255)
+                            : engine::Color::FromBytes(255, 70, 90);
     boss->BossHit = hit;
+
+    // Thrown balls leave from the mouth, a little below the middle of the body.
+    GameObject* mouth = GameObject::Create("BallPosition", &root);
+    mouth->transform().SetLocalPosition({0.f, -0.5f * kVisualScale});
+    boss->BallPosition = mouth;
+
+    if (!moves) return;
+    auto* walker = static_cast<Boss1*>(boss);
+    // The side bumpers keep the walker between the walls (they meet nothing else).
+    GameObject* bumper = GameObject::Create("Bumper", &root);
+    bumper->layer = layers::kBossBody;
+    auto* solid = bumper->AddComponent<engine::BoxCollider2D>();
+    solid->SetSize({1.7f * kVisualScale, 0.4f});
+    solid->SetFriction(0.f);
+    solid->SetBounciness(1.f);
+    solid->SetBounceThreshold(0.f);
+
+    GameObject* emitter = GameObject::Create("BombEmitter", &root);
+    emitter->transform().SetLocalPosition({0.f, -0.95f * kVisualScale});
+    walker->BombEmitter = emitter;
+    walker->BoomBossPrefab = engine::Resources::Load<engine::Prefab>(kBombBoss);
+
+    GameObject* glow = GameObject::Create("EyeGlow", visual);
+    auto* glowPicture = glow->AddComponent<engine::SpriteRenderer>();
+    glowPicture->sprite = engine::Sprites::Get("Images/Gameplay/Boss/eye_glow");
+    glowPicture->sortingOrder = kOrderBoss + 1;
+    glowPicture->color = engine::Color{1.f, 1.f, 1.f, 0.f};
+    walker->EyeGlow = glowPicture;
+}
+
+// The bomb: falls under gravity, bounces a little on the floor and explodes where it lands.
+void BuildBomb(GameObject& root) {
+    root.tag = "bomb";
+    root.layer = layers::kBomb;
+    auto* body = root.AddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0.8f);
+    body->SetMass(0.5f);
+    auto* collider = root.AddComponent<engine::CircleCollider2D>();
+    collider->SetRadius(0.62f);
+    collider->SetBounciness(0.35f);
+    // Drawn twice its picture's size so that it reads on a phone next to the balls.
+    GameObject* picture = GameObject::Create("Picture", &root);
+    picture->transform().SetLocalScale(2.f);
+    auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Sprites::Get("Images/Gameplay/Boss/bomb");
+    sprite->sortingOrder = kOrderBall - 1;
+    auto* bomb = root.AddComponent<BombBoss>();
+    bomb->SpriteRenderer = sprite;
+    GameObject* burst = GameObject::Create("BombEff", &root);
+    burst->transform().SetLocalPosition({0.f, -0.3f});
+    bomb->BombEff = burst;
+    if (engine::Resources::Has<engine::Prefab>(kBombExplosion))
+        bomb->BombEffect = engine::Resources::Load<engine::Prefab>(kBombExplosion);
 }
 
 }  // namespace
@@ -125,6 +200,7 @@ void RegisterSceneryTemplates() {
     for (int kind = 0; kind < kBossCount; ++kind)
         RegisterTemplate(BossPath(kind), "Boss_" + std::to_string(kind),
                          [kind](GameObject& root) { BuildBoss(root, kind); });
+    RegisterTemplate(kBombBoss, "BombBoss", BuildBomb);
 }
 
 }  // namespace content::templates

@@ -19,6 +19,10 @@ inline std::string BackgroundPath(int id) {
 }
 // Kinds 0 and 1 use the boss skeletons 1 and 2.
 inline std::string BossPath(int kind) { return "Prefabs/Boss/Boss_" + std::to_string(kind); }
+// The boss bomb, and the explosion template it hands to the effect dispatcher (used when one is
+// registered under that path).
+inline constexpr const char* kBombBoss = "Prefabs/Boss/BombBoss";
+inline constexpr const char* kBombExplosion = "Prefabs/Effect/BombEff";
 inline std::string BulletSpritePath(int i) {
     return "Images/Gameplay/Bullet/bullet_" + std::to_string(i);
 }

@@ -249,23 +249,58 @@ RectTransform* Title(RectTransform* parent, const char* text) {
     return rt;
 }
 
-// The mode switch's window with the normal-mode card; hidden until the menu shows it.
+// One card of the mode switch: a panel with an icon, a caption and a big label.
+RectTransform* ModeCard(const char* name, RectTransform* window, const char* panel,
+                        const char* icon, const char* caption, const char* value, Text** label) {
+    RectTransform* card = Fill(name, window);
+    AddImage(card, panel, kSliced);
+    Icon("Icon", card, icon, 64.f, {-138.f, 4.f});
+    Text* title = AddText(Node("Caption", card, Anchor::Center, {30.f, 30.f}, {280.f, 36.f}),
+                          caption, 28.f);
+    title->SetColor(Color{1.f, 1.f, 1.f, 0.9f});
+    Text* big =
+        AddText(Node("Value", card, Anchor::Center, {30.f, -14.f}, {280.f, 64.f}), value, 54.f);
+    if (label) *label = big;
+    return card;
+}
+
+// The mode switch: the normal card in the window, the survival and locked cards waiting
+// outside it on the right; the whole window is the switch, its arrows at the sides. The menu
+// shows or hides it whenever it opens.
 ModeGame* BuildModeGame(RectTransform* parent) {
-    RectTransform* window = Node("ModeGame", parent, Anchor::Bottom, Anchor::Center,
+    RectTransform* holder = Node("ModeGame", parent, Anchor::Bottom, Anchor::Center,
                                  {0.f, layout::kModeCardY}, layout::kModeCardSize);
+    ModeGame* mode = holder->gameObject()->AddComponent<ModeGame>();
+    RectTransform* window = Fill("Window", holder);
     window->gameObject()->AddComponent<engine::ui::RectMask2D>();
-    ModeGame* mode = window->gameObject()->AddComponent<ModeGame>();
     mode->RectMask = window;
-    RectTransform* normal = Fill("GoChalenger", window);
-    AddImage(normal, art::kPanelBlue, kSliced);
-    mode->GoChalenger = normal;
-    Icon("Icon", normal, "Images/UI/icon_level", 64.f, {-138.f, 4.f});
-    Text* caption = AddText(Node("Caption", normal, Anchor::Center, {30.f, 30.f}, {280.f, 36.f}),
-                            "NORMAL MODE", 28.f);
-    caption->SetColor(Color{1.f, 1.f, 1.f, 0.9f});
-    mode->TextLevel = AddText(
-        Node("TextLevel", normal, Anchor::Center, {30.f, -14.f}, {280.f, 64.f}), "Lv 1", 54.f);
-    window->gameObject()->SetActive(false);
+    const float outside = layout::kModeCardSize.x;
+    Text* level = nullptr;
+    mode->GoChalenger =
+        ModeCard("GoChalenger", window, art::kPanelBlue, "Images/UI/icon_level", "NORMAL MODE",
+                 "Lv 1", &level);
+    mode->TextLevel = level;
+    Text* best = nullptr;
+    RectTransform* survival = ModeCard("GoSurvival", window, "Images/UI/button_red",
+                                       "Images/UI/icon_survival", "SURVIVAL", "0", &best);
+    survival->SetAnchoredPosition({outside, 0.f});
+    survival->gameObject()->SetActive(false);
+    mode->GoSurvival = survival;
+    mode->TextHighScore = best;
+    RectTransform* locked = ModeCard("GoSurvivalDisable", window, "Images/UI/button_grey",
+                                     "Images/UI/icon_lock", "SURVIVAL", "Lv 10", nullptr);
+    locked->SetAnchoredPosition({outside, 0.f});
+    locked->gameObject()->SetActive(false);
+    mode->GoSurvivalDisable = locked;
+    // The press area lies over the cards so that it takes the pointer before the start control.
+    RectTransform* press = Fill("Button", holder);
+    mode->Button = AddButton(press, "", Image::Type::Simple);
+    if (Image* face = press->gameObject()->GetComponent<Image>()) face->SetColor(Color::Clear());
+    AddPressEffect(mode->Button.Get(), AdditionButton::EFFECT_TYPE::RECTANGLE);
+    mode->PreMode = Icon("PreMode", holder, "Images/UI/icon_arrow_left", 44.f,
+                         {-layout::kModeCardSize.x * 0.5f - 30.f, 0.f});
+    mode->NextMode = Icon("NextMode", holder, "Images/UI/icon_arrow_right", 44.f,
+                          {layout::kModeCardSize.x * 0.5f + 30.f, 0.f});
     return mode;
 }
 
