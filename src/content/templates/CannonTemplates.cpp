@@ -6,6 +6,7 @@
 #include "content/skeletons/SkeletonNames.h"
 #include "content/templates/PhysicsLayers.h"
 #include "content/templates/TemplateKit.h"
+#include "content/templates/WeaponTemplates.h"
 #include "content/templates/Templates.h"
 #include "content/templates/Tuning.h"
 #include "engine/core/GameObject.h"
@@ -53,6 +54,9 @@ void BuildCannon(GameObject& root, int id) {
     canon->Bullet = engine::Resources::Load<engine::Prefab>(kBullet);
     canon->BulletEmiter = &muzzle->transform();
     canon->SkeletonAnimation = skeleton;
+
+    if (art::kCannonAttachment[id] == art::CannonAttachment::Rocket) AddRocketLauncher(root, *canon);
+    if (art::kCannonAttachment[id] == art::CannonAttachment::Laser) AddLaser(root, *canon);
 }
 
 }  // namespace
