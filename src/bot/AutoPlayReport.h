@@ -18,6 +18,7 @@ class AutoPlayReport {
         int coinsPicked = 0;    // coins the cannon collected
         int coinsRewarded = 0;  // coins the end-of-run dialogs paid (bonus, x2)
         bool secondChance = false;
+        int cannon = 0;  // the cannon played
     };
 
     struct Totals {
@@ -27,6 +28,8 @@ class AutoPlayReport {
         int speedBought = 0, powerBought = 0;
         int fireSpeed = 0;
         float firePower = 0.f;
+        int cannon = 0;  // selected at the end
+        int cannonsBought = 0;
     };
 
     // Lines go to `out` as they come (null: kept only).
