@@ -87,7 +87,7 @@ class AutoPlayer {
     double _dialogSince = 0.0;
     bool _triedVideo = false;
     double _menuSettle = kMenuSettle;
-    bool _shopDone = false;  // this menu visit buys nothing more
+    bool _shopDone = false;        // this menu visit buys nothing more
     bool _cannonShopDone = false;  // this menu visit opens the cannon shop no more
     CannonShopper _shopper;
 

@@ -59,7 +59,8 @@ void MenuUI::FirstFrameSetUp() {
     if (ButtonShopCanon)
         ButtonShopCanon->onClick.AddListener([] {
             if (GameController::DialogManager)
-                if (::DialogShopCanon* shop = GameController::DialogManager->DialogShopCanon()) shop->Show();
+                if (::DialogShopCanon* shop = GameController::DialogManager->DialogShopCanon())
+                    shop->Show();
         });
     if (ButtonSetting)
         ButtonSetting->onClick.AddListener([] { ShowComingSoon("Settings are coming soon"); });

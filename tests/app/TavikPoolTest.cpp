@@ -89,8 +89,8 @@ TEST(TavikPoolTweens, DespawnKillsTheObjectsOwnTweensAndLeavesItsTransformTweens
     Prefab* puff = NewTemplate("Puff");
     GameObject* go = TavikPool::Spawn(puff, nullptr);
     float value = 0.f;
-    engine::Tween own = engine::Tweens::Float(0.f, 1.f, 1.f, [&value](float v) { value = v; })
-                            .SetTarget(go);
+    engine::Tween own =
+        engine::Tweens::Float(0.f, 1.f, 1.f, [&value](float v) { value = v; }).SetTarget(go);
     engine::Tween move = engine::Tweens::Move(go->transform(), {4.f, 0.f}, 1.f);
     TavikPool::Despawn(go);
     EXPECT_FALSE(own.IsActive()) << "a tween whose target is the object itself stops";

@@ -6,9 +6,9 @@
 #include "content/skeletons/SkeletonNames.h"
 #include "content/templates/PhysicsLayers.h"
 #include "content/templates/TemplateKit.h"
-#include "content/templates/WeaponTemplates.h"
 #include "content/templates/Templates.h"
 #include "content/templates/Tuning.h"
+#include "content/templates/WeaponTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -55,7 +55,8 @@ void BuildCannon(GameObject& root, int id) {
     canon->BulletEmiter = &muzzle->transform();
     canon->SkeletonAnimation = skeleton;
 
-    if (art::kCannonAttachment[id] == art::CannonAttachment::Rocket) AddRocketLauncher(root, *canon);
+    if (art::kCannonAttachment[id] == art::CannonAttachment::Rocket)
+        AddRocketLauncher(root, *canon);
     if (art::kCannonAttachment[id] == art::CannonAttachment::Laser) AddLaser(root, *canon);
 }
 
