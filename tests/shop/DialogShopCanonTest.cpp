@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../dialogs/DialogFixture.h"
+#include "app/TavikPool.h"
 #include "data/FormatUtil.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
@@ -193,6 +194,28 @@ TEST_F(DialogShopCanonTest, TrialRunsAreSpentAndTheCannonFallsBackToZero) {
     EXPECT_EQ(data().CannonStatuses[6].NumTry, 0);
     EXPECT_EQ(play->Canon->CanonId, 0);
     EXPECT_EQ(data().CurrenCanon, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogShopCanonTest, APreviewBulletGoesBackOnTheFirstStepAboveTheTop) {
+    DialogShopCanon* shop = Open(0);
+    CanonItem* card = shop->GetCanonItem(0);
+    shop->SetFocus(nullptr);  // no more volleys of its own
+    card->SpawnBullet(card->BulletEmitter->transform().position(), 1);
+    std::vector<BulletUI*> all;
+    shop->gameObject()->GetComponentsInChildren<BulletUI>(all);
+    ASSERT_FALSE(all.empty());
+    BulletUI* bullet = all.back();
+    bullet->transform().SetLocalPosition({0.f, BulletUI::kTop - 10.f});
+    engine::Time::deltaTime = 0.01f;  // 8 units a step
+    bullet->FixedUpdate();
+    EXPECT_TRUE(bullet->gameObject()->activeSelf()) << "at 298: still flying";
+    bullet->FixedUpdate();
+    EXPECT_FALSE(bullet->gameObject()->activeSelf()) << "at 306: back in the pool";
+    EXPECT_EQ(TavikPool::Spawn(card->BulletPrefab, nullptr), bullet->gameObject());
 }
 
 }  // namespace
