@@ -41,6 +41,9 @@ using namespace content::ui;
 // ---- look, canvas units (720 wide, y up) ----
 constexpr Vec2 kPanelSize{680.f, 900.f};
 constexpr float kScreenMargin = 20.f;
+// The title ribbon's centre below the panel's top edge; the rest of it rises above the panel.
+constexpr float kRibbonHeight = 124.f;
+constexpr float kRibbonDrop = 40.f;
 constexpr Color kBackdrop{0.04f, 0.06f, 0.17f, 0.8f};
 // The list: one page per card, narrower than the panel so that the neighbours show beside it.
 constexpr Vec2 kViewSize{380.f, 420.f};
@@ -141,7 +144,7 @@ CanonItem* Card(RectTransform* content, const CannonEntry& entry) {
     skeleton->unscaledTime = true;
     // The lock label: the skeleton picture's first text.
     RectTransform* lock =
-        Node("Lock", cannon, Anchor::Center, Anchor::Center, {0.f, 300.f}, {260.f, 60.f});
+        Node("Lock", cannon, Anchor::Center, Anchor::Center, {0.f, 250.f}, {260.f, 60.f});
     Text* lockText = AddText(lock, "LOCKED", 34.f, TextAnchor::MiddleCenter, Palette::Ink);
     lockText->gameObject()->SetActive(false);
 
@@ -205,7 +208,8 @@ void BuildShopCanon(GameObject& go) {
     root->Stretch();
     go.AddComponent<engine::ui::CanvasGroup>();
     go.AddComponent<engine::ui::ShrinkToFit>()->SetNeeded(
-        {kPanelSize.x + 2.f * kScreenMargin, kPanelSize.y + 2.f * kScreenMargin});
+        {kPanelSize.x + 2.f * kScreenMargin,
+         kPanelSize.y + 2.f * (kRibbonHeight / 2.f - kRibbonDrop + kScreenMargin)});
     Image* blur = AddImage(Fill("BackgroundBlur", root), "", Image::Type::Simple, kBackdrop, true);
     RectTransform* g = Node("Group", root, Anchor::Center, {0.f, 0.f}, kPanelSize);
     auto* dialog = go.AddComponent<DialogShopCanon>();
@@ -213,8 +217,8 @@ void BuildShopCanon(GameObject& go) {
     dialog->BackgroundBlur = blur;
 
     AddImage(Fill("Panel", g), "Images/UI/panel_blue", Image::Type::Sliced);
-    RectTransform* band =
-        Node("Title", g, Anchor::Top, Anchor::Center, {0.f, -6.f}, {kPanelSize.x - 40.f, 124.f});
+    RectTransform* band = Node("Title", g, Anchor::Top, Anchor::Center, {0.f, -kRibbonDrop},
+                               {kPanelSize.x - 40.f, kRibbonHeight});
     AddImage(band, "Images/UI/ribbon_orange", Image::Type::Sliced);
     Label("Text", Node("Text", band, Anchor::Center, {0.f, 8.f}, {400.f, 80.f}), "CANNONS", 50.f);
 
