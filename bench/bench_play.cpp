@@ -237,6 +237,32 @@ class HeavyGameScene {
         }
     }
 
+    // The heaviest weapon load: cannon `id` (rockets or laser) at fire speed 200, held down,
+    // against the first 8 of the balls; the rest are taken off the field.
+    void ArmHeavyWeapon(int id) {
+        DataGame& data = HeadlessGame::Data();
+        data.CannonStatuses[static_cast<size_t>(id)].IsOpen = true;
+        data.FireSpeed = 200;
+        play_->SetCanon(id);
+        while (field_->Balls.size() > kWeaponBalls) {
+            Ball* ball = field_->Balls.back().Get();
+            field_->Balls.pop_back();
+            if (ball) engine::Destroy(ball->gameObject());
+        }
+        RunFrames(2);
+        canon_ = play_->Canon.Get();
+        canon_->TimeImmortal = 1e9f;
+        canon_->Reset();
+        RunFrames(600);  // the launcher's and the beams' pools and lists reach their steady sizes
+    }
+    static constexpr size_t kWeaponBalls = 8;
+    int ActiveUnder(const char* prefix) const {
+        int n = 0;
+        for (const engine::Transform* t : field_->transform().children())
+            n += t->gameObject()->activeSelf() && t->gameObject()->name.rfind(prefix, 0) == 0;
+        return n;
+    }
+
     void Frame() { game_.Step(); }
     void RunFrames(int n) {
         for (int i = 0; i < n; ++i) game_.Step();
@@ -484,6 +510,43 @@ void BM_HeavyStep_SideBySide(benchmark::State& state) {
     state.counters["bare_sensor_begins/step"] = static_cast<double>(bare.sensorBegins()) / steps;
 }
 BENCHMARK(BM_HeavyStep_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The heaviest weapons (run after the heavy step, whose scene they rearm): cannon 8 (rockets)
+// or 9 (laser) at fire speed 200 against 8 balls, per fixed step beside the bare Box2D world of
+// the heavy step (the same target, 0.3), and the heap allocations of 600 steady frames.
+void BM_HeavyWeapon_SideBySide(benchmark::State& state) {
+    HeavyGameScene& scene = Scene();
+    static const SceneBodies heavy = scene.Bodies();  // the bare figure, before any rearming
+    scene.ArmHeavyWeapon(static_cast<int>(state.range(0)));
+    BareScene bare(heavy);
+    for (int i = 0; i < 200; ++i) bare.Step();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration gameTime{}, bareTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kFramesPerPass; ++i) scene.Frame();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kStepsPerPass; ++i) bare.Step();
+        const auto t2 = Clock::now();
+        gameTime += t1 - t0;
+        bareTime += t2 - t1;
+    }
+    AllocCounter::Scope steady;
+    for (int i = 0; i < 600; ++i) scene.Frame();
+    const double steadyNews = static_cast<double>(steady.Allocations());
+    const double steps = static_cast<double>(state.iterations()) * kStepsPerPass;
+    const double gameUs = std::chrono::duration<double, std::micro>(gameTime).count() / steps;
+    const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / steps;
+    state.counters["game_us/step"] = gameUs;
+    state.counters["box2d_us/step"] = bareUs;
+    state.counters["ratio"] = gameUs / bareUs;
+    state.counters["news_in_600_frames"] = steadyNews;
+    state.counters["rockets"] = scene.ActiveUnder("Rocket");
+    state.counters["smoke"] = scene.ActiveUnder("Smoke");
+    state.counters["bullets"] = scene.BulletsInFlight();
+    state.counters["balls"] = scene.balls();
+}
+BENCHMARK(BM_HeavyWeapon_SideBySide)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -32,8 +32,9 @@ GameObject* TavikPool::Pool::Spawn(GameObject* parent) {
 
 void TavikPool::Pool::Despawn(GameObject* obj) {
     obj->SetActive(false);
-    // Only tweens on the object itself; tweens on its components belong to their owners.
-    engine::Tweens::Kill(obj, false);
+    // Only tweens on the object itself; those on its transform and components belong to their
+    // owners, who kill them (a puff shrinking away despawns itself from its own tween).
+    engine::Tweens::KillOwn(obj, false);
     inactive.emplace_back(obj);
 }
 

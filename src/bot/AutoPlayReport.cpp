@@ -54,9 +54,9 @@ int AutoPlayReport::FormatRun(const Run& run, char* buffer, size_t size) {
                              static_cast<double>(run.time), run.ballsBurst, run.coinsPicked,
                              run.coinsRewarded, run.secondChance ? " (second chance taken)" : "");
     return std::snprintf(buffer, size,
-                         "run %d: level %d %s in %.1f s, %d balls burst, %d coins picked up, "
-                         "%d coins rewarded%s\n",
-                         run.number, run.level, OutcomeName(run.outcome),
+                         "run %d: level %d with cannon %d %s in %.1f s, %d balls burst, "
+                         "%d coins picked up, %d coins rewarded%s\n",
+                         run.number, run.level, run.cannon, OutcomeName(run.outcome),
                          static_cast<double>(run.time), run.ballsBurst, run.coinsPicked,
                          run.coinsRewarded, run.secondChance ? " (second chance taken)" : "");
 }
@@ -76,10 +76,10 @@ int AutoPlayReport::FormatTotals(const Totals& t, char* buffer, size_t size) con
         buffer, size,
         "total: %d runs (%d cleared, %d lost) in %.0f s, %.0f s played, %d balls burst, "
         "%d coins picked up, %d rewarded; level reached %d; coins earned %d, spent %d, "
-        "left %d; speed %d bps (%d bought), power %ld%% (%d bought)\n",
+        "left %d; speed %d bps (%d bought), power %ld%% (%d bought); cannon %d (%d bought)\n",
         static_cast<int>(_runs.size()), cleared(), lost(), t.seconds, played, balls, picked,
         rewarded, t.levelReached, earned, t.coinsSpent, t.coinsEnd, t.fireSpeed, t.speedBought,
-        power, t.powerBought);
+        power, t.powerBought, t.cannon, t.cannonsBought);
 }
 
 void AutoPlayReport::Write(const char* line, int length, size_t size) {

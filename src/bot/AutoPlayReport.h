@@ -39,6 +39,8 @@ class AutoPlayReport {
         int speedBought = 0, powerBought = 0;
         int fireSpeed = 0;
         float firePower = 0.f;
+        int cannon = 0;  // selected at the end
+        int cannonsBought = 0;
     };
 
     // Lines go to `out` as they come (null: kept only).

@@ -31,6 +31,7 @@
 #include "screens/ModeGame.h"
 #include "screens/PlayUI.h"
 #include "services/AdsController.h"
+#include "shop/DialogShopCanon.h"
 #include "weapons/Canon.h"
 
 using engine::ScriptedInput;
@@ -45,6 +46,7 @@ constexpr double kReadLevelClear = 0.9;
 constexpr double kReadGameOver = 0.7;
 constexpr double kReadSecondChance = 0.4;
 constexpr double kReadOther = 1.0;
+constexpr double kReadShop = 0.6;
 // A tap on x2 that brought no video is followed by continue after this long.
 constexpr double kGiveUpX2 = 1.5;
 // An upgrade tap that bought nothing within this long ends the shopping of this visit.
@@ -98,9 +100,11 @@ void AutoPlayer::Tick() {
         _status = status;
         _statusSince = _now;
         _shopDone = false;
+        _cannonShopDone = false;
     }
     TrackRun(*play, data);
     CheckPurchase(data);
+    _shopper.Check(data);
 
     DialogManager* dialogs = GameController::DialogManager.Get();
     if (dialogs && dialogs->GetNumberActiveDialog() > 0) {
@@ -136,7 +140,7 @@ void AutoPlayer::TrackRun(const PlayController& play, const DataGame& data) {
         _run.mode = play.SurvivalMode   ? AutoPlayReport::Mode::Survival
                     : play.BossFighting ? AutoPlayReport::Mode::Boss
                                         : AutoPlayReport::Mode::Normal;
-        _run.cannon = data.CurrenCanon;
+        _run.cannon = play.Canon ? play.Canon->CanonId : 0;
         _run.fireSpeed = data.FireSpeed;
         _run.firePower = data.FirePower;
         _run.upgradesBought = _speedBought + _powerBought;
@@ -195,11 +199,13 @@ void AutoPlayer::Finish() {
     t.levelReached = data.CurrentLevel + 1;
     t.coinsStart = _started ? _coinsStart : data.Coin;
     t.coinsEnd = data.Coin;
-    t.coinsSpent = _spent;
+    t.coinsSpent = _spent + _shopper.spent();
     t.speedBought = _speedBought;
     t.powerBought = _powerBought;
     t.fireSpeed = data.FireSpeed;
     t.firePower = data.FirePower;
+    t.cannon = data.CurrenCanon;
+    t.cannonsBought = _shopper.bought();
     _report.Finish(t);
 }
 
@@ -239,6 +245,14 @@ void AutoPlayer::HandleDialogs(PlayController&, Popup* top) {
             tapped = ScreenTaps::Tap(offer->ButtonSecondChance.Get(), kFinger);
             _triedVideo = tapped;
         }
+    } else if (auto* shop = dynamic_cast<DialogShopCanon*>(top)) {
+        if (open < kReadShop) return;
+        if (!_shopper.Step(*shop, Data(), _now)) {
+            // Nothing (more) to do there: back to the menu, and no new visit before the next run.
+            ScriptedInput::PressKey(engine::KeyCode::Escape);
+            _cannonShopDone = true;
+            tapped = true;
+        }
     } else if (dynamic_cast<Toast*>(top)) {
         // Closes by itself.
     } else if (open >= kReadOther) {
@@ -261,7 +275,16 @@ void AutoPlayer::HandleMenu(PlayController& play, DataGame& data) {
         return;
     }
     if (_now - _statusSince < _menuSettle || !TapAllowed()) return;
-    if (_options.buyUpgrades && !_shopDone && TryBuy(play, data)) return;
+    if (_options.buyUpgrades && !_cannonShopDone && CannonShopper::WantsShop(data)) {
+        const MenuUI* menu = play.MenuUI.Get();
+        if (menu && ScreenTaps::Tap(menu->ButtonShopCanon.Get(), kFinger)) {
+            _lastTap = _now;
+            return;
+        }
+        _cannonShopDone = true;
+    }
+    if (_options.buyUpgrades && !_shopDone && !CannonShopper::Saving(data) && TryBuy(play, data))
+        return;
     if (play.SurvivalMode != _options.survival) {
         SwitchMode(play, data);
         return;

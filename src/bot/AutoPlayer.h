@@ -4,6 +4,7 @@
 
 #include "bot/AutoPlayReport.h"
 #include "bot/CannonPilot.h"
+#include "bot/CannonShopper.h"
 #include "bot/FieldForecast.h"
 #include "engine/math/Vec2.h"
 
@@ -12,7 +13,8 @@ class Popup;
 struct DataGame;
 
 // Plays the game as a person would, through the screen only: in the menu it buys whichever
-// upgrade is affordable and cheaper and starts the run with a press on the swipe-to-play
+// upgrade is affordable and cheaper (or saves for a dearer cannon and buys it in the shop,
+// CannonShopper) and starts the run with a press on the swipe-to-play
 // control; in a run it keeps the finger down and steers the cannon (CannonPilot) under the most
 // threatening ball while staying out of the way of falling balls, over coins when it can; after
 // a run it taps through the dialogs (continue, x2, the second-chance video) and starts again.
@@ -89,7 +91,9 @@ class AutoPlayer {
     double _dialogSince = 0.0;
     bool _triedVideo = false;
     double _menuSettle = kMenuSettle;
-    bool _shopDone = false;  // this menu visit buys nothing more
+    bool _shopDone = false;        // this menu visit buys nothing more
+    bool _cannonShopDone = false;  // this menu visit opens the cannon shop no more
+    CannonShopper _shopper;
     bool _survivalLocked = false;
 
     // Upgrades.

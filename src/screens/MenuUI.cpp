@@ -24,6 +24,7 @@
 #include "screens/ModeGame.h"
 #include "screens/ScreenText.h"
 #include "services/AnalyticsController.h"
+#include "shop/DialogShopCanon.h"
 #include "weapons/Canon.h"
 
 using engine::Color;
@@ -56,8 +57,11 @@ void MenuUI::FirstFrameSetUp() {
     if (ButonUpgradeSpeed) ButonUpgradeSpeed->onClick.AddListener([this] { UpgradeSpeed(); });
     if (ButtonUpgradePower) ButtonUpgradePower->onClick.AddListener([this] { UpgradePower(); });
     if (ButtonShopCanon)
-        ButtonShopCanon->onClick.AddListener(
-            [] { ShowComingSoon("The cannon shop is coming soon"); });
+        ButtonShopCanon->onClick.AddListener([] {
+            if (GameController::DialogManager)
+                if (::DialogShopCanon* shop = GameController::DialogManager->DialogShopCanon())
+                    shop->Show();
+        });
     if (ButtonSetting)
         ButtonSetting->onClick.AddListener([] { ShowComingSoon("Settings are coming soon"); });
     if (ButtonDailyMission)

@@ -2,6 +2,7 @@
 
 #include "app/TavikPool.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 
 using engine::GameObject;
 using engine::Prefab;
@@ -77,6 +78,23 @@ TEST_F(TavikPoolTest, PreloadAndDespawnOfForeignObjects) {
     TavikPool::Despawn(stranger.Get());
     world.RunFrames(1);
     EXPECT_FALSE(stranger) << "an object no pool made is destroyed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TavikPoolTweens, DespawnKillsTheObjectsOwnTweensAndLeavesItsTransformTweens) {
+    engine::World world;
+    Prefab* puff = NewTemplate("Puff");
+    GameObject* go = TavikPool::Spawn(puff, nullptr);
+    float value = 0.f;
+    engine::Tween own =
+        engine::Tweens::Float(0.f, 1.f, 1.f, [&value](float v) { value = v; }).SetTarget(go);
+    engine::Tween move = engine::Tweens::Move(go->transform(), {4.f, 0.f}, 1.f);
+    TavikPool::Despawn(go);
+    EXPECT_FALSE(own.IsActive()) << "a tween whose target is the object itself stops";
+    EXPECT_TRUE(move.IsActive()) << "the move of its transform is its owner's to stop";
 }
 
 }  // namespace

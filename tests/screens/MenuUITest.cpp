@@ -390,8 +390,7 @@ TEST_F(MenuUITest, TheButtonsToLaterScreensSayInAToastThatTheyAreComing) {
     const struct {
         engine::Ref<engine::ui::Button> button;
         const char* message;
-    } cases[] = {{menu->ButtonShopCanon, "The cannon shop is coming soon"},
-                 {menu->ButtonSetting, "Settings are coming soon"},
+    } cases[] = {{menu->ButtonSetting, "Settings are coming soon"},
                  {menu->ButtonRank, "The leaderboard is coming soon"},
                  {menu->ButtonDailyMission, "Daily missions are coming soon"}};
     for (const auto& c : cases) {

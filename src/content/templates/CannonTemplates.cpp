@@ -8,6 +8,7 @@
 #include "content/templates/TemplateKit.h"
 #include "content/templates/Templates.h"
 #include "content/templates/Tuning.h"
+#include "content/templates/WeaponTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -53,6 +54,10 @@ void BuildCannon(GameObject& root, int id) {
     canon->Bullet = engine::Resources::Load<engine::Prefab>(kBullet);
     canon->BulletEmiter = &muzzle->transform();
     canon->SkeletonAnimation = skeleton;
+
+    if (art::kCannonAttachment[id] == art::CannonAttachment::Rocket)
+        AddRocketLauncher(root, *canon);
+    if (art::kCannonAttachment[id] == art::CannonAttachment::Laser) AddLaser(root, *canon);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/templates/TemplateKit.h"
+#include "content/templates/WeaponTemplates.h"
 #include "engine/core/Resources.h"
 
 namespace content::templates {
@@ -15,6 +16,7 @@ void RegisterTemplate(const std::string& path, const std::string& name,
 
 void RegisterTemplates() {
     RegisterGameplayTemplates();
+    RegisterWeaponTemplates();
     RegisterCannonTemplates();
     RegisterSceneryTemplates();
     RegisterButtonEffectTemplates();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ui/PlayScreens.h"
+#include "content/ui/ShopLayout.h"
 #include "content/ui/UiKit.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogGameOver.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/ShrinkToFit.h"
 #include "engine/ui/Text.h"
 #include "screens/AdditionButton.h"
-#include "shop/DialogShopCanon.h"
 
 using engine::GameObject;
 using engine::TextAnchor;
@@ -299,9 +299,8 @@ void RegisterDialogTemplates() {
     Register(t::kLevelClear, BuildLevelClear);
     Register(t::kSecondChance, BuildSecondChance);
     Register(t::kGameOver, BuildGameOver);
-    Register(t::kShopCanon, [](GameObject& go) {
-        BuildPlaceholder(go, "SHOP", "New cannons are on their way!", &DialogShopCanon::ButtonBack);
-    });
+    RegisterShopTemplates();
+    Register(t::kShopCanon, BuildShopCanon);
     Register(t::kSetting, [](GameObject& go) {
         BuildPlaceholder(go, "SETTINGS", "Settings are on their way!", &DialogSetting::ButtonClose);
     });

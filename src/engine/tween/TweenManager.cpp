@@ -985,6 +985,22 @@ int TweenManager::Kill(TweenTargetId target, bool complete) {
     return n;
 }
 
+int TweenManager::KillOwn(TweenTargetId target, bool complete) {
+    if (!target.id) return 0;
+    BusyScope busy(*this);
+    int n = 0;
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const ActiveEntry e = active_[k];
+        if (e.slot == kNoSlot || e.target != target.id || S(e.slot).state != SlotState::Alive) continue;
+        if (S(e.slot).transform) continue;
+        if (complete) CompleteSlot(e.slot, false);
+        KillSlot(e.slot, true);
+        ++n;
+    }
+    return n;
+}
+
 int TweenManager::KillAll(bool complete) {
     BusyScope busy(*this);
     int n = 0;

@@ -73,6 +73,8 @@ public:
     // By target (see TweenTargetId); only tweens that are not inside a sequence. Each returns
     // how many tweens it touched.
     int Kill(TweenTargetId target, bool complete = false);
+    // Like Kill, but leaves the move, scale and rotate tweens that drive the target's transform.
+    int KillOwn(TweenTargetId target, bool complete = false);
     int KillAll(bool complete = false);
     int Pause(TweenTargetId target);
     int Play(TweenTargetId target);

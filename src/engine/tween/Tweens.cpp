@@ -71,6 +71,10 @@ int Kill(TweenTargetId target, bool complete) {
     TweenManager* m = TweenManager::Find();
     return m ? m->Kill(target, complete) : 0;
 }
+int KillOwn(TweenTargetId target, bool complete) {
+    TweenManager* m = TweenManager::Find();
+    return m ? m->KillOwn(target, complete) : 0;
+}
 int KillAll(bool complete) {
     TweenManager* m = TweenManager::Find();
     return m ? m->KillAll(complete) : 0;

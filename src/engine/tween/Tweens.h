@@ -57,6 +57,8 @@ Tween DelayedCall(float seconds, TweenCallback callback, bool ignoreTimeScale = 
 engine::Sequence NewSequence();
 
 int Kill(TweenTargetId target, bool complete = false);
+// Every tween of the target except those moving, scaling or turning its transform.
+int KillOwn(TweenTargetId target, bool complete = false);
 int KillAll(bool complete = false);
 int Pause(TweenTargetId target);
 int Play(TweenTargetId target);  // continues from where they were paused

@@ -1,0 +1,33 @@
+#pragma once
+#include "app/BaseController.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+class BoxCollider2D;
+class Collider2D;
+class Prefab;
+}  // namespace engine
+
+// One rocket of the launcher, recycled through the object pool: flies straight up trailing
+// smoke puffs and bursts on the first ball (inside the field) or boss hit area it touches.
+class RocketBullet : public BaseController {
+  public:
+    // Set in the template.
+    engine::Color Color1 = engine::Color::White();
+    engine::Color Color2 = engine::Color::White();
+    float _damage = 0.f;
+    const engine::Prefab* Dust1 = nullptr;
+    const engine::Prefab* Dust2 = nullptr;
+    engine::Vec2 _velocity{0.f, 5.f};
+    float _yExplo = 0.f;
+    engine::BoxCollider2D* BoxCollider2D = nullptr;
+    float _time = 0.f;
+
+    void SetInfo(engine::Vec2 position, float yExplo, float damage);
+    void Despawn();
+    void SpawnDust();
+
+    void Update() override;
+    void OnTriggerEnter2D(engine::Collider2D* other) override;
+};

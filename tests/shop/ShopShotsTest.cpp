@@ -1,0 +1,91 @@
+// Renders the cannon shop and play with the heavy weapons to PNG files for looking at, when
+// KESTRONY_ART_DIR names a folder; skipped otherwise. 720×1280 gives the plain names, other
+// window sizes a "-WxH" suffix ("-phone" for 390×844).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../dialogs/DialogFixture.h"
+#include "engine/platform/OffscreenBackend.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSystem.h"
+#include "shop/DialogShopCanon.h"
+
+namespace {
+
+class ShopShots : public DialogFixture, public ::testing::WithParamInterface<engine::SizeInt> {
+  protected:
+    void SetUp() override {
+        const char* dir = std::getenv("KESTRONY_ART_DIR");
+        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the shop pictures";
+        dir_ = dir;
+        std::filesystem::create_directories(dir_);
+        screen = GetParam();
+        DialogFixture::SetUp();
+        play->SetBackground(0);
+        data().Coin = 48250;
+        RunSeconds(0.6f);
+    }
+    static std::string Suffix(engine::SizeInt size) {
+        if (size == engine::SizeInt{720, 1280}) return "";
+        if (size == engine::SizeInt{390, 844}) return "-phone";
+        return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    }
+    void Shoot(const std::string& name) {
+        auto backend = engine::OffscreenBackend::Create(screen);
+        ASSERT_NE(backend, nullptr);
+        engine::RenderSystem& rs = world->System<engine::RenderSystem>();
+        rs.SetTarget(backend.get());
+        rs.Render();
+        rs.SetTarget(nullptr);
+        engine::Image img;
+        ASSERT_TRUE(backend->ReadPixels(img));
+        const std::string file = dir_ + "/" + name + Suffix(screen) + ".png";
+        EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
+    }
+    // Plays with cannon `id` at fire speed 60 against a few big balls, the finger held.
+    void PlayWith(int id, float seconds) {
+        data().CannonStatuses[static_cast<size_t>(id)].IsOpen = true;
+        data().FireSpeed = 60;
+        data().FirePower = 40.f;
+        play->SetCanon(id);
+        RunSeconds(0.7f);
+        play->StartGame();
+        engine::Input::PointerDown(engine::Input::Source::Touch, 0,
+                                   engine::ScriptedInput::WorldToScreen({0.f, -2.f}));
+        RunSeconds(seconds);
+    }
+    std::string dir_;
+};
+
+TEST_P(ShopShots, RocketLaserAndLockedCards) {
+    DialogShopCanon* shop = dialogs().DialogShopCanon();
+    shop->Show(6);
+    RunSeconds(1.4f);  // opened, focused, the first preview rockets out
+    Shoot("shop-rocket");
+    shop->Show(7);
+    RunSeconds(1.2f);
+    Shoot("shop-laser");
+    data().CurrentLevel = 12;
+    shop->Show(8);
+    RunSeconds(0.8f);
+    Shoot("shop-locked");
+}
+
+TEST_P(ShopShots, PlayWithRocketsAndLaser) {
+    PlayWith(8, 3.2f);
+    Shoot("play-rockets");
+}
+
+TEST_P(ShopShots, PlayWithLaser) {
+    PlayWith(9, 3.6f);
+    Shoot("play-laser");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShopShots,
+                         ::testing::Values(engine::SizeInt{720, 1280}, engine::SizeInt{390, 844},
+                                           engine::SizeInt{600, 800}));
+
+}  // namespace
