@@ -1,0 +1,48 @@
+#include "engine/audio/MasterLimiter.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+MasterLimiter::MasterLimiter()
+    : releaseFactor_(static_cast<float>(
+          std::exp(-1.0 / (static_cast<double>(kReleaseSeconds) * AudioClip::kFrequency)))) {}
+
+void MasterLimiter::Reset() {
+    envelope_ = 0.f;
+    holdLeft_ = 0;
+}
+
+float MasterLimiter::GainFor(float envelope) {
+    if (envelope <= kKnee) return 1.f;
+    // A curve with the slope 1 at the knee, bending towards the ceiling: level knee + r·u/(1+u).
+    constexpr float kRange = kCeiling - kKnee;
+    const float u = (envelope - kKnee) / kRange;
+    return (kKnee + kRange * u / (1.f + u)) / envelope;
+}
+
+void MasterLimiter::Process(float* frames, int count) {
+    for (int f = 0; f < count; ++f) {
+        float* s = frames + 2 * f;
+        const float peak = std::fmax(std::fabs(s[0]), std::fabs(s[1]));
+        if (peak >= envelope_) {
+            envelope_ = peak;
+            holdLeft_ = kHoldFrames;
+        } else if (holdLeft_ > 0) {
+            --holdLeft_;
+        } else {
+            envelope_ = std::fmax(envelope_ * releaseFactor_, peak);
+            // Under the knee the envelope is only needed from the next peak on.
+            if (envelope_ <= kKnee) envelope_ = peak;
+        }
+        if (envelope_ <= kKnee) continue;
+        const float g = GainFor(envelope_);
+        s[0] *= g;
+        s[1] *= g;
+        ++limitedFrames_;
+    }
+}
+
+}  // namespace engine
