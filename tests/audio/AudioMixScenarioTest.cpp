@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioDevice.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
@@ -183,6 +184,26 @@ TEST_F(AudioMixScenarioTest, CutsNeverClick) {
         EXPECT_EQ(m.framesOverStep, 0);
         EXPECT_LE(m.maxStep, kAudibleStep);
     }
+}
+
+// Music with the effects of ordinary play coming one at a time: the limiter must leave it alone.
+TEST_F(AudioMixScenarioTest, NormalPlayIsLeftAsItIs) {
+    Start(Sounds::Game);
+    audio->PlayLoop(Audio::BACKGROUND);
+    RunFrames(30);
+    capture().ResetMeasures();
+    const char* effects[] = {Audio::BALL_BREAK2, Audio::BALL_BREAK1, Audio::COIN_COLLECT,
+                             Audio::BALL_BREAK2, Audio::ROCKET,      Audio::BALL_BREAK1};
+    for (int i = 0; i < 36; ++i) {
+        audio->PlayOneShot(effects[i % 6]);
+        RunFrames(10);
+    }
+    const CaptureAudioDevice::Measures& m = capture().measures();
+    std::printf("[ normal play ] rms %.4f  peak %.3f  limited frames %llu\n", m.Rms(), m.peak,
+                static_cast<unsigned long long>(mixer().LimitedFrames()));
+    EXPECT_EQ(mixer().LimitedFrames(), 0u);
+    EXPECT_LT(m.peak, engine::MasterLimiter::kKnee);
+    EXPECT_GT(m.Rms(), 0.05f);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(AudioMixerTest, SumsVoicesAsTheyAreUpToTheKnee) {
 
 TEST(AudioMixerTest, LoudSumsBendBelowFullScaleAndKeepTheirOrder) {
     // Sums from just over the knee to many times full scale, each alone on a fresh mixer.
-    const std::vector<float> sums = {0.85f, 1.f, 1.3f, 2.f, 8.f, 32.f};
+    const std::vector<float> sums = {0.95f, 1.f, 1.3f, 2.f, 8.f, 32.f};
     float previous = MasterLimiter::kKnee;
     for (float sum : sums) {
         for (float sign : {1.f, -1.f}) {
@@ -245,6 +245,54 @@ TEST(AudioMixerTest, FullMixerGivesTheOldestOneShotsSlotAway) {
     EXPECT_EQ(m.ActiveVoiceCount(), AudioMixer::kMaxVoices);
 }
 
+// Every way a sounding voice can be cut: it is over at once for the caller, and its sound falls
+// to silence over the release instead of stopping dead.
+TEST(AudioMixerTest, EveryCutFadesOutOverTheRelease) {
+    const AudioClip clip = Constant(0.3f, 20000);
+    struct Case {
+        const char* name;
+        void (*cut)(AudioMixer&, VoiceId, const AudioClip&);
+    };
+    const Case cases[] = {
+        {"Stop", [](AudioMixer& m, VoiceId v, const AudioClip&) { m.Stop(v); }},
+        {"StopAll", [](AudioMixer& m, VoiceId, const AudioClip&) { m.StopAll(); }},
+        {"stolen",
+         [](AudioMixer& m, VoiceId, const AudioClip& c) {
+             static const AudioClip silence = Constant(0.f, 20000);
+             for (int i = 1; i < AudioMixer::kMaxVoices; ++i) m.Play(&silence, 1.f, false);
+             m.Play(&silence, 1.f, false);
+             (void)c;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioMixer m;
+        const VoiceId v = m.Play(&clip, 1.f, false);
+        MixFrames(m, 100);
+        c.cut(m, v, clip);
+        EXPECT_FALSE(m.IsActive(v));
+        EXPECT_EQ(m.FadingVoiceCount(), 1);
+        const Output o = MixFrames(m, AudioMixer::kReleaseFrames + 10);
+        EXPECT_NEAR(o.L(0), 0.3f, 0.3f / AudioMixer::kReleaseFrames + 1e-6f);
+        EXPECT_NEAR(o.L(AudioMixer::kReleaseFrames / 2), 0.15f, 0.01f);
+        for (int f = 1; f < AudioMixer::kReleaseFrames + 10; ++f)
+            ASSERT_LE(std::fabs(o.L(f) - o.L(f - 1)), 0.3f / AudioMixer::kReleaseFrames + 1e-5f)
+                << f;
+        EXPECT_EQ(o.L(AudioMixer::kReleaseFrames + 5), 0.f);
+        EXPECT_EQ(m.FadingVoiceCount(), 0);
+    }
+    // Nothing to fade: a paused voice, or everything paused, is silent already.
+    AudioMixer m;
+    const VoiceId paused = m.Play(&clip, 1.f, false);
+    m.SetPaused(paused, true);
+    m.Stop(paused);
+    EXPECT_EQ(m.FadingVoiceCount(), 0);
+    m.Play(&clip, 1.f, false);
+    m.PauseAll(true);
+    m.StopAll();
+    EXPECT_EQ(m.FadingVoiceCount(), 0);
+}
+
 TEST(AudioMixerTest, NullDeviceRecordsRequestsAndAdvancesWithTheFrameTime) {
     NullAudioDevice device;
     AudioMixer m(&device);
@@ -319,6 +367,21 @@ TEST_F(AudioSourceTest, VolumeMuteAndStopReachEveryVoice) {
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(mixer().ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioSourceTest, EveryOneShotFollowsTheSourceHoweverMany) {
+    source->SetClip(&music);
+    source->SetLoop(true);
+    source->Play();
+    for (int i = 0; i < 40; ++i) source->PlayOneShot(&music);
+    EXPECT_EQ(mixer().ActiveVoiceCount(), AudioMixer::kMaxVoices);
+    source->SetVolume(0.f);
+    std::vector<float> out(2 * 1024);
+    mixer().Mix(out.data(), 1024);
+    EXPECT_EQ(out.back(), 0.f) << "a voice escaped the volume";
+    source->Stop();
+    EXPECT_EQ(mixer().ActiveVoiceCount(), 0);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_F(AudioSourceTest, PauseFreezesAndUnPauseResumes) {

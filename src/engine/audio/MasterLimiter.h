@@ -11,9 +11,9 @@ namespace engine {
 class MasterLimiter {
   public:
     // Below this the gain is exactly 1.
-    static constexpr float kKnee = 0.8f;
+    static constexpr float kKnee = 0.92f;
     // The output's bound; kept under full scale.
-    static constexpr float kCeiling = 0.98f;
+    static constexpr float kCeiling = 0.99f;
     static constexpr int kHoldFrames = 882;  // 20 ms
     static constexpr float kReleaseSeconds = 0.15f;
 
