@@ -24,6 +24,13 @@ float MasterLimiter::GainFor(float envelope) {
 }
 
 void MasterLimiter::Process(float* frames, int count) {
+    if (envelope_ <= kKnee) {
+        // At rest: every level under the knee is the same state, so a buffer that stays under it
+        // passes untouched (the usual case, and the cheap one).
+        float peak = 0.f;
+        for (int i = 0; i < 2 * count; ++i) peak = std::fmax(peak, std::fabs(frames[i]));
+        if (peak <= kKnee) return;
+    }
     for (int f = 0; f < count; ++f) {
         float* s = frames + 2 * f;
         const float peak = std::fmax(std::fabs(s[0]), std::fabs(s[1]));
