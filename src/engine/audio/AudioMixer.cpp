@@ -337,7 +337,7 @@ void AudioMixer::Mix(float* out, int frames) {
         if (t.clip) MixTail(t, out, frames);
     if (!out) return;
     limiter_.Process(out, frames);
-    // The limiter keeps the mix below full scale; this only catches what is not a number.
+    // The limiter keeps the mix below full scale; the clamp is only a last guard.
     for (size_t i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
