@@ -27,20 +27,23 @@ void MasterLimiter::Process(float* frames, int count) {
     if (envelope_ <= kKnee) {
         // At rest: every level under the knee is the same state, so a buffer that stays under it
         // passes untouched (the usual case, and the cheap one).
-        float peak = 0.f;
-        for (int i = 0; i < 2 * count; ++i) peak = std::fmax(peak, std::fabs(frames[i]));
-        if (peak <= kKnee) return;
+        bool over = false;
+        for (int i = 0; i < 2 * count; ++i) over |= std::fabs(frames[i]) > kKnee;
+        if (!over) return;
     }
     for (int f = 0; f < count; ++f) {
         float* s = frames + 2 * f;
-        const float peak = std::fmax(std::fabs(s[0]), std::fabs(s[1]));
+        const float l = std::fabs(s[0]);
+        const float r = std::fabs(s[1]);
+        const float peak = l > r ? l : r;
         if (peak >= envelope_) {
             envelope_ = peak;
             holdLeft_ = kHoldFrames;
         } else if (holdLeft_ > 0) {
             --holdLeft_;
         } else {
-            envelope_ = std::fmax(envelope_ * releaseFactor_, peak);
+            const float released = envelope_ * releaseFactor_;
+            envelope_ = released > peak ? released : peak;
             // Under the knee the envelope is only needed from the next peak on.
             if (envelope_ <= kKnee) envelope_ = peak;
         }
