@@ -37,7 +37,8 @@ void AudioController::PlayOneShot(std::string_view audioName) {
     if (audioName == DATA_RESOURCES::AUDIO::EFFECT_CLICK) {
         if (haveOtherSoundPlay) return;
         StopAllCoroutines();
-        StartCoroutine(PlayButtonClick());
+        haveOtherSoundPlay = false;
+        StartEffectWait(EffectWait::Click);
         return;
     }
     // Hits come in bursts: one per window is enough.
@@ -45,7 +46,27 @@ void AudioController::PlayOneShot(std::string_view audioName) {
     haveOtherSoundPlay = true;
     PlayCached(audioName);
     StopAllCoroutines();
-    StartCoroutine(AfterOtherSoundPlay());
+    StartEffectWait(EffectWait::OtherSound);
+}
+
+void AudioController::StartEffectWait(EffectWait wait) {
+    // A new wait replaces the one running, as a new routine replaced the stopped one.
+    _effectWait = wait;
+    _effectWaitUntil = engine::Time::time + static_cast<double>(timeWaitClickButton);
+}
+
+// After every Update of the frame, where the timed routines would have been resumed.
+void AudioController::LateUpdate() {
+    if (_effectWait == EffectWait::None) return;
+    // The same tolerance as timed waits, so frame steps that add up to the window end it on time.
+    if (engine::Time::time + 1e-6 < _effectWaitUntil) return;
+    const EffectWait done = _effectWait;
+    _effectWait = EffectWait::None;
+    if (done == EffectWait::OtherSound) {
+        haveOtherSoundPlay = false;
+    } else if (!haveOtherSoundPlay) {
+        PlayCached(DATA_RESOURCES::AUDIO::EFFECT_CLICK);
+    }
 }
 
 engine::Routine AudioController::AfterOtherSoundPlay() {

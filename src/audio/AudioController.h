@@ -71,11 +71,19 @@ class AudioController : public BaseController {
     };
     static constexpr float FADE_DURATION = 0.5f;
 
+    // What PlayOneShot waits for: the same waits as its two timed routines, kept as a plain
+    // countdown so that a sound costs no allocation.
+    enum class EffectWait : uint8_t { None, OtherSound, Click };
+    void StartEffectWait(EffectWait wait);
+    void LateUpdate() override;
+
     void PlayCached(std::string_view audioName);
     void CompleteFade();
 
     engine::Ref<engine::AudioSource> _audioSource;
     VolumeFade _tween;
+    EffectWait _effectWait = EffectWait::None;
+    double _effectWaitUntil = 0.0;  // game time
     int _vibrateRequests = 0;
     int _deadVibrateRequests = 0;
 };

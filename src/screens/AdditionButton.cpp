@@ -4,6 +4,7 @@
 #include "audio/AudioController.h"
 #include "data/DATA_RESOURCES.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
@@ -14,11 +15,28 @@ using engine::ui::PointerEventData;
 using engine::ui::PointerEventType;
 
 void AdditionButton::Awake() {
+    _awake = true;
+    ApplyEffectType();
+}
+
+void AdditionButton::ApplyEffectType() {
+    if (!_awake) return;  // Awake wires it, with the type set by then
+    const bool click = EffectType == EFFECT_TYPE::NOEFF;
+    if (click ? _clickListener >= 0 : static_cast<bool>(trigger)) return;  // wired so already
+    Unwire();
+    if (EffectType == EFFECT_TYPE::NOEFF)
+        WireClick();
+    else
+        WirePress();
+}
+
+void AdditionButton::WireClick() {
+    if (auto* button = GetComponent<engine::ui::Button>())
+        _clickListener = button->onClick.AddListener([] { PlayClick(); });
+}
+
+void AdditionButton::WirePress() {
     engine::Ref<AdditionButton> self(this);
-    if (EffectType == EFFECT_TYPE::NOEFF) {
-        if (auto* button = GetComponent<engine::ui::Button>()) button->onClick.AddListener([] { PlayClick(); });
-        return;
-    }
     trigger = gameObject()->AddComponent<engine::ui::EventTrigger>();
     trigger->AddListener(PointerEventType::PointerDown, [self](PointerEventData&) {
         if (self) self->EffectOnDown();
@@ -26,6 +44,19 @@ void AdditionButton::Awake() {
     trigger->AddListener(PointerEventType::PointerUp, [self](PointerEventData&) {
         if (self) self->EffectOnExit();
     });
+}
+
+void AdditionButton::Unwire() {
+    if (_clickListener >= 0) {
+        if (auto* button = GetComponent<engine::ui::Button>())
+            button->onClick.RemoveListener(_clickListener);
+        _clickListener = -1;
+    }
+    if (trigger) {
+        trigger->RemoveAllListeners();
+        engine::Destroy(trigger.Get());
+        trigger = nullptr;
+    }
 }
 
 void AdditionButton::PlayClick() {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/World.h"
 
@@ -18,11 +21,12 @@ AudioClip Constant(float value, int frames, int channels = 1) {
                      std::vector<float>(static_cast<size_t>(frames * channels), value));
 }
 
-// 0, 1/n, 2/n, ...: a sample's value tells where in the clip it came from.
+// 0, 0.5/n, 1/n, ...: a sample's value tells where in the clip it came from (kept under the
+// limiter's knee).
 AudioClip Ramp(int frames) {
     std::vector<float> s(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        s[static_cast<size_t>(i)] = static_cast<float>(i) / static_cast<float>(frames);
+        s[static_cast<size_t>(i)] = 0.5f * static_cast<float>(i) / static_cast<float>(frames);
     return AudioClip("ramp", 1, std::move(s));
 }
 
@@ -38,14 +42,16 @@ Output MixFrames(AudioMixer& m, int frames) {
     return o;
 }
 
-TEST(AudioMixerTest, SumsVoicesAndClampsTheTotal) {
+TEST(AudioMixerTest, SumsVoicesAsTheyAreUpToTheKnee) {
     struct Case {
         std::vector<float> levels;
         float expected;
     };
     const std::vector<Case> cases = {
-        {{0.3f, 0.5f}, 0.8f},  {{0.6f, 0.7f}, 1.f}, {{-0.8f, -0.7f}, -1.f},
-        {{0.9f, -0.4f}, 0.5f}, {{}, 0.f},
+        {{0.3f, 0.5f}, 0.8f},
+        {{0.9f, -0.4f}, 0.5f},
+        {{}, 0.f},
+        {{0.2f, 0.2f, 0.2f, 0.19f}, 0.79f},
     };
     for (const Case& c : cases) {
         std::vector<AudioClip> clips;
@@ -61,6 +67,46 @@ TEST(AudioMixerTest, SumsVoicesAndClampsTheTotal) {
             EXPECT_NEAR(o.R(f), c.expected, 1e-6f);
         }
     }
+}
+
+TEST(AudioMixerTest, LoudSumsBendBelowFullScaleAndKeepTheirOrder) {
+    // Sums from just over the knee to many times full scale, each alone on a fresh mixer.
+    const std::vector<float> sums = {0.95f, 1.f, 1.3f, 2.f, 8.f, 32.f};
+    float previous = MasterLimiter::kKnee;
+    for (float sum : sums) {
+        for (float sign : {1.f, -1.f}) {
+            const AudioClip clip = Constant(sign * sum / 4.f, 4000);
+            AudioMixer m;
+            for (int i = 0; i < 4; ++i) m.Play(&clip, 1.f, false);
+            const Output o = MixFrames(m, 2000);
+            for (int f : {0, 1000, 1999}) {
+                EXPECT_LT(std::fabs(o.L(f)), MasterLimiter::kCeiling) << sum;
+                EXPECT_GT(sign * o.L(f), previous) << sum;  // louder in is louder out
+                EXPECT_FLOAT_EQ(o.L(f), o.L(0)) << "the gain holds steady, sum " << sum;
+            }
+            EXPECT_EQ(m.LimitedFrames(), 2000u);
+        }
+        AudioMixer m;
+        const AudioClip clip = Constant(sum / 4.f, 4000);
+        for (int i = 0; i < 4; ++i) m.Play(&clip, 1.f, false);
+        previous = MixFrames(m, 1).L(0);
+    }
+}
+
+TEST(AudioMixerTest, AfterALoudMomentTheLevelComesBackSmoothly) {
+    const AudioClip loud = Constant(0.5f, 4410);     // 0.1 s
+    const AudioClip quiet = Constant(0.3f, 441000);  // under the knee
+    AudioMixer m;
+    m.Play(&quiet, 1.f, false);
+    for (int i = 0; i < 4; ++i) m.Play(&loud, 1.f, false);
+    const Output o = MixFrames(m, 44100);
+    EXPECT_LT(o.L(4409), MasterLimiter::kCeiling);
+    // Held for a moment, then released without a jump back to full level.
+    EXPECT_LT(o.L(4410 + MasterLimiter::kHoldFrames / 2), 0.3f);
+    float largestRise = 0.f;
+    for (int f = 4411; f < 44100; ++f) largestRise = std::max(largestRise, o.L(f) - o.L(f - 1));
+    EXPECT_LT(largestRise, 1e-4f);
+    EXPECT_FLOAT_EQ(o.L(44099), 0.3f);  // fully recovered within a second
 }
 
 TEST(AudioMixerTest, MonoGoesToBothSidesAndStereoKeepsItsSides) {
@@ -79,9 +125,9 @@ TEST(AudioMixerTest, LoopingVoiceWrapsToTheStart) {
     AudioMixer m;
     const VoiceId v = m.Play(&clip, 1.f, true);
     const Output o = MixFrames(m, 250);
-    EXPECT_NEAR(o.L(99), 0.99f, 1e-6f);
+    EXPECT_NEAR(o.L(99), 0.495f, 1e-6f);
     EXPECT_NEAR(o.L(100), 0.f, 1e-6f);
-    EXPECT_NEAR(o.L(249), 0.49f, 1e-6f);
+    EXPECT_NEAR(o.L(249), 0.245f, 1e-6f);
     EXPECT_TRUE(m.IsPlaying(v));
     EXPECT_NEAR(m.Time(v), 50.f / 44100.f, 1e-7f);
     // A loop shorter than one buffer wraps several times within it.
@@ -89,7 +135,7 @@ TEST(AudioMixerTest, LoopingVoiceWrapsToTheStart) {
     AudioMixer m2;
     m2.Play(&tiny, 1.f, true);
     const Output o2 = MixFrames(m2, 35);
-    EXPECT_NEAR(o2.L(34), 0.4f, 1e-6f);
+    EXPECT_NEAR(o2.L(34), 0.2f, 1e-6f);
 }
 
 TEST(AudioMixerTest, OneShotEndsAtItsLastFrame) {
@@ -121,7 +167,7 @@ TEST(AudioMixerTest, PauseAllSilencesAndFreezesEveryVoice) {
     EXPECT_NEAR(m.Time(v), 100.f / 44100.f, 1e-7f);
     m.PauseAll(false);
     const Output resumed = MixFrames(m, 1);
-    EXPECT_NEAR(resumed.L(0), 0.1f, 1e-6f);
+    EXPECT_NEAR(resumed.L(0), 0.05f, 1e-6f);
 }
 
 TEST(AudioMixerTest, PausedVoiceIsSilentWhileOthersPlay) {
@@ -157,7 +203,7 @@ TEST(AudioMixerTest, VoiceAndMasterVolumesMultiplyAndGlide) {
 }
 
 TEST(AudioMixerTest, StaleIdsDoNotTouchTheVoiceThatReusedTheSlot) {
-    const AudioClip clip = Constant(0.5f, 1000);
+    const AudioClip clip = Constant(0.3f, 1000);
     AudioMixer m;
     const VoiceId first = m.Play(&clip, 1.f, false);
     m.Stop(first);
@@ -166,7 +212,9 @@ TEST(AudioMixerTest, StaleIdsDoNotTouchTheVoiceThatReusedTheSlot) {
     m.Stop(first);
     m.SetVolume(first, 0.f);
     EXPECT_TRUE(m.IsPlaying(second));
-    EXPECT_FLOAT_EQ(MixFrames(m, 4).L(2), 0.5f);
+    // The first voice's fade-out is over after its release.
+    EXPECT_FLOAT_EQ(MixFrames(m, AudioMixer::kReleaseFrames + 4).L(AudioMixer::kReleaseFrames + 2),
+                    0.3f);
     EXPECT_EQ(m.Play(nullptr, 1.f, false), 0u);
 }
 
@@ -195,6 +243,54 @@ TEST(AudioMixerTest, FullMixerGivesTheOldestOneShotsSlotAway) {
     EXPECT_FALSE(m.IsActive(shots.front()));
     EXPECT_TRUE(m.IsActive(shots.back()));
     EXPECT_EQ(m.ActiveVoiceCount(), AudioMixer::kMaxVoices);
+}
+
+// Every way a sounding voice can be cut: it is over at once for the caller, and its sound falls
+// to silence over the release instead of stopping dead.
+TEST(AudioMixerTest, EveryCutFadesOutOverTheRelease) {
+    const AudioClip clip = Constant(0.3f, 20000);
+    struct Case {
+        const char* name;
+        void (*cut)(AudioMixer&, VoiceId, const AudioClip&);
+    };
+    const Case cases[] = {
+        {"Stop", [](AudioMixer& m, VoiceId v, const AudioClip&) { m.Stop(v); }},
+        {"StopAll", [](AudioMixer& m, VoiceId, const AudioClip&) { m.StopAll(); }},
+        {"stolen",
+         [](AudioMixer& m, VoiceId, const AudioClip& c) {
+             static const AudioClip silence = Constant(0.f, 20000);
+             for (int i = 1; i < AudioMixer::kMaxVoices; ++i) m.Play(&silence, 1.f, false);
+             m.Play(&silence, 1.f, false);
+             (void)c;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioMixer m;
+        const VoiceId v = m.Play(&clip, 1.f, false);
+        MixFrames(m, 100);
+        c.cut(m, v, clip);
+        EXPECT_FALSE(m.IsActive(v));
+        EXPECT_EQ(m.FadingVoiceCount(), 1);
+        const Output o = MixFrames(m, AudioMixer::kReleaseFrames + 10);
+        EXPECT_NEAR(o.L(0), 0.3f, 0.3f / AudioMixer::kReleaseFrames + 1e-6f);
+        EXPECT_NEAR(o.L(AudioMixer::kReleaseFrames / 2), 0.15f, 0.01f);
+        for (int f = 1; f < AudioMixer::kReleaseFrames + 10; ++f)
+            ASSERT_LE(std::fabs(o.L(f) - o.L(f - 1)), 0.3f / AudioMixer::kReleaseFrames + 1e-5f)
+                << f;
+        EXPECT_EQ(o.L(AudioMixer::kReleaseFrames + 5), 0.f);
+        EXPECT_EQ(m.FadingVoiceCount(), 0);
+    }
+    // Nothing to fade: a paused voice, or everything paused, is silent already.
+    AudioMixer m;
+    const VoiceId paused = m.Play(&clip, 1.f, false);
+    m.SetPaused(paused, true);
+    m.Stop(paused);
+    EXPECT_EQ(m.FadingVoiceCount(), 0);
+    m.Play(&clip, 1.f, false);
+    m.PauseAll(true);
+    m.StopAll();
+    EXPECT_EQ(m.FadingVoiceCount(), 0);
 }
 
 TEST(AudioMixerTest, NullDeviceRecordsRequestsAndAdvancesWithTheFrameTime) {
@@ -271,6 +367,21 @@ TEST_F(AudioSourceTest, VolumeMuteAndStopReachEveryVoice) {
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(mixer().ActiveVoiceCount(), 0);
+}
+
+TEST_F(AudioSourceTest, EveryOneShotFollowsTheSourceHoweverMany) {
+    source->SetClip(&music);
+    source->SetLoop(true);
+    source->Play();
+    for (int i = 0; i < 40; ++i) source->PlayOneShot(&music);
+    EXPECT_EQ(mixer().ActiveVoiceCount(), AudioMixer::kMaxVoices);
+    source->SetVolume(0.f);
+    std::vector<float> out(2 * 1024);
+    mixer().Mix(out.data(), 1024);
+    EXPECT_EQ(out.back(), 0.f) << "a voice escaped the volume";
+    source->Stop();
+    EXPECT_EQ(mixer().ActiveVoiceCount(), 0);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_F(AudioSourceTest, PauseFreezesAndUnPauseResumes) {

@@ -50,6 +50,8 @@ void AudioMixer::StopClipEverywhere(const AudioClip* clip) {
                 v.active = false;
                 v.clip = nullptr;
             }
+        for (Tail& t : m->tails_)
+            if (t.clip == clip) t = Tail{};
     }
 }
 
@@ -98,6 +100,7 @@ VoiceId AudioMixer::Play(const AudioClip* clip, float volume, bool loop, float s
                 }
         }
         Voice& v = voices_[static_cast<size_t>(chosen)];
+        Release(v);
         v.clip = clip;
         const int start = static_cast<int>(std::max(0.f, startSeconds) *
                                            static_cast<float>(AudioClip::kFrequency));
@@ -122,8 +125,7 @@ void AudioMixer::Stop(VoiceId voice) {
         Voice* v = Find(voice);
         if (!v) return;
         clip = v->clip;
-        v->active = false;
-        v->clip = nullptr;
+        Release(*v);
     }
     Note(AudioEvent::Kind::Stop, voice, clip);
 }
@@ -131,10 +133,7 @@ void AudioMixer::Stop(VoiceId voice) {
 void AudioMixer::StopAll() {
     {
         Guard lock(*this);
-        for (Voice& v : voices_) {
-            v.active = false;
-            v.clip = nullptr;
-        }
+        for (Voice& v : voices_) Release(v);
     }
     Note(AudioEvent::Kind::StopAll, 0, nullptr);
 }
@@ -219,6 +218,69 @@ void AudioMixer::PauseAll(bool paused) {
     Note(paused ? AudioEvent::Kind::PauseAll : AudioEvent::Kind::ResumeAll, 0, nullptr);
 }
 
+void AudioMixer::Release(Voice& v) {
+    if (!v.active) return;
+    const bool audible = !v.paused && !allPaused_ && v.gain > 0.f && v.position < v.clip->samples();
+    v.active = false;
+    const AudioClip* clip = v.clip;
+    v.clip = nullptr;
+    if (!audible) return;
+    // A free tail, or else the one closest to silence gives way.
+    Tail* chosen = &tails_[0];
+    for (Tail& t : tails_) {
+        if (!t.clip) {
+            chosen = &t;
+            break;
+        }
+        if (t.gain * static_cast<float>(t.framesLeft) <
+            chosen->gain * static_cast<float>(chosen->framesLeft))
+            chosen = &t;
+    }
+    chosen->clip = clip;
+    chosen->position = v.position;
+    chosen->gain = v.gain;
+    chosen->step = v.gain / static_cast<float>(kReleaseFrames);
+    chosen->framesLeft = kReleaseFrames;
+    chosen->loop = v.loop;
+}
+
+void AudioMixer::MixTail(Tail& t, float* out, int frames) {
+    const int total = t.clip->samples();
+    const int channels = t.clip->channels();
+    const float* src = t.clip->data();
+    const int n = std::min(frames, t.framesLeft);
+    float gain = t.gain;
+    for (int i = 0; i < n; ++i) {
+        if (t.position >= total) {
+            if (!t.loop) break;
+            t.position = 0;
+        }
+        gain = std::max(0.f, gain - t.step);
+        if (out) {
+            const float* s = src + static_cast<size_t>(t.position) * static_cast<size_t>(channels);
+            float* o = out + static_cast<size_t>(i) * kOutputChannels;
+            o[0] += s[0] * gain;
+            o[1] += s[channels - 1] * gain;
+        }
+        ++t.position;
+    }
+    t.gain = gain;
+    t.framesLeft -= n;
+    if (t.framesLeft <= 0 || (t.position >= total && !t.loop)) t = Tail{};
+}
+
+uint64_t AudioMixer::LimitedFrames() const {
+    Guard lock(*this);
+    return limiter_.limitedFrames();
+}
+
+int AudioMixer::FadingVoiceCount() const {
+    Guard lock(*this);
+    int n = 0;
+    for (const Tail& t : tails_) n += t.clip ? 1 : 0;
+    return n;
+}
+
 void AudioMixer::MixVoice(Voice& v, float* out, int frames, float target) {
     const int total = v.clip->samples();
     const int channels = v.clip->channels();
@@ -271,8 +333,12 @@ void AudioMixer::Mix(float* out, int frames) {
         if (!v.active || v.paused) continue;
         MixVoice(v, out, frames, v.volume * master_);
     }
-    if (out)
-        for (size_t i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    for (Tail& t : tails_)
+        if (t.clip) MixTail(t, out, frames);
+    if (!out) return;
+    limiter_.Process(out, frames);
+    // The limiter keeps the mix below full scale; the clamp is only a last guard.
+    for (size_t i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
 }  // namespace engine

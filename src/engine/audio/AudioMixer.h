@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MasterLimiter.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ class AudioMixer {
     static constexpr int kOutputChannels = 2;
     // Volume changes glide over this many frames so that fades and steps do not click.
     static constexpr int kRampFrames = 64;
+    // A stopped or displaced voice fades out over this many frames (5 ms) instead of stopping dead.
+    static constexpr int kReleaseFrames = 220;
 
     explicit AudioMixer(AudioDevice* device = nullptr);
     ~AudioMixer();
@@ -25,8 +28,9 @@ class AudioMixer {
     void SetDevice(AudioDevice* device) { device_ = device; }
 
     // Main thread. Starts `clip` at `startSeconds`; 0 when the clip is absent or empty. When every
-    // voice is busy the oldest one-shot (or else the oldest voice) gives way.
+    // voice is busy the oldest one-shot (or else the oldest voice) gives way, fading out.
     VoiceId Play(const AudioClip* clip, float volume, bool loop, float startSeconds = 0.f);
+    // The voice is over at once for every question asked about it; its sound fades out.
     void Stop(VoiceId voice);
     void StopAll();
     void SetVolume(VoiceId voice, float volume);
@@ -50,9 +54,13 @@ class AudioMixer {
     // the mixing thread never reads a freed clip. Main thread.
     static void StopClipEverywhere(const AudioClip* clip);
 
-    // Mixing thread. Writes `frames` stereo frames to `out` (clamped to [-1, 1]) and advances the
-    // voices; with `out` null it only advances them.
+    // Mixing thread. Writes `frames` stereo frames to `out` (through the limiter, so below full
+    // scale) and advances the voices; with `out` null it only advances them.
     void Mix(float* out, int frames);
+    // Frames the limiter turned down since the start. Main thread.
+    uint64_t LimitedFrames() const;
+    // Voices fading out after a stop. Main thread.
+    int FadingVoiceCount() const;
 
   private:
     struct Voice {
@@ -66,6 +74,15 @@ class AudioMixer {
         bool loop = false;
         bool paused = false;
     };
+    // The last frames of a voice that was cut: the same clip read on while the gain falls to 0.
+    struct Tail {
+        const AudioClip* clip = nullptr;
+        int position = 0;
+        float gain = 0.f;
+        float step = 0.f;  // gain lost per frame
+        int framesLeft = 0;
+        bool loop = false;
+    };
     class Guard;
 
     Voice* Find(VoiceId id);
@@ -76,9 +93,14 @@ class AudioMixer {
     void Note(AudioEvent::Kind kind, VoiceId voice, const AudioClip* clip, float volume = 0.f,
               bool loop = false);
     void MixVoice(Voice& v, float* out, int frames, float target);
+    static void MixTail(Tail& t, float* out, int frames);
+    // Ends `v` now and hands its sound to a tail. Under the lock.
+    void Release(Voice& v);
 
     AudioDevice* device_;
     std::array<Voice, kMaxVoices> voices_{};
+    std::array<Tail, kMaxVoices> tails_{};
+    MasterLimiter limiter_;
     uint64_t nextOrder_ = 1;
     float master_ = 1.f;
     bool allPaused_ = false;

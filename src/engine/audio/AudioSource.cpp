@@ -67,18 +67,17 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     if (!clip) return;
     AudioMixer& m = Mixer();
     volumeScale = std::max(0.f, volumeScale);
-    // A finished slot is reused; when all are busy the oldest stops being followed.
-    int slot = -1;
-    for (int i = 0; i < kMaxOneShots && slot < 0; ++i) {
-        const VoiceId id = oneShots_[static_cast<size_t>(i)];
-        if (!id || !m.IsActive(id)) slot = i;
+    const VoiceId id = m.Play(clip, EffectiveVolume() * volumeScale, false);
+    if (!id) return;
+    // The mixer never has more voices than there are slots, and the new one is among them: a slot
+    // whose voice is over (perhaps the one just displaced) is always found.
+    for (int i = 0; i < kMaxOneShots; ++i) {
+        VoiceId& slot = oneShots_[static_cast<size_t>(i)];
+        if (slot && m.IsActive(slot)) continue;
+        slot = id;
+        oneShotScales_[static_cast<size_t>(i)] = volumeScale;
+        return;
     }
-    if (slot < 0) {
-        slot = nextOneShot_;
-        nextOneShot_ = (nextOneShot_ + 1) % kMaxOneShots;
-    }
-    oneShots_[static_cast<size_t>(slot)] = m.Play(clip, EffectiveVolume() * volumeScale, false);
-    oneShotScales_[static_cast<size_t>(slot)] = volumeScale;
 }
 
 void AudioSource::Stop() {

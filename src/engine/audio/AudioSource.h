@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -14,8 +15,8 @@ class AudioMixer;
 // Deactivating or destroying the source stops its sound.
 class AudioSource : public Behaviour {
   public:
-    // One-shots followed at once; a further one plays on but no longer follows the source.
-    static constexpr int kMaxOneShots = 16;
+    // One-shots followed at once: as many as the mixer has voices, so every one is followed.
+    static constexpr int kMaxOneShots = AudioMixer::kMaxVoices;
 
     const AudioClip* clip() const { return clip_; }
     // A different clip stops the main clip.
@@ -58,7 +59,6 @@ class AudioSource : public Behaviour {
     VoiceId main_ = 0;
     std::array<VoiceId, kMaxOneShots> oneShots_{};
     std::array<float, kMaxOneShots> oneShotScales_{};
-    int nextOneShot_ = 0;
 };
 
 }  // namespace engine
