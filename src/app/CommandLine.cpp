@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/util/LocalDateTime.h"
 #include "engine/util/Random.h"
 #include "engine/util/WritablePath.h"
 
@@ -32,6 +33,8 @@ const char* const kHelp =
     "  --width W            window width in points, 1 to 16384 (default 450; screenshots 720)\n"
     "  --height H           window height in points, 1 to 16384 (default 800; screenshots 1280)\n"
     "  --font FILE          TrueType font for all text (also: KESTRONY_FONT)\n"
+    "  --now \"YYYY-MM-DD HH:MM:SS\"  start the game's clock at this local time (it runs on\n"
+    "                       from there; headless, with the game's frames)\n"
     "\n"
     "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
     "value or path; 3 no window could be opened (no display: a window needs DISPLAY or\n"
@@ -173,6 +176,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             heightGiven = ok;
         } else if (flag == "--font") {
             ok = path(line.FontPath, "a font file");
+        } else if (flag == "--now") {
+            std::string text;
+            engine::LocalDateTime when;
+            ok = value(text);
+            if (ok && !engine::LocalDateTime::Parse(text, when))
+                ok = line.Fail(flag + " needs a local time \"YYYY-MM-DD HH:MM:SS\" that exists, not " +
+                               Shown(text));
+            if (ok) line.NowTicks = when.ToTicks();
+            line.NowGiven = ok;
         } else {
             ok = line.Fail("unknown option " + Shown(flag));
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class CommandLine {
     engine::ApplicationOptions Options;
     bool Autoplay = false;
     std::string FontPath;  // --font, empty when not given
+    bool NowGiven = false;  // --now: the game's clock starts at NowTicks (local time)
+    int64_t NowTicks = 0;
     bool DataDirGiven = false;
     std::string DataDir;
 
