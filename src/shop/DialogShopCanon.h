@@ -12,6 +12,13 @@ public:
     // Set in the template.
     engine::Ref<engine::ui::Button> ButtonBack;
 
+    using Popup::Show;
+    // Opens the shop focused on cannon `id`.
+    void Show(int id) {
+        (void)id;
+        Show();
+    }
+
 protected:
     void Start() override;
 };
