@@ -7,7 +7,6 @@
 #include "content/ui/PlayScreens.h"
 #include "content/ui/RewardDialogLayouts.h"
 #include "content/ui/UiKit.h"
-#include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogGameOver.h"
 #include "dialogs/DialogLevelClear.h"
 #include "dialogs/DialogManager.h"
@@ -188,9 +187,6 @@ void RegisterDialogTemplates() {
     Register(t::kRateUs, [](GameObject& go) {
         BuildPlaceholder(go, "THANK YOU!", "Thanks for playing Kestrony!", &DialogRateUs::ButtonClose);
     });
-    Register(t::kDailyMission, [](GameObject& go) {
-        BuildPlaceholder(go, "MISSIONS", "Daily missions are on their way!", &DialogDailyMission::ButtonClose);
-    });
     Register(t::kPause, BuildPause);
     Register(t::kQuit, BuildQuit);
     RegisterRewardDialogTemplates();
@@ -210,7 +206,6 @@ DialogManager* BuildDialogLayer(GameObject* parent) {
     manager->ShopCanonPrefab = Template(t::kShopCanon);
     manager->SettingPrefab = Template(t::kSetting);
     manager->RateUsPrefab = Template(t::kRateUs);
-    manager->DailyMission = Template(t::kDailyMission);
     manager->PausePrefab = Template(t::kPause);
     manager->QuitPrefab = Template(t::kQuit);
     SetRewardDialogTemplates(*manager);

@@ -4,11 +4,17 @@
 
 #include "content/ui/DialogKit.h"
 #include "content/ui/DialogLayouts.h"
+#include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogIdleEarn.h"
 #include "dialogs/DialogManager.h"
+#include "dialogs/MissionItem.h"
+#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "screens/AdditionButton.h"
 
 using engine::GameObject;
 using engine::TextAnchor;
@@ -118,18 +124,125 @@ void BuildIdleEarn(GameObject& go) {
         TextButton("ButtonCollect", g, 84.f, {340.f, 100.f}, "green", "COLLECT", nullptr, 40.f);
 }
 
+// ---- daily missions ----
+
+namespace mission_look {
+constexpr Vec2 kRow{600.f, 132.f};
+constexpr float kRowGap = 14.f;
+constexpr Color kStepOpen{0.18f, 0.22f, 0.38f, 1.f};
+constexpr Color kStepReached{0.24f, 0.76f, 0.29f, 1.f};
+constexpr Color kDone{0.2f, 0.62f, 0.25f, 1.f};
+}  // namespace mission_look
+
+// A button whose canvas group marks it enabled (fully opaque) or not.
+Button* GroupButton(const char* name, RectTransform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                    const char* colour, const char* icon) {
+    RectTransform* rt = Node(name, parent, anchor, pos, size);
+    Button* button = AddButton(rt, std::string("Images/UI/button_") + colour);
+    rt->gameObject()->AddComponent<engine::ui::CanvasGroup>();
+    rt->gameObject()->AddComponent<AdditionButton>()->EffectType =
+        AdditionButton::EFFECT_TYPE::RECTANGLE;
+    RectTransform* label = Fill("Label", rt);
+    label->SetOffsetMin({icon ? 64.f : 12.f, 8.f});
+    label->SetOffsetMax({-12.f, 0.f});
+    AddText(label, "0", 36.f);
+    if (icon)
+        AddImage(Node("Icon", rt, Anchor::Left, Anchor::Center, {40.f, 5.f}, {52.f, 52.f}), icon)
+            ->SetPreserveAspect(true);
+    return button;
+}
+
+MissionItem* MissionRow(RectTransform* group, float y, const char* title, int target) {
+    using namespace mission_look;
+    RectTransform* rt = Cell("Mission", group, y, kRow);
+    auto* item = rt->gameObject()->AddComponent<MissionItem>();
+    item->NeedValue = target;
+    RectTransform* text = Node("Title", rt, Anchor::TopLeft, {24.f, -14.f}, {360.f, 46.f});
+    AddText(text, title, 32.f, TextAnchor::MiddleLeft, Palette::Ink);
+
+    RectTransform* bar = Node("Slider", rt, Anchor::BottomLeft, {24.f, 18.f}, {360.f, 46.f});
+    AddImage(Fill("Background", bar), "Images/UI/progress_frame", kSliced);
+    RectTransform* fill = Fill("Fill", Fill("FillArea", bar, 6.f));
+    AddImage(fill, "Images/UI/progress_fill", kSliced);
+    auto* slider = bar->gameObject()->AddComponent<engine::ui::Slider>();
+    slider->SetInteractable(false);
+    slider->transition = engine::ui::Selectable::Transition::None;
+    slider->SetFillRect(fill);
+    item->Slider = slider;
+    item->TextValue = Label("TextValue", bar, "0/" + std::to_string(target), 28.f);
+
+    RectTransform* complete = Node("Complete", rt, Anchor::BottomLeft, {24.f, 18.f}, {360.f, 46.f});
+    AddText(complete, "COMPLETE!", 32.f, TextAnchor::MiddleLeft, kDone);
+    item->Complete = complete->gameObject();
+
+    item->ButtonCollect = GroupButton("ButtonCollect", rt, Anchor::Right, {-20.f, 0.f},
+                                      {176.f, 92.f}, "green", art::kCoin);
+    RectTransform* done = Node("GoDone", rt, Anchor::Right, {-62.f, 0.f}, {92.f, 92.f});
+    AddImage(done, "Images/UI/check")->SetPreserveAspect(true);
+    item->GoDone = done->gameObject();
+    done->gameObject()->SetActive(false);
+    return item;
+}
+
+void BuildDailyMission(GameObject& go) {
+    using namespace mission_look;
+    Frame f;
+    auto* dialog = PopupFrame<DialogDailyMission>(go, {660.f, 1010.f}, f);
+    dialog->ColorBlack = kStepOpen;
+    dialog->ColorGreen = kStepReached;
+    for (const char* coin : {"Images/GamePlay/coin1", "Images/GamePlay/coin2",
+                             "Images/GamePlay/coin3", "Images/GamePlay/coin4"})
+        if (const engine::Sprite* sprite = engine::Sprites::Get(coin))
+            dialog->SpriteCoins.push_back(sprite);
+    RectTransform* g = f.group;
+    Panel(g, "blue", "DAILY MISSIONS");
+
+    // Progress: a step per mission collected, the two-mission chest after the second step and
+    // the four-mission chest at the end.
+    RectTransform* track =
+        Node("Steps", g, Anchor::Top, Anchor::Center, {0.f, -160.f}, {600.f, 96.f});
+    const float stepX[4] = {-270.f, -190.f, 10.f, 90.f};
+    for (float x : stepX) {
+        RectTransform* step = Node("ImageStep", track, Anchor::Center, {x, 0.f}, {56.f, 56.f});
+        dialog->ImageStep.push_back(AddImage(step, "Images/UI/button_round_grey"));
+    }
+    dialog->Button2 = GroupButton("Button2", track, Anchor::Center, {-90.f, 0.f}, {150.f, 88.f},
+                                  "orange", "Images/UI/icon_gift");
+    dialog->Button4 = GroupButton("Button4", track, Anchor::Center, {210.f, 0.f}, {150.f, 88.f},
+                                  "purple", "Images/UI/icon_gift");
+
+    struct Mission {
+        const char* title;
+        int target;
+    };
+    const Mission missions[DialogDailyMission::kMissions] = {
+        {"Burst 500 balls", DialogDailyMission::kTargets[0]},
+        {"Buy 10 speed upgrades", DialogDailyMission::kTargets[1]},
+        {"Play 50 runs", DialogDailyMission::kTargets[2]},
+        {"Beat a boss", DialogDailyMission::kTargets[3]}};
+    float y = -230.f - kRow.y / 2.f;
+    for (const Mission& m : missions) {
+        dialog->MissionItems.emplace_back(MissionRow(g, y, m.title, m.target));
+        y -= kRow.y + kRowGap;
+    }
+    dialog->ButtonClose =
+        TextButton("ButtonClose", g, 80.f, {300.f, 100.f}, "green", "CLOSE", nullptr, 40.f);
+}
+
 }  // namespace
 
 void RegisterRewardDialogTemplates() {
     namespace t = dialog_templates;
     Register(t::kDailyReward, BuildDailyReward);
     Register(t::kIdleEarn, BuildIdleEarn);
+    Register(t::kDailyMission, BuildDailyMission);
 }
 
 void SetRewardDialogTemplates(DialogManager& manager) {
     namespace t = dialog_templates;
     manager.DailyReward = Template(t::kDailyReward);
     manager.OfflineEarnPrefab = Template(t::kIdleEarn);
+    manager.DailyMission = Template(t::kDailyMission);
 }
 
 }  // namespace content
