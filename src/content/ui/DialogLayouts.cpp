@@ -12,9 +12,7 @@
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuit.h"
-#include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSecondChance.h"
-#include "dialogs/DialogSetting.h"
 #include "dialogs/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -181,12 +179,6 @@ void RegisterDialogTemplates() {
     Register(t::kShopCanon, [](GameObject& go) {
         BuildPlaceholder(go, "SHOP", "New cannons are on their way!", &DialogShopCanon::ButtonBack);
     });
-    Register(t::kSetting, [](GameObject& go) {
-        BuildPlaceholder(go, "SETTINGS", "Settings are on their way!", &DialogSetting::ButtonClose);
-    });
-    Register(t::kRateUs, [](GameObject& go) {
-        BuildPlaceholder(go, "THANK YOU!", "Thanks for playing Kestrony!", &DialogRateUs::ButtonClose);
-    });
     Register(t::kPause, BuildPause);
     Register(t::kQuit, BuildQuit);
     RegisterRewardDialogTemplates();
@@ -204,8 +196,6 @@ DialogManager* BuildDialogLayer(GameObject* parent) {
     manager->SecondChancePrefab = Template(t::kSecondChance);
     manager->GameOverPrefab = Template(t::kGameOver);
     manager->ShopCanonPrefab = Template(t::kShopCanon);
-    manager->SettingPrefab = Template(t::kSetting);
-    manager->RateUsPrefab = Template(t::kRateUs);
     manager->PausePrefab = Template(t::kPause);
     manager->QuitPrefab = Template(t::kQuit);
     SetRewardDialogTemplates(*manager);

@@ -8,6 +8,8 @@
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogIdleEarn.h"
 #include "dialogs/DialogManager.h"
+#include "dialogs/DialogRateUs.h"
+#include "dialogs/DialogSetting.h"
 #include "dialogs/MissionItem.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
@@ -229,6 +231,64 @@ void BuildDailyMission(GameObject& go) {
         TextButton("ButtonClose", g, 80.f, {300.f, 100.f}, "green", "CLOSE", nullptr, 40.f);
 }
 
+// ---- settings and rating ----
+
+// A round switch with its glyph, the cross laid over it while it is off, and its name.
+Button* Switch(RectTransform* group, float x, const char* name, const char* icon, const char* label,
+               engine::Ref<Image>& cross) {
+    RectTransform* rt = Node(name, group, Anchor::Top, Anchor::Center, {x, -250.f}, {150.f, 150.f});
+    Button* button = AddButton(rt, "Images/UI/button_round_blue", Image::Type::Simple);
+    button->gameObject()->AddComponent<AdditionButton>()->EffectType =
+        AdditionButton::EFFECT_TYPE::CIRCLE;
+    Icon("Icon", rt, std::string("Images/UI/icon_") + icon, 84.f, {0.f, 4.f});
+    cross = Icon("ImageX", rt, "Images/UI/cross", 120.f);
+    RectTransform* text =
+        Node("Label", rt, Anchor::Bottom, Anchor::Top, {0.f, -8.f}, {200.f, 44.f});
+    AddText(text, label, 30.f, TextAnchor::MiddleCenter, Palette::Ink);
+    return button;
+}
+
+void BuildSetting(GameObject& go) {
+    Frame f;
+    auto* dialog = PopupFrame<DialogSetting>(go, {620.f, 560.f}, f);
+    RectTransform* g = f.group;
+    Panel(g, "blue", "SETTINGS");
+    dialog->ButtonVibrate =
+        Switch(g, -190.f, "ButtonVibrate", "vibrate_on", "VIBRATION", dialog->ImageXVibrate);
+    dialog->ButtonMusic = Switch(g, 0.f, "ButtonMusic", "music_on", "MUSIC", dialog->ImageXMusic);
+    dialog->ButtonSound = Switch(g, 190.f, "ButtonSound", "sound_on", "SOUND", dialog->ImageXSound);
+    dialog->ButtonClose =
+        TextButton("ButtonClose", g, 84.f, {300.f, 100.f}, "green", "OK", nullptr, 40.f);
+}
+
+void BuildRateUs(GameObject& go) {
+    Frame f;
+    auto* dialog = PopupFrame<DialogRateUs>(go, {620.f, 560.f}, f);
+    RectTransform* g = f.group;
+    Panel(g, "orange", "RATE US");
+    Caption("Caption", g, -130.f, "Enjoying Kestrony?");
+    Caption("Hint", g, -180.f, "Tap the stars to rate it", 30.f);
+    // Stars one to four are one choice; the fifth is the store's.
+    constexpr float kStar = 96.f, kGap = 10.f;
+    RectTransform* four = Node("Button14Stars", g, Anchor::Top, Anchor::Center,
+                               {-(kStar + kGap) / 2.f, -290.f}, {4.f * kStar + 3.f * kGap, kStar});
+    dialog->Button14Stars = AddButton(four, "", Image::Type::Simple);
+    four->gameObject()->GetComponent<Image>()->SetColor(Color::Clear());
+    four->gameObject()->AddComponent<AdditionButton>()->EffectType =
+        AdditionButton::EFFECT_TYPE::RECTANGLE;
+    for (int i = 0; i < 4; ++i)
+        AddImage(Node("Star", four, Anchor::Left, Anchor::Left,
+                      {static_cast<float>(i) * (kStar + kGap), 0.f}, {kStar, kStar}),
+                 "Images/UI/star_empty");
+    RectTransform* five = Node("Button5Stars", g, Anchor::Top, Anchor::Center,
+                               {2.f * (kStar + kGap), -290.f}, {kStar, kStar});
+    dialog->Button5Stars = AddButton(five, "Images/UI/star", Image::Type::Simple);
+    five->gameObject()->AddComponent<AdditionButton>()->EffectType =
+        AdditionButton::EFFECT_TYPE::CIRCLE;
+    dialog->ButtonClose =
+        TextButton("ButtonClose", g, 84.f, {300.f, 100.f}, "blue", "LATER", nullptr, 40.f);
+}
+
 }  // namespace
 
 void RegisterRewardDialogTemplates() {
@@ -236,6 +296,8 @@ void RegisterRewardDialogTemplates() {
     Register(t::kDailyReward, BuildDailyReward);
     Register(t::kIdleEarn, BuildIdleEarn);
     Register(t::kDailyMission, BuildDailyMission);
+    Register(t::kSetting, BuildSetting);
+    Register(t::kRateUs, BuildRateUs);
 }
 
 void SetRewardDialogTemplates(DialogManager& manager) {
@@ -243,6 +305,8 @@ void SetRewardDialogTemplates(DialogManager& manager) {
     manager.DailyReward = Template(t::kDailyReward);
     manager.OfflineEarnPrefab = Template(t::kIdleEarn);
     manager.DailyMission = Template(t::kDailyMission);
+    manager.SettingPrefab = Template(t::kSetting);
+    manager.RateUsPrefab = Template(t::kRateUs);
 }
 
 }  // namespace content
