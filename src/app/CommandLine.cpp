@@ -181,7 +181,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             engine::LocalDateTime when;
             ok = value(text);
             if (ok && !engine::LocalDateTime::Parse(text, when))
-                ok = line.Fail(flag + " needs a local time \"YYYY-MM-DD HH:MM:SS\" that exists, not " +
+                ok = line.Fail(flag +
+                               " needs a local time \"YYYY-MM-DD HH:MM:SS\" that exists, not " +
                                Shown(text));
             if (ok) line.NowTicks = when.ToTicks();
             line.NowGiven = ok;

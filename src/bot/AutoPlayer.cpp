@@ -16,8 +16,8 @@
 #include "dialogs/DialogLevelClear.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSecondChance.h"
-#include "dialogs/Popup.h"
 #include "dialogs/MissionItem.h"
+#include "dialogs/Popup.h"
 #include "dialogs/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -27,8 +27,8 @@
 #include "engine/platform/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
 #include "gameplay/Coin.h"
 #include "gameplay/FrameGame.h"
 #include "gameplay/PlayController.h"
@@ -237,10 +237,12 @@ void AutoPlayer::HandleDialogs(PlayController&, Popup* top) {
             char note[96];
             const int day = calendar->CurrentDay();
             const int cannon = DialogDailyReward::CannonOfDay(day);
-            const bool trial = cannon >= 0 && static_cast<size_t>(cannon) < Data().CannonStatuses.size() &&
+            const bool trial = cannon >= 0 &&
+                               static_cast<size_t>(cannon) < Data().CannonStatuses.size() &&
                                !Data().CannonStatuses[static_cast<size_t>(cannon)].IsOpen;
             if (trial)
-                std::snprintf(note, sizeof note, "daily reward: day %d, 2 trial runs of cannon %d", day + 1, cannon);
+                std::snprintf(note, sizeof note, "daily reward: day %d, 2 trial runs of cannon %d",
+                              day + 1, cannon);
             else
                 std::snprintf(note, sizeof note, "daily reward: day %d, %d coins", day + 1,
                               DialogDailyReward::CoinBonus(day));
@@ -253,8 +255,8 @@ void AutoPlayer::HandleDialogs(PlayController&, Popup* top) {
         if (video && !_triedVideo) {
             tapped = ScreenTaps::Tap(idle->ButtonX3.Get(), kFinger);
             _triedVideo = tapped;
-            std::snprintf(note, sizeof note, "idle earnings: %d coins, x3 video for %d", idle->CoinEarn(),
-                          idle->CoinEarn() * 3);
+            std::snprintf(note, sizeof note, "idle earnings: %d coins, x3 video for %d",
+                          idle->CoinEarn(), idle->CoinEarn() * 3);
         } else if (!_triedVideo || open >= kReadOther + kGiveUpX2) {
             tapped = ScreenTaps::Tap(idle->ButtonCollect.Get(), kFinger);
             std::snprintf(note, sizeof note, "idle earnings: %d coins", idle->CoinEarn());
@@ -278,7 +280,8 @@ void AutoPlayer::HandleDialogs(PlayController&, Popup* top) {
 bool AutoPlayer::CollectMissions(const DialogDailyMission& missions) {
     // One button a tap: each finished mission, then the chests, then close.
     for (const engine::Ref<MissionItem>& item : missions.MissionItems)
-        if (item && item->CollectEnabled()) return ScreenTaps::Tap(item->ButtonCollect.Get(), kFinger);
+        if (item && item->CollectEnabled())
+            return ScreenTaps::Tap(item->ButtonCollect.Get(), kFinger);
     for (const engine::ui::Button* chest : {missions.Button2.Get(), missions.Button4.Get()}) {
         if (!chest || !chest->gameObject()->activeSelf()) continue;
         const auto* group = chest->GetComponent<engine::ui::CanvasGroup>();

@@ -62,7 +62,8 @@ void MenuUI::FirstFrameSetUp() {
             [] { ShowComingSoon("The cannon shop is coming soon"); });
     if (ButtonSetting)
         ButtonSetting->onClick.AddListener([] {
-            if (DialogManager* dialogs = GameController::DialogManager.Get()) dialogs->DialogSetting()->Show();
+            if (DialogManager* dialogs = GameController::DialogManager.Get())
+                dialogs->DialogSetting()->Show();
         });
     if (ButtonDailyMission)
         ButtonDailyMission->onClick.AddListener([] {
