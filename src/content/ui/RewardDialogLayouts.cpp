@@ -117,7 +117,7 @@ void BuildIdleEarn(GameObject& go) {
     auto* dialog = PopupFrame<DialogIdleEarn>(go, {600.f, 700.f}, f);
     RectTransform* g = f.group;
     Panel(g, "blue", "WELCOME BACK!");
-    Caption("Caption", g, -130.f, "Your cannon earned while you were away");
+    Caption("Caption", g, -130.f, "Earned while you were away");
     RectTransform* cell = Cell("Earned", g, -250.f, {360.f, 120.f});
     dialog->TextCoin = CoinAmount(cell, 64.f, Palette::Ink);
     dialog->ButtonX3 =
@@ -203,7 +203,7 @@ void BuildDailyMission(GameObject& go) {
     // the four-mission chest at the end.
     RectTransform* track =
         Node("Steps", g, Anchor::Top, Anchor::Center, {0.f, -160.f}, {600.f, 96.f});
-    const float stepX[4] = {-270.f, -190.f, 10.f, 90.f};
+    const float stepX[4] = {-272.f, -204.f, 14.f, 82.f};
     for (float x : stepX) {
         RectTransform* step = Node("ImageStep", track, Anchor::Center, {x, 0.f}, {56.f, 56.f});
         dialog->ImageStep.push_back(AddImage(step, "Images/UI/button_round_grey"));
@@ -219,7 +219,7 @@ void BuildDailyMission(GameObject& go) {
     };
     const Mission missions[DialogDailyMission::kMissions] = {
         {"Burst 500 balls", DialogDailyMission::kTargets[0]},
-        {"Buy 10 speed upgrades", DialogDailyMission::kTargets[1]},
+        {"10 speed upgrades", DialogDailyMission::kTargets[1]},
         {"Play 50 runs", DialogDailyMission::kTargets[2]},
         {"Beat a boss", DialogDailyMission::kTargets[3]}};
     float y = -230.f - kRow.y / 2.f;
@@ -241,7 +241,7 @@ Button* Switch(RectTransform* group, float x, const char* name, const char* icon
     button->gameObject()->AddComponent<AdditionButton>()->EffectType =
         AdditionButton::EFFECT_TYPE::CIRCLE;
     Icon("Icon", rt, std::string("Images/UI/icon_") + icon, 84.f, {0.f, 4.f});
-    cross = Icon("ImageX", rt, "Images/UI/cross", 120.f);
+    cross = Icon("ImageX", rt, "Images/UI/cross", 104.f);
     RectTransform* text =
         Node("Label", rt, Anchor::Bottom, Anchor::Top, {0.f, -8.f}, {200.f, 44.f});
     AddText(text, label, 30.f, TextAnchor::MiddleCenter, Palette::Ink);
