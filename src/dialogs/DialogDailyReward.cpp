@@ -28,6 +28,8 @@ void DialogDailyReward::Start() {
 }
 
 void DialogDailyReward::Show(int day) {
+    // Still open from the day before (the game came back past midnight): that day is paid first.
+    if (IsOpen() && !_collected) Collect();
     Popup::Show();
     _currentDay = day >= 0 && day < kDays ? day : 0;
     _taken = false;

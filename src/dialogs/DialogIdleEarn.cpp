@@ -24,6 +24,8 @@ void DialogIdleEarn::Start() {
 }
 
 void DialogIdleEarn::Show() {
+    // Still open from an earlier return: that amount is paid before the new one is offered.
+    if (IsOpen()) Collect();
     Popup::Show();
     DataGame& data = Data();
     const int64_t now = engine::Clock::LocalNowTicks();

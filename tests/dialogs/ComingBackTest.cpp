@@ -118,6 +118,19 @@ TEST_F(ComingBackTest, AClockSetBackNeitherPaysADayAgainNorLocksTheCalendar) {
     EXPECT_EQ(data().Coin, 100 + 400 + 1000);
 }
 
+TEST_F(ComingBackTest, ADayLeftOpenPastMidnightIsPaidBeforeTheNextIsOffered) {
+    data().DailyRewardLastTime = 0;
+    data().LastOnlineTime = At(2027, 1, 1, 22);
+    ComeBackAt(At(2027, 1, 1, 23, 59));
+    ASSERT_TRUE(calendar()->IsOpen());
+    ASSERT_TRUE(idle()->IsOpen());
+    ComeBackAt(At(2027, 1, 2, 0, 20));
+    EXPECT_EQ(calendar()->CurrentDay(), 1);
+    EXPECT_EQ(idle()->CoinEarn(), 4) << "the new 21 minutes only";
+    CollectAll();
+    EXPECT_EQ(data().Coin, 100 + 23 + 400 + 4);  // 119 min, then 21 min, at level 1
+}
+
 TEST_F(ComingBackTest, CannonDaysGiveTrialRunsAndOpenTheShopOrPayWhenOwned) {
     data().DailyRewardLastTime = 0;
     data().DailyRewardCycleCount = 3;
