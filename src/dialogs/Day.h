@@ -14,4 +14,5 @@ struct Day {
     engine::Ref<engine::GameObject> Flash;     // the highlight of the offered day
     engine::Ref<engine::GameObject> GoCannon;  // a cannon's trial runs as the reward
     engine::Ref<engine::GameObject> GoCoin;    // coins as the reward
+    engine::Ref<engine::GameObject> GoLocked;  // a day still to come (optional)
 };

@@ -103,6 +103,12 @@ void DialogDailyMission::Start() {
 
 void DialogDailyMission::Show() {
     Popup::Show();
+    Refresh();
+    if (AnalyticsController* analytics = GameController::AnalyticsController.Get())
+        analytics->LogEvent("click_daily_mission");
+}
+
+void DialogDailyMission::Refresh() {
     const DataGame& data = Data();
     // Rewards grow with the power upgrade's price: 20, 40 and 80 coins at the start.
     const int a = static_cast<int>(data.CoinUpgradePower) / 10 * 5;
@@ -119,8 +125,6 @@ void DialogDailyMission::Show() {
     SetLabel(Button2.Get(), _reward2Day);
     SetLabel(Button4.Get(), _reward4Day);
     CheckDone();
-    if (AnalyticsController* analytics = GameController::AnalyticsController.Get())
-        analytics->LogEvent("click_daily_mission");
 }
 
 void DialogDailyMission::CheckDone() {
@@ -139,6 +143,11 @@ void DialogDailyMission::CollectMission(int row) {
     MissionItem* item = MissionItems[static_cast<size_t>(row)].Get();
     if (!IsOpen() || !item || !item->CollectEnabled()) return;
     DataGame& data = Data();
+    // The record decides, not only the row: a new day may have reset the missions meanwhile.
+    if (Counter(data, row) < kTargets[static_cast<size_t>(row)] || Collected(data, row)) {
+        Refresh();
+        return;
+    }
     if (data.DoneMi.size() < kMissions) data.DoneMi.resize(kMissions, false);
     data.DoneMi[static_cast<size_t>(row)] = true;
     item->ButtonCollect->gameObject()->SetActive(false);
@@ -152,6 +161,11 @@ void DialogDailyMission::CollectChest4() { CollectChest(Button4, Data().DoneMi4,
 
 void DialogDailyMission::CollectChest(const engine::Ref<Button>& chest, bool& flag, int coins) {
     if (!IsOpen() || !Enabled(chest.Get()) || flag) return;
+    const int needed = &flag == &Data().DoneMi2 ? 2 : kMissions;
+    if (CollectedCount(Data()) < needed) {
+        Refresh();
+        return;
+    }
     flag = true;
     chest->gameObject()->SetActive(false);
     Paid(coins, WorldPosition(chest.Get()));

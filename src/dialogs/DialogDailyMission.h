@@ -38,6 +38,8 @@ class DialogDailyMission : public Popup {
     std::vector<const engine::Sprite*> SpriteCoins;
 
     void Show() override;
+    // The rewards, rows, labels and chests from the record.
+    void Refresh();
     // The chests' and progress steps' state from the collected flags.
     void CheckDone();
     // Ten coins burst from `position` (world) and fade.

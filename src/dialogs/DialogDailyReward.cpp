@@ -42,6 +42,7 @@ void DialogDailyReward::Show(int day) {
             cell.Background->SetColor(index == _currentDay ? ColorFocus : ColorNormal);
         SetActive(cell.GoDone, index < _currentDay);
         SetActive(cell.Flash, index == _currentDay);
+        SetActive(cell.GoLocked, index > _currentDay);
         const int cannon = CannonOfDay(index);
         if (cannon < 0) continue;
         const bool owned = static_cast<size_t>(cannon) < cannons.size() &&

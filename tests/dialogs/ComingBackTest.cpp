@@ -96,6 +96,8 @@ TEST_F(ComingBackTest, OnceADayJustAfterMidnightGivesTheNextDay) {
     EXPECT_TRUE(Shown(calendar()->Days[0].GoDone));
     EXPECT_TRUE(Shown(calendar()->Days[1].GoDone));
     EXPECT_FALSE(Shown(calendar()->Days[2].GoDone));
+    EXPECT_FALSE(Shown(calendar()->Days[2].GoLocked));
+    EXPECT_TRUE(Shown(calendar()->Days[3].GoLocked)) << "days still to come";
 }
 
 TEST_F(ComingBackTest, AClockSetBackNeitherPaysADayAgainNorLocksTheCalendar) {

@@ -123,6 +123,16 @@ TEST_F(DailyMissionTest, TheChestsOpenAtTwoAndFourAndEachPaysOnce) {
     EXPECT_EQ(Stored().Coin, 200) << "each payment is stored";
 }
 
+TEST_F(DailyMissionTest, ARowLeftOpenOverANewDayPaysNothingAndShowsTheNewDay) {
+    Reach(3);
+    Open();
+    data().ResetDailyReward();  // the calendar of a new day opened meanwhile
+    Click(row(3)->ButtonCollect);
+    EXPECT_EQ(data().Coin, 0);
+    EXPECT_FALSE(data().DoneMi[3]);
+    EXPECT_EQ(TextOf(row(3)->TextValue), "0/1");
+}
+
 TEST_F(DailyMissionTest, ANewDayResetsTheMissionsAndBringsTheChestsBackDisabled) {
     for (int m = 0; m < 4; ++m) Reach(m);
     Open();

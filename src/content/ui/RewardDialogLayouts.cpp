@@ -81,6 +81,11 @@ void CannonPicture(RectTransform* parent, int cannon, float height) {
         trial->gameObject()->SetActive(false);
     }
 
+    RectTransform* locked = Node("GoLocked", rt, Anchor::TopRight, {-3.f, -3.f}, {30.f, 30.f});
+    AddImage(locked, "Images/UI/button_round_grey");
+    Icon("Lock", locked, "Images/UI/icon_lock", 18.f, {0.f, 1.f});
+    day.GoLocked = locked->gameObject();
+
     RectTransform* done = Fill("GoDone", rt);
     AddImage(done, art::kInset, kSliced, reward_look::kDoneShade);
     Icon("Check", done, "Images/UI/check", 92.f);
