@@ -8,11 +8,13 @@
 #include "bot/AutoPlayer.h"
 #include "content/Content.h"
 #include "content/stages/Stages.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Font.h"
 #include "engine/store/FileKeyValueStore.h"
 #include "engine/store/PlatformKeyValueStore.h"
+#include "engine/util/Clock.h"
 #include "engine/util/Log.h"
 #include "report/BalanceReport.h"
 
@@ -45,6 +47,13 @@ int main(int argc, char** argv) {
                      "(--headless and --screenshot need no display)\n",
                      app.openError().empty() ? "unknown reason" : app.openError().c_str());
         return CommandLine::EXIT_NO_WINDOW;
+    }
+
+    // --now: runs without a window see the clock move with their simulated frames, the window
+    // with the real time (also while it is in the background).
+    if (line.NowGiven) {
+        const Clock::SecondsSource frames = [] { return Time::unscaledTime; };
+        Clock::StartAt(line.NowTicks, app.headless() ? frames : nullptr);
     }
 
     // The saved record: localStorage in a browser, files elsewhere; headless and screenshot

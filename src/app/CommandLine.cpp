@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/util/LocalDateTime.h"
 #include "engine/util/Random.h"
 #include "engine/util/WritablePath.h"
 
@@ -44,6 +45,8 @@ const char* const kHelp =
     "  --jobs J             worker processes of the report, 1 to 256 (default: one a core);\n"
     "                       the files are the same whatever J is\n"
     "  --quiet              no progress bar on standard error\n"
+    "  --now \"YYYY-MM-DD HH:MM:SS\"  start the game's clock at this local time (it runs on\n"
+    "                       from there; headless, with the game's frames)\n"
     "\n"
     "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
     "value or path; 3 no window could be opened (no display: a window needs DISPLAY or\n"
@@ -216,6 +219,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             line.ReportRows = true;
             line.Autoplay = true;
             line.Options.headless = true;
+        } else if (flag == "--now") {
+            std::string text;
+            engine::LocalDateTime when;
+            ok = value(text);
+            if (ok && !engine::LocalDateTime::Parse(text, when))
+                ok = line.Fail(flag +
+                               " needs a local time \"YYYY-MM-DD HH:MM:SS\" that exists, not " +
+                               Shown(text));
+            if (ok) line.NowTicks = when.ToTicks();
+            line.NowGiven = ok;
         } else {
             ok = line.Fail("unknown option " + Shown(flag));
         }

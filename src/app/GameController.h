@@ -4,6 +4,10 @@
 #include "app/BaseController.h"
 #include "engine/core/Object.h"
 
+#ifndef KESTRONY_STORE_PAGE
+#define KESTRONY_STORE_PAGE "https://play.google.com/store/apps/details?id=com.kestrony.game"
+#endif
+
 class DialogManager;
 class ScreenManager;
 class AudioController;
@@ -20,8 +24,9 @@ public:
     static engine::Ref<::AdsController> AdsController;
     static engine::Ref<::AnalyticsController> AnalyticsController;
 
-    // Address of the game's page in the application store (a per-build setting).
-    static inline std::string StorePageAddress = "market://details?id=com.kestrony.game";
+    // Address of the game's page in the application store (a per-build setting: define
+    // KESTRONY_STORE_PAGE). Only http and https addresses are ever opened.
+    static inline std::string StorePageAddress = KESTRONY_STORE_PAGE;
 
     static ::GameController* Instance() { return BaseController::GameController(); }
     std::string LinkGame() const { return StorePageAddress; }

@@ -92,6 +92,15 @@ void AudioController::PlayLoop(std::string_view audioName) {
     source->Play();
 }
 
+void AudioController::StopMusic() {
+    engine::AudioSource* source = AudioSource();
+    if (!source || !source->loop()) return;
+    // Dropping the looping clip stops it alone; one-shots on the same source play on.
+    source->SetClip(nullptr);
+    source->SetLoop(false);
+    isPlaying = false;
+}
+
 void AudioController::StopBackgroundMusic(std::string_view audioName) {
     _tween.Kill();
     _tween.running = true;

@@ -38,6 +38,8 @@ class AudioController : public BaseController {
     // Fades the source (music and effects) out over 0.5 s, then stops it and restores the volume.
     void StopBackgroundMusic(std::string_view audioName);
     bool CheckClipExist(std::string_view audioName);
+    // The music switch turned off: the music stops at once; effects already playing finish.
+    void StopMusic();
 
     void StopLoopSoundEffect(std::string_view audioName);
     void StopAllLoopSoundEffect();

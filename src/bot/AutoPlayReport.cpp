@@ -92,6 +92,11 @@ void AutoPlayReport::Write(const char* line, int length, size_t size) {
     _text.insert(_text.end(), line, line + length);
 }
 
+void AutoPlayReport::AddNote(const char* note) {
+    char line[256];
+    Write(line, std::snprintf(line, sizeof line, "%s\n", note), sizeof line);
+}
+
 void AutoPlayReport::AddRun(const Run& run) {
     _runs.push_back(run);
     char line[256];

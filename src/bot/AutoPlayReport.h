@@ -47,6 +47,8 @@ class AutoPlayReport {
     explicit AutoPlayReport(std::FILE* out = stdout) : _out(out) {}
 
     void AddRun(const Run& run);
+    // A line about a reward collected between runs (the calendar, the idle earnings).
+    void AddNote(const char* note);
     // The last line, with the totals of every run.
     void Finish(const Totals& totals);
 

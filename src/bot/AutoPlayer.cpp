@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/GameController.h"
 #include "app/ScreenManager.h"
@@ -10,10 +11,14 @@
 #include "bot/ScreenTaps.h"
 #include "data/DataGame.h"
 #include "data/Preference.h"
+#include "dialogs/DialogDailyMission.h"
+#include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogGameOver.h"
+#include "dialogs/DialogIdleEarn.h"
 #include "dialogs/DialogLevelClear.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSecondChance.h"
+#include "dialogs/MissionItem.h"
 #include "dialogs/Popup.h"
 #include "dialogs/Toast.h"
 #include "engine/core/GameObject.h"
@@ -23,7 +28,9 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
 #include "gameplay/Coin.h"
 #include "gameplay/FrameGame.h"
 #include "gameplay/PlayController.h"
@@ -253,6 +260,43 @@ void AutoPlayer::HandleDialogs(PlayController&, Popup* top) {
             _cannonShopDone = true;
             tapped = true;
         }
+    } else if (auto* calendar = dynamic_cast<DialogDailyReward*>(top)) {
+        if (open >= kReadOther) tapped = ScreenTaps::Tap(calendar->ButtonCollect.Get(), kFinger);
+        if (tapped) {
+            _menuSettle = kCoinsInFlight;
+            char note[96];
+            const int day = calendar->CurrentDay();
+            const int cannon = DialogDailyReward::CannonOfDay(day);
+            const bool trial = cannon >= 0 &&
+                               static_cast<size_t>(cannon) < Data().CannonStatuses.size() &&
+                               !Data().CannonStatuses[static_cast<size_t>(cannon)].IsOpen;
+            if (trial)
+                std::snprintf(note, sizeof note, "daily reward: day %d, 2 trial runs of cannon %d",
+                              day + 1, cannon);
+            else
+                std::snprintf(note, sizeof note, "daily reward: day %d, %d coins", day + 1,
+                              DialogDailyReward::CoinBonus(day));
+            _report.AddNote(note);
+        }
+    } else if (auto* idle = dynamic_cast<DialogIdleEarn*>(top)) {
+        if (open < kReadOther) return;
+        // The tripled earnings when a video is offered; the plain ones without (or if none came).
+        char note[96];
+        if (video && !_triedVideo) {
+            tapped = ScreenTaps::Tap(idle->ButtonX3.Get(), kFinger);
+            _triedVideo = tapped;
+            std::snprintf(note, sizeof note, "idle earnings: %d coins, x3 video for %d",
+                          idle->CoinEarn(), idle->CoinEarn() * 3);
+        } else if (!_triedVideo || open >= kReadOther + kGiveUpX2) {
+            tapped = ScreenTaps::Tap(idle->ButtonCollect.Get(), kFinger);
+            std::snprintf(note, sizeof note, "idle earnings: %d coins", idle->CoinEarn());
+        }
+        if (tapped) {
+            _menuSettle = kCoinsInFlight;
+            _report.AddNote(note);
+        }
+    } else if (auto* missions = dynamic_cast<DialogDailyMission*>(top)) {
+        if (open >= kReadOther) tapped = CollectMissions(*missions);
     } else if (dynamic_cast<Toast*>(top)) {
         // Closes by itself.
     } else if (open >= kReadOther) {
@@ -261,6 +305,19 @@ void AutoPlayer::HandleDialogs(PlayController&, Popup* top) {
         tapped = true;
     }
     if (tapped) _lastTap = _now;
+}
+
+bool AutoPlayer::CollectMissions(const DialogDailyMission& missions) {
+    // One button a tap: each finished mission, then the chests, then close.
+    for (const engine::Ref<MissionItem>& item : missions.MissionItems)
+        if (item && item->CollectEnabled())
+            return ScreenTaps::Tap(item->ButtonCollect.Get(), kFinger);
+    for (const engine::ui::Button* chest : {missions.Button2.Get(), missions.Button4.Get()}) {
+        if (!chest || !chest->gameObject()->activeSelf()) continue;
+        const auto* group = chest->GetComponent<engine::ui::CanvasGroup>();
+        if (!group || group->alpha() >= 1.f) return ScreenTaps::Tap(chest, kFinger);
+    }
+    return ScreenTaps::Tap(missions.ButtonClose.Get(), kFinger);
 }
 
 void AutoPlayer::HandleMenu(PlayController& play, DataGame& data) {
@@ -275,6 +332,13 @@ void AutoPlayer::HandleMenu(PlayController& play, DataGame& data) {
         return;
     }
     if (_now - _statusSince < _menuSettle || !TapAllowed()) return;
+    // Finished missions first: the mark on their button says there is something to collect.
+    if (const MenuUI* menu = play.MenuUI.Get();
+        menu && menu->ImageDot && menu->ImageDot->gameObject()->activeInHierarchy() &&
+        ScreenTaps::Tap(menu->ButtonDailyMission.Get(), kFinger)) {
+        _lastTap = _now;
+        return;
+    }
     if (_options.buyUpgrades && !_cannonShopDone && CannonShopper::WantsShop(data)) {
         const MenuUI* menu = play.MenuUI.Get();
         if (menu && ScreenTaps::Tap(menu->ButtonShopCanon.Get(), kFinger)) {

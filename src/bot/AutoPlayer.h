@@ -10,6 +10,7 @@
 
 class PlayController;
 class Popup;
+class DialogDailyMission;
 struct DataGame;
 
 // Plays the game as a person would, through the screen only: in the menu it buys whichever
@@ -18,6 +19,8 @@ struct DataGame;
 // control; in a run it keeps the finger down and steers the cannon (CannonPilot) under the most
 // threatening ball while staying out of the way of falling balls, over coins when it can; after
 // a run it taps through the dialogs (continue, x2, the second-chance video) and starts again.
+// It collects the daily reward, the idle earnings (through the x3 video when one is ready) and
+// every finished daily mission with its chests.
 // Presses, moves and the back key go through the engine's scripted input; the bot itself draws
 // no random numbers, so a seeded game plays the same every time.
 //
@@ -58,6 +61,7 @@ class AutoPlayer {
     void FlushRun();
     void HandleDialogs(PlayController& play, Popup* top);
     void HandleMenu(PlayController& play, DataGame& data);
+    bool CollectMissions(const DialogDailyMission& missions);
     bool TryBuy(PlayController& play, DataGame& data);
     void SwitchMode(PlayController& play, const DataGame& data);
     void CheckPurchase(const DataGame& data);

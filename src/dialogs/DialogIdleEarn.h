@@ -1,10 +1,36 @@
 #pragma once
 #include "dialogs/Popup.h"
+#include "engine/core/Object.h"
 
-// Earnings for the time the game was away. For now it only restarts the away clock
-// (`LastOnlineTime`) and closes; it pays nothing.
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+
+// Coins for the time the game was closed or in the background: one per five minutes per level
+// number, capped by the upgrades; a rewarded video triples them.
 class DialogIdleEarn : public Popup {
   public:
+    // Set in the template.
+    engine::Ref<engine::ui::Text> TextCoin;
+    engine::Ref<engine::ui::Button> ButtonCollect;
+    engine::Ref<engine::ui::Button> ButtonX3;
+
+    // Works out the amount for the time since LastOnlineTime, then restarts that time.
     void Show() override;
-    void OnShowComplete() override;
+    void Collect();
+    // Asks for a rewarded video; after its reward the dialog closes and pays three times.
+    void CollectX3();
+    // Backing out collects the plain amount.
+    void OnBackPressed() override { Collect(); }
+
+    int CoinEarn() const { return _coinEarn; }
+
+  protected:
+    void Start() override;
+
+  private:
+    int _coinEarn = 0;
+    // Coins paid from the current opening (the video may still pay the rest after a collect).
+    int _paid = 0;
 };

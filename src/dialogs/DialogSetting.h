@@ -4,14 +4,30 @@
 
 namespace engine::ui {
 class Button;
-}
+class Image;
+}  // namespace engine::ui
 
-// The settings (vibration, music, sound). For now its panel only says the switches are on their way, and closes.
+// The switches for vibration, music and sound, kept in the player record; a cross lies over
+// each switch while it is off. Turning the music off also stops the music that is playing.
 class DialogSetting : public Popup {
-public:
+  public:
     // Set in the template.
     engine::Ref<engine::ui::Button> ButtonClose;
+    engine::Ref<engine::ui::Button> ButtonVibrate;
+    engine::Ref<engine::ui::Button> ButtonMusic;
+    engine::Ref<engine::ui::Button> ButtonSound;
+    engine::Ref<engine::ui::Image> ImageXVibrate;
+    engine::Ref<engine::ui::Image> ImageXMusic;
+    engine::Ref<engine::ui::Image> ImageXSound;
 
-protected:
+    void Show() override;
+    void SwitchVibrate();
+    void SwitchMusic();
+    void SwitchSound();
+
+  protected:
     void Start() override;
+
+  private:
+    void ShowCrosses();
 };

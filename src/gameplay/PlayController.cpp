@@ -7,6 +7,7 @@
 #include "audio/AudioController.h"
 #include "data/DATA_RESOURCES.h"
 #include "data/Preference.h"
+#include "data/RewardTimes.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogGameOver.h"
 #include "dialogs/DialogIdleEarn.h"
@@ -389,28 +390,26 @@ void PlayController::CheckSpriteBullet() {
 }
 
 bool PlayController::DailyRewardAvailable() const {
-    const int64_t last = Data().DailyRewardLastTime;
-    if (last == 0) return true;
-    constexpr int64_t kDay = engine::Clock::kTicksPerDay;
-    return last / kDay != engine::Clock::LocalNowTicks() / kDay;
+    return RewardTimes::DailyRewardDue(Data(), engine::Clock::LocalNowTicks());
 }
 
 void PlayController::CheckOfflineEarn() {
     if (GameStatus == Status::PLAYING) return;
     DataGame& data = Data();
     DialogManager* dialogs = Dialogs();
-    const int64_t away = engine::Clock::LocalNowTicks() - data.LastOnlineTime;
-    bool offered = false;
-    if (data.LastOnlineTime != 0 && away > 600 * engine::Clock::kTicksPerSecond && dialogs) {
+    const int64_t now = engine::Clock::LocalNowTicks();
+    // A clock set far back gives up the stored times rather than wait for them.
+    bool changed = RewardTimes::ForgetTimesAhead(data, now);
+    if (RewardTimes::SecondsAway(data, now) > RewardTimes::kIdleAfterSeconds && dialogs) {
         dialogs->DialogIdleEarn()->Show();
-        offered = true;
+        changed = true;
     }
     if (DailyRewardAvailable()) {
         if (dialogs) dialogs->DialogDailyReward()->Show(data.DailyRewardCycleCount);
         data.ResetDailyReward();
         if (MenuUI) MenuUI->UpdateMission();
-        offered = true;
+        changed = true;
     }
     // The reward times just set, so a restart does not offer the same reward again.
-    if (offered) SavePlayData();
+    if (changed) SavePlayData();
 }

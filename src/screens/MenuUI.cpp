@@ -8,7 +8,9 @@
 #include "data/DATA_RESOURCES.h"
 #include "data/FormatUtil.h"
 #include "data/Preference.h"
+#include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogManager.h"
+#include "dialogs/DialogSetting.h"
 #include "dialogs/Toast.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
@@ -63,10 +65,15 @@ void MenuUI::FirstFrameSetUp() {
                     shop->Show();
         });
     if (ButtonSetting)
-        ButtonSetting->onClick.AddListener([] { ShowComingSoon("Settings are coming soon"); });
+        ButtonSetting->onClick.AddListener([] {
+            if (DialogManager* dialogs = GameController::DialogManager.Get())
+                dialogs->DialogSetting()->Show();
+        });
     if (ButtonDailyMission)
-        ButtonDailyMission->onClick.AddListener(
-            [] { ShowComingSoon("Daily missions are coming soon"); });
+        ButtonDailyMission->onClick.AddListener([] {
+            if (DialogManager* dialogs = GameController::DialogManager.Get())
+                dialogs->DialogDailyMission()->Show();
+        });
     UpgradePrice();
     if (ButtonRank) {
         ButtonRank->onClick.AddListener([this] { ShowLeaderBoard(); });
@@ -237,13 +244,8 @@ void MenuUI::HideTutorial() {
 // ---- missions dot ----
 
 void MenuUI::UpdateMission() {
-    if (!ImageDot) return;
-    const DataGame& data = Data();
-    auto done = [&data](size_t i) { return i < data.DoneMi.size() && data.DoneMi[i]; };
-    const bool collectable =
-        (data.NumBallShoot >= 500 && !done(0)) || (data.NumUpgradeSpeed >= 10 && !done(1)) ||
-        (data.NumPlay >= 50 && !done(2)) || (data.NumBossKill >= 1 && !done(3));
-    ImageDot->gameObject()->SetActive(collectable);
+    // The same rule as the missions dialog's buttons, chests included.
+    if (ImageDot) ImageDot->gameObject()->SetActive(DialogDailyMission::AnythingToCollect(Data()));
 }
 
 // ---- flying coins ----

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/util/LocalDateTime.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +68,13 @@ TEST(CommandLine, RefusesEveryBadValueNamingItsFlag) {
         {{"--font", ""}, "--font"},
         {{"--headless", "--seed"}, "--seed"},  // the value is missing
         {{"--frames", "--headless"}, "--frames"},
+        {{"--now", "2027-02-29 10:00:00"}, "--now"},
+        {{"--now", "2027-01-01 24:00:00"}, "--now"},
+        {{"--now", "2027-1-01 10:00:00"}, "--now"},
+        {{"--now", "0000-01-01 00:00:00"}, "--now"},
+        {{"--now", "2027-01-01T10:00:00"}, "--now"},
+        {{"--now", "2027-01-01 10:00:00 "}, "--now"},
+        {{"--now"}, "--now"},
         {{"--bogus"}, "--bogus"},
         {{"play"}, "play"},
     };
@@ -104,6 +112,11 @@ TEST(CommandLine, AcceptsEveryValueAtTheEdgesOfItsRange) {
     EXPECT_DOUBLE_EQ(numbers.Options.seconds, 1000.0);
     EXPECT_DOUBLE_EQ(numbers.Options.screenshotAt, 25.0);
     EXPECT_EQ(numbers.Options.seed, 7u) << "the last of a repeated flag counts";
+
+    const CommandLine now = Parsed({"--now", "2028-02-29 23:59:59"});
+    ASSERT_EQ(now.Result, CommandLine::Outcome::Run) << now.Error;
+    EXPECT_TRUE(now.NowGiven);
+    EXPECT_EQ(now.NowTicks, (engine::LocalDateTime{2028, 2, 29, 23, 59, 59}.ToTicks()));
 }
 
 TEST(CommandLine, NoFlagsRunTheWindowUnseededAndHelpWinsOverLaterFlags) {

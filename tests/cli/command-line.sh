@@ -74,5 +74,35 @@ left="$(sed -n 's/^total: .*, left \([0-9]*\);.*/\1/p' "$scratch/bot")"
 grep -q "<Coin>$left</Coin>" "$data/Kestrony" ||
     fail "the record does not hold the $left coins of the run: $(grep -o '<Coin>[0-9]*' "$data/Kestrony")"
 
+# --now: two bot runs a day apart. The second is offered the next day of the calendar and the
+# idle earnings for the night, both land in the coins, and the leave time is the second run's.
+expect 2 "--now" --headless --now "2027-02-30 10:00:00"
+days="$scratch/days"
+field() { sed -n "s/.*<$1>\([0-9]*\)<\/$1>.*/\1/p" "$days/Kestrony"; }
+"$game" --headless --autoplay --seconds 120 --now "2027-01-01 10:00:00" --data-dir "$days" >/dev/null 2>&1 ||
+    fail "the first --now run failed"
+cycle1="$(field DailyRewardCycleCount)"
+coin1="$(field Coin)"
+"$game" --headless --autoplay --seconds 120 --now "2027-01-02 10:05:00" --data-dir "$days" >"$scratch/day2" 2>&1 ||
+    fail "the second --now run failed"
+cycle2="$(field DailyRewardCycleCount)"
+[ "$cycle2" -eq $(((cycle1 + 1) % 7)) ] || fail "DailyRewardCycleCount went from $cycle1 to $cycle2"
+daily="$(sed -n 's/^daily reward: day [0-9]*, \([0-9]*\) coins$/\1/p' "$scratch/day2")"
+idle="$(sed -n 's/^idle earnings: [0-9]* coins, x3 video for \([0-9]*\)$/\1/p' "$scratch/day2")"
+[ -n "$daily" ] && [ -n "$idle" ] || fail "the second run collected no daily reward or idle earnings"
+totals="$(grep '^total:' "$scratch/day2")"
+picked="$(echo "$totals" | sed -n 's/.* \([0-9]*\) coins picked up, \([0-9]*\) rewarded;.*/\1/p')"
+rewarded="$(echo "$totals" | sed -n 's/.* \([0-9]*\) coins picked up, \([0-9]*\) rewarded;.*/\2/p')"
+earned="$(echo "$totals" | sed -n 's/.*coins earned \([0-9]*\), spent \([0-9]*\), left.*/\1/p')"
+spent="$(echo "$totals" | sed -n 's/.*coins earned \([0-9]*\), spent \([0-9]*\), left.*/\2/p')"
+[ "$earned" -eq $((picked + rewarded + ${daily:-0} + ${idle:-0})) ] ||
+    fail "the coins earned ($earned) are not the runs' $picked + $rewarded plus the day's ${daily:-?} and the idle ${idle:-?}"
+[ "$(field Coin)" -eq $((coin1 + earned - spent)) ] || fail "Coin $(field Coin) is not $coin1 + $earned - $spent"
+# 2027-01-02 10:05:00 in ticks, and two minutes of game time later.
+last="$(field LastOnlineTime)"
+[ "$last" -ge 639344811000000000 ] && [ "$last" -le 639344812300000000 ] ||
+    fail "LastOnlineTime $last is not the second run's time"
+
+[ -n "${KESTRONY_CLI_VERBOSE:-}" ] && echo "days: cycle $cycle1 -> $cycle2, coin $coin1 -> $(field Coin) (day $daily, idle $idle, earned $earned, spent $spent), left at $last"
 [ "$failures" -eq 0 ] && echo "command line: all cases pass"
 exit $((failures > 0))

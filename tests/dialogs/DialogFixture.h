@@ -20,7 +20,6 @@ class DialogFixture : public PlayStageFixture {
 protected:
     void SetUp() override {
         PlayStageFixture::SetUp();
-        // The dialogs the stage opened with (the daily reward of a new record) close first.
         RunSeconds(0.7f);
         ASSERT_EQ(dialogs().GetNumberActiveDialog(), 0);
     }

@@ -8,9 +8,14 @@
 #include <string>
 
 #include "DialogFixture.h"
+#include "dialogs/DialogDailyMission.h"
+#include "dialogs/DialogDailyReward.h"
+#include "dialogs/DialogIdleEarn.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuit.h"
+#include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSetting.h"
+#include "shop/DialogShopCanon.h"
 #include "engine/platform/OffscreenBackend.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
@@ -104,12 +109,44 @@ TEST_P(DialogShots, PausedRunAndQuitPrompt) {
 }
 
 TEST_P(DialogShots, ToastOverTheMenu) {
-    dialogs().Toast()->Show("The shop is coming soon");
+    dialogs().Toast()->Show("The leaderboard is coming soon");
     RunSeconds(0.5f);
     Shoot("dialog-toast");
-    dialogs().DialogSetting()->Show();
+}
+
+TEST_P(DialogShots, ComingBack) {
+    // Day 4 of the week: three days taken, cannon 3 on offer, the rest still to come.
+    data().DailyRewardCycleCount = 3;
+    data().CannonStatuses[5].IsOpen = true;
+    data().LastOnlineTime = kNoon - 3LL * 3600 * engine::Clock::kTicksPerSecond;
+    data().DailyRewardLastTime = kNoon - engine::Clock::kTicksPerDay;
+    world->SendApplicationPause(false);
+    RunSeconds(0.6f);
+    Shoot("dialog-daily-reward");
+    dialogs().DialogDailyReward()->Hide();
     RunSeconds(0.5f);
-    Shoot("dialog-placeholder");
+    Shoot("dialog-idle-earn");
+    dialogs().DialogIdleEarn()->Hide();
+    RunSeconds(0.5f);
+
+    data().NumBallShoot = 500;
+    data().NumUpgradeSpeed = 4;
+    data().NumPlay = 17;
+    dialogs().DialogDailyMission()->Show();
+    RunSeconds(0.6f);
+    Shoot("dialog-daily-missions");
+    dialogs().DialogDailyMission()->Hide();
+    RunSeconds(0.5f);
+
+    data().IsMusic = false;
+    dialogs().DialogSetting()->Show();
+    RunSeconds(0.6f);
+    Shoot("dialog-settings");
+    dialogs().DialogSetting()->Hide();
+    RunSeconds(0.5f);
+    dialogs().DialogRateUs()->Show();
+    RunSeconds(0.6f);
+    Shoot("dialog-rate-us");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogShots,

@@ -55,6 +55,9 @@ class PlayStageFixture : public ::testing::Test {
         engine::Input::Reset();
         FieldFinger::Reset();
         engine::Random::Seed(7);
+        // Today's reward taken an hour ago: no calendar over the menu unless a test asks for it.
+        if (!dailyRewardDueAtBoot && data().DailyRewardLastTime == 0)
+            data().DailyRewardLastTime = kNoon - 3600LL * engine::Clock::kTicksPerSecond;
         world = std::make_unique<engine::World>();
         world->System<engine::RenderSystem>().SetWindowSize(screen);
         content::RegisterStages();
@@ -79,6 +82,8 @@ class PlayStageFixture : public ::testing::Test {
         engine::KeyValueStore::SetCurrent(nullptr);
     }
 
+    // Whether the record's daily reward is due when the stage opens (set before SetUp).
+    bool dailyRewardDueAtBoot = false;
     // The window the game starts in (set before SetUp); the screen is its letterboxed part.
     engine::SizeInt screen{720, 1280};
 

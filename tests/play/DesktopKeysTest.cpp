@@ -22,6 +22,8 @@ class DesktopKeysTest : public PlayStageFixture {
         Preference::ResetForTests();
         engine::Clock::SetOverride(kNoon);
         FieldFinger::Reset();
+        // Today's reward already taken: the menu opens without the calendar.
+        data().DailyRewardLastTime = kNoon - 3600LL * engine::Clock::kTicksPerSecond;
         engine::ApplicationOptions options;
         options.headless = true;
         options.seconds = 600.0;
@@ -33,7 +35,7 @@ class DesktopKeysTest : public PlayStageFixture {
         ASSERT_TRUE(app_->Open());
         content::RegisterStages();
         app_->world().LoadStageNow(content::kFirstStage);
-        // The play stage opens; the daily reward of a new record comes and goes.
+        // The play stage opens.
         ASSERT_TRUE(Steps(60));
         play = GameController::ScreenManager->PlayController.Get();
         ASSERT_NE(play, nullptr);

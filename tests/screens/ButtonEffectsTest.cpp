@@ -7,6 +7,7 @@
 #include "PlayScreensFixture.h"
 #include "content/templates/TemplateKit.h"
 #include "content/ui/DialogLayouts.h"
+#include "content/ui/RewardDialogLayouts.h"
 #include "content/ui/UiKit.h"
 #include "dialogs/DialogManager.h"
 #include "engine/core/Prefab.h"
@@ -182,7 +183,8 @@ TEST_F(ButtonEffectsTest, EveryMenuAndDialogButtonCarriesThePressFeedback) {
     for (const char* path : {content::dialog_templates::kLevelClear, content::dialog_templates::kGameOver,
                              content::dialog_templates::kSecondChance, content::dialog_templates::kShopCanon,
                              content::dialog_templates::kSetting, content::dialog_templates::kRateUs,
-                             content::dialog_templates::kDailyMission}) {
+                             content::dialog_templates::kDailyMission, content::dialog_templates::kDailyReward,
+                             content::dialog_templates::kIdleEarn}) {
         const engine::Prefab* prefab = engine::Resources::Load<engine::Prefab>(path);
         ASSERT_NE(prefab, nullptr) << path;
         engine::GameObject* dialog = prefab->Instantiate();

@@ -9,7 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "content/ui/DialogLayouts.h"
+#include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogManager.h"
+#include "dialogs/DialogSetting.h"
 #include "dialogs/Toast.h"
 #include "screens/ModeGame.h"
 
@@ -316,20 +318,25 @@ TEST_F(MenuUITest, UpgradeTextsFollowTheRecordEveryFrame) {
     EXPECT_EQ(TextOf(menu->TextCoin), "2.5M");
 }
 
-TEST_F(MenuUITest, MissionDotShowsWhileAMissionIsDoneButNotCollected) {
+TEST_F(MenuUITest, MissionDotShowsWhileAMissionOrAChestCanBeCollected) {
     struct Case {
         const char* name;
         int ballShoot, upgradeSpeed, play, bossKill;
         std::vector<bool> done;
+        bool chest2, chest4;  // collected
         bool dot;
     } cases[] = {
-        {"nothing done", 499, 9, 49, 0, {false, false, false, false}, false},
-        {"500 balls", 500, 0, 0, 0, {false, false, false, false}, true},
-        {"500 balls collected", 500, 0, 0, 0, {true, false, false, false}, false},
-        {"10 speed upgrades", 0, 10, 0, 0, {false, false, false, false}, true},
-        {"50 runs", 0, 0, 50, 0, {false, false, false, false}, true},
-        {"a boss", 0, 0, 0, 1, {false, false, false, false}, true},
-        {"everything collected", 900, 20, 70, 3, {true, true, true, true}, false},
+        {"nothing done", 499, 9, 49, 0, {false, false, false, false}, false, false, false},
+        {"500 balls", 500, 0, 0, 0, {false, false, false, false}, false, false, true},
+        {"500 balls collected", 500, 0, 0, 0, {true, false, false, false}, false, false, false},
+        {"10 speed upgrades", 0, 10, 0, 0, {false, false, false, false}, false, false, true},
+        {"50 runs", 0, 0, 50, 0, {false, false, false, false}, false, false, true},
+        {"a boss", 0, 0, 0, 1, {false, false, false, false}, false, false, true},
+        {"two collected: the first chest", 500, 10, 0, 0, {true, true, false, false}, false, false, true},
+        {"two collected, chest taken", 500, 10, 0, 0, {true, true, false, false}, true, false, false},
+        {"all collected: the second chest", 900, 20, 70, 3, {true, true, true, true}, true, false, true},
+        {"everything collected", 900, 20, 70, 3, {true, true, true, true}, true, true, false},
+        {"a short list counts as not collected", 500, 0, 0, 0, {true}, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,6 +345,8 @@ TEST_F(MenuUITest, MissionDotShowsWhileAMissionIsDoneButNotCollected) {
         data().NumPlay = c.play;
         data().NumBossKill = c.bossKill;
         data().DoneMi = c.done;
+        data().DoneMi2 = c.chest2;
+        data().DoneMi4 = c.chest4;
         menu->UpdateMission();
         EXPECT_EQ(menu->ImageDot->gameObject()->activeSelf(), c.dot);
     }
@@ -390,9 +399,7 @@ TEST_F(MenuUITest, TheButtonsToLaterScreensSayInAToastThatTheyAreComing) {
     const struct {
         engine::Ref<engine::ui::Button> button;
         const char* message;
-    } cases[] = {{menu->ButtonSetting, "Settings are coming soon"},
-                 {menu->ButtonRank, "The leaderboard is coming soon"},
-                 {menu->ButtonDailyMission, "Daily missions are coming soon"}};
+    } cases[] = {{menu->ButtonRank, "The leaderboard is coming soon"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         Click(c.button);
@@ -406,6 +413,14 @@ TEST_F(MenuUITest, TheButtonsToLaterScreensSayInAToastThatTheyAreComing) {
     }
     EXPECT_EQ(dialogs->ListDialogs.size(), 1u) << "one toast, reused";
     EXPECT_EQ(play->GameStatus, PlayController::Game_Status::START);
+
+    // The settings and the missions open their dialogs.
+    Click(menu->ButtonSetting);
+    EXPECT_TRUE(dialogs->DialogSetting()->IsOpen());
+    dialogs->DialogSetting()->Hide();
+    RunSeconds(0.5f);
+    Click(menu->ButtonDailyMission);
+    EXPECT_TRUE(dialogs->DialogDailyMission()->IsOpen());
 }
 
 }  // namespace

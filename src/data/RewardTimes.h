@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+struct DataGame;
+
+// What the player is owed for coming back, by the local clock and the record's times (ticks of
+// local time). The phone's clock is the player's to set: a clock set back never pays a day
+// again, and a stored time far ahead of the clock (a clock that was wrong, or a damaged record)
+// is brought back to now instead of holding the calendar shut until that date.
+class RewardTimes {
+  public:
+    // How far behind a stored time the clock may be before the stored time is given up.
+    static constexpr int64_t kSetBackTrusted = 86'400LL * 10'000'000;
+    static constexpr double kSecondsPerCoin = 300.0;
+    static constexpr float kMaxIdleCoins = 5000.f;
+    // Away longer than this (seconds) offers the idle earnings.
+    static constexpr int64_t kIdleAfterSeconds = 600;
+
+    // The daily reward is due on a new record and on every local day after the last opening's.
+    static bool DailyRewardDue(const DataGame& data, int64_t now);
+    // Stored times more than kSetBackTrusted ahead of `now` become `now`; true when one did.
+    static bool ForgetTimesAhead(DataGame& data, int64_t now);
+    // Seconds from the last leave time to `now`; 0 when no leave time is stored or it is ahead.
+    static double SecondsAway(const DataGame& data, int64_t now);
+    // One coin per five minutes per level number, capped by the upgrades (at most 5000).
+    static int IdleEarnings(const DataGame& data, double secondsAway);
+};
