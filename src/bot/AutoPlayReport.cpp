@@ -39,25 +39,19 @@ int AutoPlayReport::lost() const {
 }
 
 int AutoPlayReport::FormatRun(const Run& run, char* buffer, size_t size) {
+    // "survival", "level 12" or "level 15 (boss)"; then the cannon and what the run did.
+    char what[48];
     if (run.survival)
-        return std::snprintf(buffer, size,
-                             "run %d: survival %s in %.1f s, score %d, %d balls burst, %d coins "
-                             "picked up, %d coins rewarded%s\n",
-                             run.number, OutcomeName(run.outcome), static_cast<double>(run.time),
-                             run.score, run.ballsBurst, run.coinsPicked, run.coinsRewarded,
-                             run.secondChance ? " (second chance taken)" : "");
-    if (run.boss)
-        return std::snprintf(buffer, size,
-                             "run %d: level %d (boss) %s in %.1f s, %d balls burst, %d coins "
-                             "picked up, %d coins rewarded%s\n",
-                             run.number, run.level, OutcomeName(run.outcome),
-                             static_cast<double>(run.time), run.ballsBurst, run.coinsPicked,
-                             run.coinsRewarded, run.secondChance ? " (second chance taken)" : "");
+        std::snprintf(what, sizeof what, "survival");
+    else
+        std::snprintf(what, sizeof what, "level %d%s", run.level, run.boss ? " (boss)" : "");
+    char score[32] = "";
+    if (run.survival) std::snprintf(score, sizeof score, ", score %d", run.score);
     return std::snprintf(buffer, size,
-                         "run %d: level %d with cannon %d %s in %.1f s, %d balls burst, "
-                         "%d coins picked up, %d coins rewarded%s\n",
-                         run.number, run.level, run.cannon, OutcomeName(run.outcome),
-                         static_cast<double>(run.time), run.ballsBurst, run.coinsPicked,
+                         "run %d: %s with cannon %d %s in %.1f s%s, %d balls burst, %d coins "
+                         "picked up, %d coins rewarded%s\n",
+                         run.number, what, run.cannon, OutcomeName(run.outcome),
+                         static_cast<double>(run.time), score, run.ballsBurst, run.coinsPicked,
                          run.coinsRewarded, run.secondChance ? " (second chance taken)" : "");
 }
 
