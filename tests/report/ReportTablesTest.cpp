@@ -198,6 +198,9 @@ TEST(UpgradePayoff, RetriesAreGroupedByWhatWasBought) {
 }
 
 TEST(ReportFlags, ValuesAreCheckedBeforeAnythingRuns) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no balance report";
+#endif
     using Args = std::vector<std::string>;
     struct Case {
         Args args;

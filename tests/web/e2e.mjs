@@ -79,6 +79,11 @@ async function touch(page, type, x, y) {
   });
 }
 
+async function pressKey(page, key, code, keyCode) {
+  for (const type of ['keyDown', 'keyUp'])
+    await page.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode });
+}
+
 async function click(page, x, y) {
   await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
   await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
@@ -189,6 +194,12 @@ async function main() {
     await setVisible(page, true);
     await waitFrames(page, 5, 'frames after coming back');
     check((await page.evaluate('Module._kestrony_paused()')) === 0, 'showing the tab resumes the game');
+
+    // A new player is first offered the day's reward: the back key collects it, as on a phone.
+    if (stage) {
+      await pressKey(page, 'Escape', 'Escape', 27);
+      await waitFrames(page, 120, 'frames after collecting the daily reward');
+    }
 
     // A scripted touch reaches the game and starts a run: the record counts one more run.
     const audioBefore = await page.evaluate(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`);
