@@ -3,6 +3,10 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vec2.h"
 
+namespace engine {
+class Prefab;
+}
+
 class Ball;
 class BossHit;
 class Boss;
@@ -20,5 +24,6 @@ class EffectController : public BaseController {
     void StartExploEffect(Ball* /*ball*/) {}
     void StartTextBlood(int /*value*/, Boss* /*boss*/) {}
     void StartRocketEff(engine::Vec2 /*position*/) {}
+    void StartBombEff(engine::Vec2 /*position*/, const engine::Prefab* /*bombEffect*/) {}
     void StartPowerUpEff(engine::Vec2 /*position*/) {}
 };
