@@ -7,6 +7,7 @@
 #include "audio/AudioController.h"
 #include "data/DATA_RESOURCES.h"
 #include "data/Preference.h"
+#include "effects/EffectController.h"
 #include "effects/TextCoin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -55,7 +56,9 @@ void Coin::OnTriggerEnter2D(engine::Collider2D* other) {
     PlayController* pc = _frameGame ? _frameGame->PlayController.Get() : nullptr;
     if (pc) pc->CurrentCoin += _coinValue;
     if (TextCoin* text = InstantiatePrefab<TextCoin>(DATA_RESOURCES::PREFAB::TEXT_COIN)) {
+        // Under the effects' node, so that a run's end clears it with the other effects.
         engine::Transform* parent = transform().parent();
+        if (pc && pc->EffectController) parent = &pc->EffectController->transform();
         text->transform().SetParent(parent, true);
         text->StartEffect(_coinValue, transform().position(), _size, transform().localScale().x);
     }

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+class TextMesh;
+}
+
+// A boss's damage number: rises quickly from the hit area and is gone.
+class TextBlood : public engine::Behaviour {
+  public:
+    engine::TextMesh* TextMesh = nullptr;  // set in the template
+
+    // `scale` is the boss's local x scale.
+    void StartEffect(int value, engine::Vec2 position, float scale);
+};
