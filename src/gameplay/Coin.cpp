@@ -50,7 +50,10 @@ void Coin::InitCoin(int value, engine::Vec2 position, float size, FrameGame* fra
 }
 
 void Coin::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (_collected || !other || !other->gameObject()->CompareTag("canon")) return;
+    // A coin the field has already removed (a run that ended) is no longer there to collect.
+    if (_collected || gameObject()->destroying() || !other ||
+        !other->gameObject()->CompareTag("canon"))
+        return;
     _collected = true;
     Preference::Instance().DataGame.Coin += _coinValue;
     PlayController* pc = _frameGame ? _frameGame->PlayController.Get() : nullptr;
