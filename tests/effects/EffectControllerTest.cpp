@@ -100,7 +100,8 @@ TEST_F(EffectControllerTest, EveryEffectRemovesItselfAfterItsTime) {
     EXPECT_GE(Live<BloodEffect>(), 4);
     EXPECT_EQ(Live<DustEffect>(), 1);
     EXPECT_EQ(Live<ExplosiveEffect>(), 1);
-    EXPECT_EQ(Live<PowerUpEffect>(), 1);
+    ASSERT_EQ(Live<PowerUpEffect>(), 1);
+    EXPECT_NEAR(First<PowerUpEffect>()->SpriteRenderer->color.a, 0.5f, 1e-3f) << "the flash holds";
     EXPECT_EQ(Live<SpriteSheetEff>(), 2);
     RunSeconds(0.2f);
     EXPECT_EQ(Live<BloodEffect>(), 0) << "droplets last 0.2 to 0.3 s";

@@ -183,8 +183,8 @@ TEST_F(BallTest, DestroyBallFadesOutThenRemovesTheBall) {
 TEST_F(BallTest, EveryNumberFitsInsideItsBallAndShortOnesKeepTheirFullSize) {
     Ball* ball = MakeBall(0, 20000, {0.f, 2.f});
     const float diameter = 2.f * ball->CircleCollider2D->radius();
-    const float figures[] = {1.f, 9.f, 88.f, 99.f, 100.f, 999.f, 1000.f, 8888.f, 9999.f,
-                             10000.f, 99999.f, 100000.f, 999999.f, 12345678.f};
+    const float figures[] = {1.f,    9.f,    88.f,    99.f,    100.f,    999.f,    1000.f,
+                             8888.f, 9999.f, 10000.f, 99999.f, 100000.f, 999999.f, 12345678.f};
     for (float h : figures) {
         ball->SetHearth(h);
         const float scale = ball->TextMesh->transform().localScale().x;

@@ -80,10 +80,10 @@ void BuildBlood(GameObject& root) {
 void BuildTextBlood(GameObject& root) {
     auto* text = root.AddComponent<engine::TextMesh>();
     text->fontSize = 48;
-    text->characterSize = 0.12f;
+    text->characterSize = 0.2f;
     text->anchor = engine::TextAnchor::MiddleCenter;
     text->alignment = engine::TextAlignment::Center;
-    text->color = Color::FromBytes(255, 244, 230);
+    text->color = Color::FromBytes(255, 226, 64);  // reads on the bosses' purples and the skies
     text->sortingOrder = kOrderFloatingText;
     root.AddComponent<TextBlood>()->TextMesh = text;
 }
@@ -91,7 +91,7 @@ void BuildTextBlood(GameObject& root) {
 void BuildPowerUp(GameObject& root) {
     root.transform().SetLocalScale(1.6f);
     root.AddComponent<PowerUpEffect>()->SpriteRenderer = Picture(
-        root, "Images/Effect/flash", kOrderFlash, Color::FromBytes(255, 240, 170).WithAlpha(0.f));
+        root, "Images/Effect/flash", kOrderFlash, Color::FromBytes(120, 225, 255).WithAlpha(0.f));
 }
 
 // An explosion played from its sheet; `scale` sizes the 128-px frames.
