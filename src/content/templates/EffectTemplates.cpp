@@ -107,7 +107,7 @@ void BuildExplosion(GameObject& root, float scale) {
 void BuildSnowflake(GameObject& root) {
     engine::ui::RectTransform* rect = engine::ui::RectTransform::Ensure(&root);
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetSizeDelta({26.f, 26.f});
+    rect->SetSizeDelta({40.f, 40.f});
     auto* image = root.AddComponent<engine::ui::Image>();
     image->SetSprite("Images/Effect/snowflake");
     image->SetRaycastTarget(false);
