@@ -22,6 +22,7 @@
 #include "engine/util/Random.h"
 #include "gameplay/PlayController.h"
 #include "screens/ModeGame.h"
+#include "screens/RefuseShake.h"
 #include "screens/ScreenText.h"
 #include "services/AnalyticsController.h"
 #include "weapons/Canon.h"
@@ -140,6 +141,8 @@ void MenuUI::UpgradeSpeed() {
         data.NumUpgradeSpeed += 1;
         UpdateMission();
         SavePurchase();
+    } else {
+        RefuseShake::Refuse(ButonUpgradeSpeed.Get());
     }
     HideTutorial();
 }
@@ -154,6 +157,8 @@ void MenuUI::UpgradePower() {
         UpgradePrice();
         PlayUpgradeFeedback("upgrade_power", "power", data.FirePower);
         SavePurchase();
+    } else {
+        RefuseShake::Refuse(ButtonUpgradePower.Get());
     }
     HideTutorial();
 }
