@@ -1,6 +1,7 @@
 #include "effects/BloodEffect.h"
 
 #include "bosses/BossHit.h"
+#include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -13,7 +14,7 @@ using engine::Random;
 
 void BloodEffect::StartEffect(Ball* ball) {
     if (!ball || !ball->SpriteRenderer) {
-        engine::Destroy(gameObject());
+        EffectController::Release(gameObject());
         return;
     }
     const engine::Rect area = ball->SpriteRenderer->bounds();
@@ -24,7 +25,7 @@ void BloodEffect::StartEffect(BossHit* bossHit) {
     const auto* collider =
         bossHit ? bossHit->gameObject()->GetComponent<engine::CircleCollider2D>() : nullptr;
     if (!collider) {
-        engine::Destroy(gameObject());
+        EffectController::Release(gameObject());
         return;
     }
     StartEffect(bossHit->transform().position(), collider->bounds().size, bossHit->BloodColor);
@@ -42,6 +43,6 @@ void BloodEffect::StartEffect(engine::Vec2 center, engine::Vec2 size, engine::Co
                           center.y - 0.5f * size.y - Random::Range(0.5f * h, h)};
     engine::GameObject* self = gameObject();
     engine::Tweens::Move(t, to, duration).SetEase(engine::Ease::OutQuad).OnComplete([self] {
-        engine::Destroy(self);
+        EffectController::Release(self);
     });
 }

@@ -1,6 +1,7 @@
 #include "effects/EffectController.h"
 
 #include "app/GameController.h"
+#include "app/TavikPool.h"
 #include "audio/AudioController.h"
 #include "bosses/Boss.h"
 #include "bosses/BossHit.h"
@@ -31,7 +32,7 @@ float EffectController::FireSpeed() const {
 }
 
 engine::GameObject* EffectController::Make(const engine::Prefab* prefab) {
-    return prefab ? prefab->Instantiate(gameObject()) : nullptr;
+    return prefab ? TavikPool::Spawn(prefab, gameObject()) : nullptr;
 }
 
 void EffectController::StartBleed(Ball* ball) {
@@ -86,15 +87,28 @@ void EffectController::StartPowerUpEff(engine::Vec2 position) {
         if (auto* flash = go->GetComponent<PowerUpEffect>()) flash->StartEffect(position);
 }
 
+void EffectController::Release(engine::GameObject* effect) {
+    if (!effect || effect->destroying()) return;
+    if (auto* burst = effect->GetComponent<ExplosiveEffect>()) burst->ReleaseParts();
+    if (auto* dust = effect->GetComponent<DustEffect>()) dust->ReleaseParts();
+    TavikPool::Despawn(effect);
+}
+
 void EffectController::Clear() {
     engine::Transform& t = transform();
-    for (int i = 0; i < t.childCount(); ++i) engine::Destroy(t.GetChild(i)->gameObject());
+    // Backwards: a copy that is not pooled leaves the list when it is destroyed.
+    for (int i = t.childCount() - 1; i >= 0; --i) {
+        engine::GameObject* go = t.GetChild(i)->gameObject();
+        if (go->activeSelf()) Release(go);
+    }
 }
 
 int EffectController::ActiveEffects() const {
     const engine::Transform& t = transform();
     int live = 0;
     for (int i = 0; i < t.childCount(); ++i)
-        if (!t.GetChild(i)->gameObject()->destroying()) ++live;
+        if (const engine::GameObject* go = t.GetChild(i)->gameObject();
+            go->activeSelf() && !go->destroying())
+            ++live;
     return live;
 }

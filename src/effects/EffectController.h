@@ -12,8 +12,9 @@ class BossHit;
 class Boss;
 class PlayController;
 
-// The dispatcher of short visual effects (hits, landings, bursts, upgrades): each request makes
-// a fresh copy of one template under this node and starts it; every copy removes itself.
+// The dispatcher of short visual effects (hits, landings, bursts, upgrades): each request takes
+// a copy of one template from the object pool, under this node, and starts it; every copy goes
+// back to the pool by itself when it is done (a steady stream of hits makes no new objects).
 class EffectController : public BaseController {
   public:
     engine::Ref<::PlayController> PlayController;
@@ -38,6 +39,8 @@ class EffectController : public BaseController {
     static int BloodCount(float fireSpeed);
     // Removes every effect still playing (a run has ended).
     void Clear();
+    // Ends one effect: its parts and itself back to the pool (destroyed when not pooled).
+    static void Release(engine::GameObject* effect);
     int ActiveEffects() const;
 
   private:

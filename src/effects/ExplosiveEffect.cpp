@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/TavikPool.h"
 #include "data/GameColor.h"
+#include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
@@ -27,7 +29,10 @@ engine::Tween FadeOut(SpriteRenderer* picture, float duration) {
         .SetEase(engine::Ease::InQuad);
 }
 
-engine::Tween GrowRing(SpriteRenderer* ring, Color color, float scale, float grow, float fade) {
+engine::Tween GrowRing(SpriteRenderer* ring, float from, Color color, float scale, float grow,
+                       float fade) {
+    ring->transform().SetLocalScale(from);
+    ring->gameObject()->SetActive(true);
     ring->color = color;
     engine::Tweens::Scale(ring->transform(), scale, grow).SetEase(engine::Ease::OutQuad);
     return FadeOut(ring, fade).SetDelay(0.2f);
@@ -44,10 +49,23 @@ void FlyOut(engine::GameObject* part, float r, float degrees) {
 
 }  // namespace
 
+void ExplosiveEffect::Awake() {
+    SpriteRenderer* rings[3] = {Circle1, Circle2, Circle3};
+    for (int i = 0; i < 3; ++i)
+        if (rings[i]) _ringStart[i] = rings[i]->transform().localScale().x;
+}
+
+void ExplosiveEffect::ReleaseParts() {
+    for (SpriteRenderer* ring : {Circle1, Circle2, Circle3})
+        if (ring) engine::Tweens::Kill(ring->gameObject());
+    for (int i = 0; i < _partCount; ++i) TavikPool::Despawn(_parts[static_cast<size_t>(i)]);
+    _partCount = 0;
+}
+
 void ExplosiveEffect::StartEffect(Ball* ball) {
     engine::GameObject* self = gameObject();
     if (!ball) {
-        engine::Destroy(self);
+        EffectController::Release(self);
         return;
     }
     engine::Transform& t = transform();
@@ -58,23 +76,28 @@ void ExplosiveEffect::StartEffect(Ball* ball) {
         palette[static_cast<size_t>(Random::Range(0, static_cast<int>(palette.size())))];
 
     if (Circle1)
-        GrowRing(Circle1, color, 0.8f, 0.6f, 0.4f).OnComplete([self] { engine::Destroy(self); });
+        GrowRing(Circle1, _ringStart[0], color, 0.8f, 0.6f, 0.4f).OnComplete([self] {
+            EffectController::Release(self);
+        });
     else
-        engine::Tweens::DelayedCall(0.6f, [self] { engine::Destroy(self); }).SetTarget(self);
-    if (Circle2) GrowRing(Circle2, color, 1.1f, 0.5f, 0.3f);
+        engine::Tweens::DelayedCall(0.6f, [self] {
+            EffectController::Release(self);
+        }).SetTarget(self);
+    if (Circle2) GrowRing(Circle2, _ringStart[1], color, 1.1f, 0.5f, 0.3f);
     if (Circle3) {
         if (ball->Size == 3)
             Circle3->gameObject()->SetActive(false);
         else
-            GrowRing(Circle3, color, 1.4f, 0.4f, 0.2f);
+            GrowRing(Circle3, _ringStart[2], color, 1.4f, 0.4f, 0.2f);
     }
 
     const float c = Circle2 && Circle2->sprite ? Circle2->localBounds().width : 1.f;
     if (Line) {
-        for (int i = 0; i < 10; ++i) {
-            engine::GameObject* streak = Line->Instantiate(self);
+        for (int i = 0; i < kStreaks && _partCount < kStreaks; ++i) {
+            engine::GameObject* streak = TavikPool::Spawn(Line, self);
+            _parts[static_cast<size_t>(_partCount++)] = streak;
+            streak->transform().SetLocalPosition({0.f, 0.f});
             streak->transform().SetLocalScale({1.f, Random::Range(0.5f, 1.f)});
-            streak->SetActive(true);
             if (auto* picture = streak->GetComponent<SpriteRenderer>()) picture->color = color;
             const float a = static_cast<float>(Random::Range(0, 360));
             streak->transform().SetLocalRotation(a);
@@ -82,9 +105,12 @@ void ExplosiveEffect::StartEffect(Ball* ball) {
         }
     }
     if (BallBlur) {
-        for (int i = 0; i < 5; ++i) {
-            engine::GameObject* puff = BallBlur->Instantiate(self);
-            puff->SetActive(true);
+        for (int i = 0; i < kPuffs && _partCount < kStreaks + kPuffs; ++i) {
+            engine::GameObject* puff = TavikPool::Spawn(BallBlur, self);
+            _parts[static_cast<size_t>(_partCount++)] = puff;
+            puff->transform().SetLocalPosition({0.f, 0.f});
+            puff->transform().SetLocalScale(PuffScale);
+            if (auto* picture = puff->GetComponent<SpriteRenderer>()) picture->color = PuffColor;
             FlyOut(puff, Random::Range(c / 5.f, c / 4.f),
                    static_cast<float>(Random::Range(0, 360)));
         }

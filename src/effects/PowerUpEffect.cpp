@@ -1,5 +1,6 @@
 #include "effects/PowerUpEffect.h"
 
+#include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
@@ -11,10 +12,13 @@ void PowerUpEffect::StartEffect(engine::Vec2 position) {
     t.SetPosition({position.x, position.y + 0.5f});
     engine::Tweens::MoveY(t, position.y + 1.f, 0.5f);
     if (!SpriteRenderer) {
-        engine::Tweens::DelayedCall(0.5f, [self] { engine::Destroy(self); }).SetTarget(self);
+        engine::Tweens::DelayedCall(0.5f, [self] {
+            EffectController::Release(self);
+        }).SetTarget(self);
         return;
     }
     engine::SpriteRenderer* flash = SpriteRenderer;
+    flash->color.a = 0.f;
     auto get = [flash] { return flash->color; };
     auto set = [flash](engine::Color c) { flash->color = c; };
     engine::Tweens::NewSequence()
@@ -22,5 +26,5 @@ void PowerUpEffect::StartEffect(engine::Vec2 position) {
         .AppendInterval(0.3f)
         .Append(engine::Tweens::Fade(get, set, 0.f, 0.1f))
         .SetTarget(self)
-        .OnComplete([self] { engine::Destroy(self); });
+        .OnComplete([self] { EffectController::Release(self); });
 }

@@ -1,9 +1,17 @@
 #include "effects/SpriteSheetEff.h"
 
+#include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+
+void SpriteSheetEff::OnEnable() {
+    // A copy taken again from the pool plays from its first frame.
+    _currentSprite = 0;
+    _time = 0.f;
+    if (SpriteRenderer && !Sprites.empty()) SpriteRenderer->sprite = Sprites.front();
+}
 
 void SpriteSheetEff::Update() {
     _time += engine::Time::deltaTime;
@@ -15,5 +23,5 @@ void SpriteSheetEff::Update() {
         if (SpriteRenderer) SpriteRenderer->sprite = Sprites[static_cast<size_t>(_currentSprite)];
         return;
     }
-    engine::Destroy(gameObject());
+    EffectController::Release(gameObject());
 }

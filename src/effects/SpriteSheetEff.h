@@ -16,6 +16,7 @@ class SpriteSheetEff : public engine::Behaviour {
     engine::SpriteRenderer* SpriteRenderer = nullptr;  // set in the template
     std::vector<const engine::Sprite*> Sprites;        // frame 0 is the template's own sprite
 
+    void OnEnable() override;
     void Update() override;
     int CurrentFrame() const { return _currentSprite; }
 

@@ -2,11 +2,14 @@
 
 #include <charconv>
 
+#include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Random.h"
+
+void TextBlood::Awake() { _baseScale = transform().localScale(); }
 
 void TextBlood::StartEffect(int value, engine::Vec2 position, float scale) {
     if (TextMesh) {
@@ -19,7 +22,7 @@ void TextBlood::StartEffect(int value, engine::Vec2 position, float scale) {
     t.SetPosition({position.x + engine::Random::Range(-0.2f, 0.2f), position.y});
     engine::GameObject* self = gameObject();
     engine::Tweens::MoveY(t, position.y + 1.8f, duration).OnComplete([self] {
-        engine::Destroy(self);
+        EffectController::Release(self);
     });
-    t.SetLocalScale(t.localScale() * scale);
+    t.SetLocalScale(_baseScale * scale);
 }

@@ -12,5 +12,9 @@ class TextBlood : public engine::Behaviour {
     engine::TextMesh* TextMesh = nullptr;  // set in the template
 
     // `scale` is the boss's local x scale.
+    void Awake() override;
     void StartEffect(int value, engine::Vec2 position, float scale);
+
+  private:
+    engine::Vec2 _baseScale{1.f, 1.f};  // the template's, before the boss's scale
 };

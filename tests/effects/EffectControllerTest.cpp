@@ -29,15 +29,22 @@ class EffectControllerTest : public PlayStageFixture {
         engine::Transform& node = effects().transform();
         for (int i = 0; i < node.childCount(); ++i) {
             engine::GameObject* go = node.GetChild(i)->gameObject();
-            if (!go->destroying() && go->GetComponent<T>()) ++n;
+            if (go->activeSelf() && !go->destroying() && go->GetComponent<T>()) ++n;
         }
+        return n;
+    }
+    static int ActiveChildren(const engine::Component* c) {
+        int n = 0;
+        for (const engine::Transform* child : c->transform().children())
+            n += child->gameObject()->activeSelf();
         return n;
     }
     template <class T>
     T* First() {
         engine::Transform& node = effects().transform();
         for (int i = 0; i < node.childCount(); ++i)
-            if (T* t = node.GetChild(i)->gameObject()->GetComponent<T>()) return t;
+            if (node.GetChild(i)->gameObject()->activeSelf())
+                if (T* t = node.GetChild(i)->gameObject()->GetComponent<T>()) return t;
         return nullptr;
     }
 };
@@ -111,6 +118,42 @@ TEST_F(EffectControllerTest, EveryEffectRemovesItselfAfterItsTime) {
     EXPECT_EQ(effects().ActiveEffects(), 0) << "dust, burst and flash are gone after 0.6 s";
 }
 
+TEST_F(EffectControllerTest, EffectsComeBackFromThePoolLikeNewAndMakeNoObjectsOnceWarm) {
+    Play();
+    play->Canon->FireSpeed = 200.f;
+    Ball* big = MakeBall(3, 100000, {0.f, 2.f});
+    Ball* small = MakeBall(0, 100000, {1.f, 2.f});
+    auto round = [&] {
+        effects().StartBleed(small);
+        effects().StartDustEffect(big);
+        effects().StartExploEffect(big);
+        effects().StartExploEffect(small);
+        effects().StartRocketEff({0.f, 0.f});
+        effects().StartPowerUpEff({0.f, -3.f});
+    };
+    for (int i = 0; i < 40; ++i) {
+        round();
+        RunFrames(1);
+    }
+    RunSeconds(1.f);
+    ASSERT_EQ(effects().ActiveEffects(), 0);
+    const int objects = effects().transform().childCount();
+    for (int i = 0; i < 40; ++i) {
+        round();
+        RunFrames(1);
+    }
+    EXPECT_EQ(effects().transform().childCount(), objects) << "every copy came from the pool";
+    std::vector<ExplosiveEffect*> bursts;
+    effects().gameObject()->GetComponentsInChildren<ExplosiveEffect>(bursts, false);
+    ASSERT_FALSE(bursts.empty());
+    for (ExplosiveEffect* b : bursts) {
+        EXPECT_EQ(ActiveChildren(b) + (b->Circle3->gameObject()->activeSelf() ? 0 : 1), 3 + 10 + 5)
+            << "parts of one burst only";
+    }
+    RunSeconds(1.f);
+    EXPECT_EQ(effects().ActiveEffects(), 0);
+}
+
 TEST_F(EffectControllerTest, ABurstTakesOnePaletteColourAndALargestBallShowsTwoRings) {
     Play();
     Ball* big = MakeBall(3, 1000, {0.f, 2.f});
@@ -118,7 +161,7 @@ TEST_F(EffectControllerTest, ABurstTakesOnePaletteColourAndALargestBallShowsTwoR
     effects().StartExploEffect(big);
     effects().StartExploEffect(small);
     std::vector<ExplosiveEffect*> bursts;
-    effects().gameObject()->GetComponentsInChildren<ExplosiveEffect>(bursts, true);
+    effects().gameObject()->GetComponentsInChildren<ExplosiveEffect>(bursts, false);
     ASSERT_EQ(bursts.size(), 2u);
     EXPECT_FALSE(bursts[0]->Circle3->gameObject()->activeSelf());
     EXPECT_TRUE(bursts[1]->Circle3->gameObject()->activeSelf());
@@ -128,7 +171,7 @@ TEST_F(EffectControllerTest, ABurstTakesOnePaletteColourAndALargestBallShowsTwoR
     for (const engine::Color& p : GameColor::GAME_COLOR) inPalette |= p == c;
     EXPECT_TRUE(inPalette);
     EXPECT_EQ(bursts[1]->Circle2->color, c);
-    EXPECT_EQ(bursts[1]->transform().childCount(), 3 + 10 + 5) << "rings, streaks, puffs";
+    EXPECT_EQ(ActiveChildren(bursts[1]), 3 + 10 + 5) << "rings, streaks, puffs";
 }
 
 TEST_F(EffectControllerTest, TheCoinTextSwaysAndBlinksRedThenWhiteAtTheEndOfEachLeg) {

@@ -32,6 +32,8 @@ constexpr int kOrderBurst = kOrderBall + 2;  // over every ball
 constexpr int kOrderBlood = kOrderBall + 3;
 constexpr int kOrderFlash = kOrderShield + 1;  // over the cannon
 constexpr int kExplosionFrames = 6;
+constexpr Color kPuffColor{1.f, 1.f, 1.f, 0.85f};
+constexpr float kPuffScale = 0.5f;
 
 const engine::Prefab* Template(const char* path) {
     return engine::Resources::Load<engine::Prefab>(path);
@@ -59,11 +61,13 @@ void BuildExplo(GameObject& root) {
     burst->Circle3 = Ring(root, "Circle3", 0.4f);
     burst->Line = Template(kEffectLine);
     burst->BallBlur = Template(kEffectBallBlur);
+    burst->PuffColor = kPuffColor;
+    burst->PuffScale = kPuffScale;
 }
 
 void BuildBallBlur(GameObject& root) {
-    root.transform().SetLocalScale(0.5f);
-    Picture(root, "Images/Effect/dust", kOrderDust, Color::White().WithAlpha(0.85f));
+    root.transform().SetLocalScale(kPuffScale);
+    Picture(root, "Images/Effect/dust", kOrderDust, kPuffColor);
 }
 
 void BuildLine(GameObject& root) { Picture(root, "Images/Effect/streak", kOrderBurst); }
