@@ -51,12 +51,14 @@ TEST_F(EffectShots, NumbersOnOverlappingBalls) {
                  {1, 696, {1.6f, 0.3f}},   {1, 9999, {0.3f, -0.4f}}, {0, 169, {-1.6f, -0.2f}},
                  {3, 123456, {0.6f, 3.0f}}};
     for (const auto& b : balls) MakeBall(b.size, b.hearth, b.at)->Pause();
-    play->PlayUI->SetLevel(999);
+    play->PlayUI->SetLevel(99);  // "Lv 100"
     play->PlayUI->SetMaxBall(12);
     play->PlayUI->UpdateProgress(5);
     RunSeconds(0.6f);
     Shoot("effects_numbers");
     Shoot("effects_numbers_phone", {390, 844});
+    play->PlayUI->SetLevel(998);  // the longest badge label of the campaign, "Lv 999"
+    RunFrames(2);
     Shoot("effects_numbers_4x3", {600, 800});
 }
 
