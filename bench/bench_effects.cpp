@@ -28,6 +28,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/NullBackend.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "engine/util/Random.h"
@@ -114,7 +116,24 @@ class EffectStorm {
     int _frame = 0;
 };
 
-int g_triangles = 0;  // the storm's triangles a frame, for the bare program
+// One frame of the storm as the engine hands it to SDL (window pixels), for the bare program.
+std::vector<SDL_Vertex> g_vertices;
+std::vector<int> g_indices;
+
+void CaptureFrame(const engine::RenderFrame& frame) {
+    g_vertices.clear();
+    g_indices.clear();
+    for (int p = 0; p < frame.passCount; ++p) {
+        const engine::DrawList& list = *frame.passes[p];
+        const int base = static_cast<int>(g_vertices.size());
+        for (const engine::Vertex& v : list.vertices()) {
+            SDL_Vertex out;
+            std::memcpy(&out, &v, sizeof out);
+            g_vertices.push_back(out);
+        }
+        for (int i : list.sortedIndices()) g_indices.push_back(base + i);
+    }
+}
 
 void BM_EffectStorm_Build(benchmark::State& state) {
     engine::NullBackend null({kWidth, kHeight});
@@ -128,7 +147,7 @@ void BM_EffectStorm_Build(benchmark::State& state) {
     state.counters["effects"] = storm.activeEffects();
     state.counters["triangles"] = storm.render().frame().triangleCount();
     state.counters["batches"] = null.lastBatchCount();
-    g_triangles = std::max(g_triangles, storm.render().frame().triangleCount());
+    CaptureFrame(storm.render().frame());
 }
 BENCHMARK(BM_EffectStorm_Build)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -146,7 +165,6 @@ void BM_EffectStorm_Sdl(benchmark::State& state) {
         static_cast<double>(allocs.Allocations()) / static_cast<double>(state.iterations());
     state.counters["triangles"] = storm.render().frame().triangleCount();
     state.counters["draw_calls"] = backend->drawer().drawCallsLastFrame();
-    g_triangles = std::max(g_triangles, storm.render().frame().triangleCount());
     state.SetLabel(backend->rendererName());
 }
 BENCHMARK(BM_EffectStorm_Sdl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -165,9 +183,13 @@ void BM_StillStage_Sdl(benchmark::State& state) {
 }
 BENCHMARK(BM_StillStage_Sdl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The same number of textured, tinted quads (half the storm's triangles) moving a little each
-// frame, drawn by a bare SDL program in one call.
+// The very triangles of one storm frame (captured before the runs: same positions,
+// colours and blending, one white texture), drawn by a bare SDL program in one call.
 void BM_EffectStorm_Bare(benchmark::State& state) {
+    if (g_indices.empty()) {
+        state.SkipWithError("no frame captured");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no video");
         return;
@@ -186,32 +208,15 @@ void BM_EffectStorm_Bare(benchmark::State& state) {
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), 64 * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    const int quads = std::max(1, (g_triangles > 0 ? g_triangles : 400) / 2);
-    std::vector<SDL_Vertex> vertices(static_cast<size_t>(quads) * 4);
-    std::vector<int> indices;
-    for (int q = 0; q < quads; ++q)
-        for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(q * 4 + k);
-    int frame = 0;
     for (auto _ : state) {
-        for (int q = 0; q < quads; ++q) {
-            const float x = static_cast<float>((q * 37 + frame) % kWidth);
-            const float y = static_cast<float>((q * 91 + frame * 2) % kHeight);
-            const float s = 8.f + static_cast<float>(q % 40);
-            const SDL_Color c{static_cast<Uint8>(q * 13), static_cast<Uint8>(q * 7), 200, 200};
-            SDL_Vertex* v = &vertices[static_cast<size_t>(q) * 4];
-            v[0] = {{x, y}, c, {0, 0}};
-            v[1] = {{x + s, y}, c, {1, 0}};
-            v[2] = {{x + s, y + s}, c, {1, 1}};
-            v[3] = {{x, y + s}, c, {0, 1}};
-        }
         SDL_SetRenderDrawColor(renderer, 20, 24, 40, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
+        SDL_RenderGeometry(renderer, texture, g_vertices.data(),
+                           static_cast<int>(g_vertices.size()), g_indices.data(),
+                           static_cast<int>(g_indices.size()));
         SDL_RenderPresent(renderer);
-        ++frame;
     }
-    state.counters["quads"] = quads;
+    state.counters["triangles"] = static_cast<double>(g_indices.size() / 3);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -238,6 +243,14 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    {
+        // The bare program's triangles, whatever order the benchmarks run in.
+        engine::NullBackend null({kWidth, kHeight});
+        null.SetRecordTexts(false);
+        EffectStorm storm(&null);
+        for (int i = 0; i < 240; ++i) storm.Frame();
+        CaptureFrame(storm.render().frame());
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double effects = Median(reporter.times["BM_EffectStorm_Sdl"]);
