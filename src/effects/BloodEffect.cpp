@@ -4,7 +4,7 @@
 #include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Random.h"
@@ -22,13 +22,15 @@ void BloodEffect::StartEffect(Ball* ball) {
 }
 
 void BloodEffect::StartEffect(BossHit* bossHit) {
-    const auto* collider =
-        bossHit ? bossHit->gameObject()->GetComponent<engine::CircleCollider2D>() : nullptr;
+    // The hit area's collider: a circle on the bosses, any shape does.
+    const engine::Collider2D* collider =
+        bossHit ? bossHit->gameObject()->GetComponent<engine::Collider2D>() : nullptr;
     if (!collider) {
         EffectController::Release(gameObject());
         return;
     }
-    StartEffect(bossHit->transform().position(), collider->bounds().size, bossHit->BloodColor);
+    const engine::Bounds2D area = collider->bounds();
+    StartEffect(area.center, area.size, bossHit->BloodColor);
 }
 
 void BloodEffect::StartEffect(engine::Vec2 center, engine::Vec2 size, engine::Color color) {

@@ -16,6 +16,7 @@ void TextBlood::StartEffect(int value, engine::Vec2 position, float scale) {
         char buffer[16];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         TextMesh->text.assign(buffer, end);
+        if (Shadow) Shadow->text = TextMesh->text;
     }
     const float duration = engine::Random::Range(0.4f, 0.6f);
     engine::Transform& t = transform();

@@ -10,6 +10,7 @@ class TextMesh;
 class TextBlood : public engine::Behaviour {
   public:
     engine::TextMesh* TextMesh = nullptr;  // set in the template
+    engine::TextMesh* Shadow = nullptr;    // optional: the same number, dark, just behind
 
     // `scale` is the boss's local x scale.
     void Awake() override;

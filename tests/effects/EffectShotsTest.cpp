@@ -96,6 +96,7 @@ TEST_F(EffectShots, BossDamageNumber) {
     effects().StartBleed(field->Boss->BossHit.Get());
     RunSeconds(0.1f);
     Shoot("effects_boss");
+    Shoot("effects_boss_wide", {1280, 720});
 }
 
 }  // namespace

@@ -89,7 +89,19 @@ void BuildTextBlood(GameObject& root) {
     text->alignment = engine::TextAlignment::Center;
     text->color = Color::FromBytes(255, 226, 64);  // reads on the bosses' purples and the skies
     text->sortingOrder = kOrderFloatingText;
-    root.AddComponent<TextBlood>()->TextMesh = text;
+    // A dark copy a little down and right keeps the number readable on pale skies.
+    GameObject* shadowNode = GameObject::Create("Shadow", &root);
+    shadowNode->transform().SetLocalPosition({0.035f, -0.035f});
+    auto* shadow = shadowNode->AddComponent<engine::TextMesh>();
+    shadow->fontSize = text->fontSize;
+    shadow->characterSize = text->characterSize;
+    shadow->anchor = text->anchor;
+    shadow->alignment = text->alignment;
+    shadow->color = Color::FromBytes(60, 16, 40, 220);
+    shadow->sortingOrder = kOrderFloatingText - 1;
+    auto* damage = root.AddComponent<TextBlood>();
+    damage->TextMesh = text;
+    damage->Shadow = shadow;
 }
 
 void BuildPowerUp(GameObject& root) {
