@@ -12,18 +12,38 @@ class BossHit;
 class Boss;
 class PlayController;
 
-// The dispatcher of short visual effects (hits, landings, bursts, upgrades). The effects
-// themselves come with the effects subsystem; until then every request shows nothing.
+// The dispatcher of short visual effects (hits, landings, bursts, upgrades): each request takes
+// a copy of one template from the object pool, under this node, and starts it; every copy goes
+// back to the pool by itself when it is done (a steady stream of hits makes no new objects).
 class EffectController : public BaseController {
   public:
     engine::Ref<::PlayController> PlayController;
+    // Templates; set in the stage.
+    const engine::Prefab* PrefabExplo = nullptr;
+    const engine::Prefab* PrefabDust = nullptr;
+    const engine::Prefab* Blood = nullptr;
+    const engine::Prefab* RocketEffect = nullptr;
+    const engine::Prefab* TextBlood = nullptr;
+    const engine::Prefab* PowerUp = nullptr;
 
-    void StartBleed(Ball* /*ball*/) {}
-    void StartBleed(BossHit* /*bossHit*/) {}
-    void StartDustEffect(Ball* /*ball*/) {}
-    void StartExploEffect(Ball* /*ball*/) {}
-    void StartTextBlood(int /*value*/, Boss* /*boss*/) {}
-    void StartRocketEff(engine::Vec2 /*position*/) {}
-    void StartPowerUpEff(engine::Vec2 /*position*/) {}
-    void StartBombEff(engine::Vec2 /*position*/, const engine::Prefab* /*effect*/) {}
+    void StartBleed(Ball* ball);
+    void StartBleed(BossHit* bossHit);
+    void StartDustEffect(Ball* ball);
+    void StartExploEffect(Ball* ball);
+    void StartTextBlood(int value, Boss* boss);
+    void StartRocketEff(engine::Vec2 position);
+    void StartBombEff(engine::Vec2 position, const engine::Prefab* bombEffect);
+    void StartPowerUpEff(engine::Vec2 position);
+
+    // Droplets per hit at a fire speed of `fireSpeed` shots per second (a random draw below 10).
+    static int BloodCount(float fireSpeed);
+    // Removes every effect still playing (a run has ended).
+    void Clear();
+    // Ends one effect: its parts and itself back to the pool (destroyed when not pooled).
+    static void Release(engine::GameObject* effect);
+    int ActiveEffects() const;
+
+  private:
+    engine::GameObject* Make(const engine::Prefab* prefab);
+    float FireSpeed() const;
 };

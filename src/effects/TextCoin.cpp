@@ -15,9 +15,19 @@ void TextCoin::StartEffect(int value, engine::Vec2 position, float size, float s
         TextMesh->text.assign(buffer, end);
     }
     engine::Transform& t = transform();
-    t.SetPosition({position.x, position.y});
+    const float d = engine::Random::Range(0.4f, 0.6f);
+    t.SetPosition({position.x + size, position.y});
+    engine::Tweens::MoveX(t, position.x - size, d)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .OnStepComplete([this] { Blink(); });
     t.SetLocalScale(t.localScale() * scale);
     engine::GameObject* self = gameObject();
     engine::Tweens::MoveY(t, position.y + 8.f * size, engine::Random::Range(1.5f, 2.f))
         .OnComplete([self] { engine::Destroy(self); });
+}
+
+void TextCoin::Blink() {
+    _red = !_red;
+    if (TextMesh)
+        TextMesh->color = _red ? engine::Color::FromBytes(255, 70, 60) : engine::Color::White();
 }

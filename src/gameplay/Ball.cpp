@@ -86,16 +86,32 @@ void Ball::SetOrigilHearth(int hearth) {
 
 void Ball::SetFrameGame(FrameGame* frameGame) { _frameGame = frameGame; }
 
+float Ball::NumberScale(float hearth) {
+    return hearth >= 10000.f ? 0.12f : (hearth >= 1000.f ? 0.14f : 0.2f);
+}
+
 void Ball::ShowNumber(float hearth) {
     if (!TextMesh) return;
-    const float scale = hearth >= 10000.f ? 0.12f : (hearth >= 1000.f ? 0.14f : 0.2f);
-    TextMesh->transform().SetLocalScale(scale);
     const auto shown = static_cast<int64_t>(std::ceil(static_cast<double>(hearth)));
-    if (shown == _shownNumber) return;
-    _shownNumber = shown;
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, shown).ptr;
-    TextMesh->text.assign(buffer, end);
+    if (shown != _shownNumber) {
+        _shownNumber = shown;
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, shown).ptr;
+        TextMesh->text.assign(buffer, end);
+    }
+    // The figure's own scale, made smaller where a long number would spill over the ball: the
+    // text block stays inside the circle's middle band.
+    const float r = CircleCollider2D ? CircleCollider2D->radius() : 0.5f;
+    const engine::Rect block = TextMesh->localBounds();
+    float scale = NumberScale(hearth);
+    if (block.width > 0.f) scale = std::min(scale, kNumberWidthShare * 2.f * r / block.width);
+    if (block.height > 0.f) scale = std::min(scale, kNumberHeightShare * 2.f * r / block.height);
+    TextMesh->transform().SetLocalScale(scale);
+}
+
+void Ball::LateUpdate() {
+    // The picture spins with the ball; its number stays upright so that 6 and 9 keep apart.
+    if (TextMesh) TextMesh->transform().SetRotation(0.f);
 }
 
 void Ball::SetHearth(float hearth) {

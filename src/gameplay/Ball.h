@@ -64,11 +64,18 @@ class Ball : public engine::Behaviour {
     // Fades out over 0.3 s, then destroys the ball.
     void DestroyBall();
 
+    // The number's scale for hit points `hearth` before it is fitted to the ball.
+    static float NumberScale(float hearth);
+    // The most of the ball's diameter the number's block may take, across and up.
+    static constexpr float kNumberWidthShare = 0.78f;
+    static constexpr float kNumberHeightShare = 0.68f;
+
     FrameGame* frameGame() const;
     // World radius of the ball at its base scale.
     float WorldRadius() const;
 
     void Update() override;
+    void LateUpdate() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
   private:

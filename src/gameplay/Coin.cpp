@@ -7,6 +7,7 @@
 #include "audio/AudioController.h"
 #include "data/DATA_RESOURCES.h"
 #include "data/Preference.h"
+#include "effects/EffectController.h"
 #include "effects/TextCoin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -49,13 +50,18 @@ void Coin::InitCoin(int value, engine::Vec2 position, float size, FrameGame* fra
 }
 
 void Coin::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (_collected || !other || !other->gameObject()->CompareTag("canon")) return;
+    // A coin the field has already removed (a run that ended) is no longer there to collect.
+    if (_collected || gameObject()->destroying() || !other ||
+        !other->gameObject()->CompareTag("canon"))
+        return;
     _collected = true;
     Preference::Instance().DataGame.Coin += _coinValue;
     PlayController* pc = _frameGame ? _frameGame->PlayController.Get() : nullptr;
     if (pc) pc->CurrentCoin += _coinValue;
     if (TextCoin* text = InstantiatePrefab<TextCoin>(DATA_RESOURCES::PREFAB::TEXT_COIN)) {
+        // Under the effects' node, so that a run's end clears it with the other effects.
         engine::Transform* parent = transform().parent();
+        if (pc && pc->EffectController) parent = &pc->EffectController->transform();
         text->transform().SetParent(parent, true);
         text->StartEffect(_coinValue, transform().position(), _size, transform().localScale().x);
     }

@@ -14,6 +14,7 @@
 #include "dialogs/DialogLevelClear.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSecondChance.h"
+#include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Screen.h"
@@ -109,6 +110,7 @@ void PlayController::SetGameStatus(Game_Status status) {
     GameStatus = status;
     if (_currentGameState) _currentGameState->Close();
     if (status == Status::START) {
+        if (EffectController) EffectController->Clear();
         CheckAvaiableCanon();
         if (AudioController* audio = Audio()) {
             audio->StopBackgroundMusic(DATA_RESOURCES::AUDIO::BACKGROUND);

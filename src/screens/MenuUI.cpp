@@ -24,6 +24,7 @@
 #include "engine/util/Random.h"
 #include "gameplay/PlayController.h"
 #include "screens/ModeGame.h"
+#include "screens/RefuseShake.h"
 #include "screens/ScreenText.h"
 #include "services/AnalyticsController.h"
 #include "shop/DialogShopCanon.h"
@@ -151,6 +152,8 @@ void MenuUI::UpgradeSpeed() {
         data.NumUpgradeSpeed += 1;
         UpdateMission();
         SavePurchase();
+    } else {
+        RefuseShake::Refuse(ButonUpgradeSpeed.Get());
     }
     HideTutorial();
 }
@@ -165,6 +168,8 @@ void MenuUI::UpgradePower() {
         UpgradePrice();
         PlayUpgradeFeedback("upgrade_power", "power", data.FirePower);
         SavePurchase();
+    } else {
+        RefuseShake::Refuse(ButtonUpgradePower.Get());
     }
     HideTutorial();
 }

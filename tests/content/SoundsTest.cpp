@@ -40,7 +40,7 @@ TEST(SoundsTest, EveryPlayedPathLoadsAClip) {
         const std::string_view p(path);
         EXPECT_EQ(clip->name(), p.substr(p.rfind('/') + 1));
     }
-    EXPECT_EQ(content::SoundPaths().size(), 16u);
+    EXPECT_EQ(content::SoundPaths().size(), 17u);  // the game's sixteen and the refusal
     EXPECT_EQ(content::MakeSound("Audios/Effect/none"), nullptr);
 }
 

@@ -55,7 +55,8 @@ TEST_F(BallTest, HitPointsShowAsTextScaleAndPaletteColour) {
     for (const Case& c : cases) {
         ball->SetHearth(c.hearth);
         EXPECT_EQ(ball->TextMesh->text, c.text) << c.hearth;
-        EXPECT_FLOAT_EQ(ball->TextMesh->transform().localScale().x, c.textScale) << c.hearth;
+        EXPECT_FLOAT_EQ(Ball::NumberScale(c.hearth), c.textScale) << c.hearth;
+        EXPECT_LE(ball->TextMesh->transform().localScale().x, c.textScale) << c.hearth;
         EXPECT_EQ(ball->SpriteRenderer->color, GameColor::GAME_COLOR[static_cast<size_t>(c.colour)])
             << c.hearth;
     }
@@ -177,6 +178,41 @@ TEST_F(BallTest, DestroyBallFadesOutThenRemovesTheBall) {
     EXPECT_FLOAT_EQ(ball->TextMesh->color.a, ball->SpriteRenderer->color.a);
     RunSeconds(0.25f);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(BallTest, EveryNumberFitsInsideItsBallAndShortOnesKeepTheirFullSize) {
+    Ball* ball = MakeBall(0, 20000, {0.f, 2.f});
+    const float diameter = 2.f * ball->CircleCollider2D->radius();
+    const float figures[] = {1.f,    9.f,    88.f,    99.f,    100.f,    999.f,    1000.f,
+                             8888.f, 9999.f, 10000.f, 99999.f, 100000.f, 999999.f, 12345678.f};
+    for (float h : figures) {
+        ball->SetHearth(h);
+        const float scale = ball->TextMesh->transform().localScale().x;
+        const engine::Rect block = ball->TextMesh->localBounds();
+        EXPECT_LE(block.width * scale, Ball::kNumberWidthShare * diameter + 1e-4f) << h;
+        EXPECT_LE(block.height * scale, Ball::kNumberHeightShare * diameter + 1e-4f) << h;
+        if (h < 100.f) {
+            EXPECT_FLOAT_EQ(scale, Ball::NumberScale(h)) << h;
+        }
+        if (h < 1e6f) {
+            EXPECT_GT(block.height * scale, 0.24f * diameter) << h << " stays large enough to read";
+        }
+    }
+}
+
+TEST_F(BallTest, TheNumberStaysUprightWhileTheBallSpinsAndDrawsWithItsOwnBall) {
+    Play();
+    Ball* back = MakeBall(2, 96, {-0.5f, 2.f});
+    Ball* front = MakeBall(2, 69, {0.f, 2.f});
+    RunSeconds(2.f);
+    EXPECT_GT(std::fabs(back->transform().rotation()), 60.f) << "the ball spins";
+    EXPECT_NEAR(back->TextMesh->transform().rotation(), 0.f, 1e-3f);
+    EXPECT_NEAR(front->TextMesh->transform().rotation(), 0.f, 1e-3f);
+    // One order for a ball and its number; creation then draws back picture, back number,
+    // front picture, front number.
+    EXPECT_EQ(back->TextMesh->sortKey().order, back->SpriteRenderer->sortKey().order);
+    EXPECT_LT(back->SpriteRenderer->sortKey().Packed(), back->TextMesh->sortKey().Packed());
+    EXPECT_LT(back->TextMesh->sortKey().Packed(), front->SpriteRenderer->sortKey().Packed());
 }
 
 }  // namespace

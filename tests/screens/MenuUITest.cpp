@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <vector>
 
 #include "PlayScreensFixture.h"
+#include "content/sounds/RefuseSound.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -24,7 +27,8 @@ class MenuUITest : public PlayScreensFixture {
   protected:
     void SetUp() override {
         PlayScreensFixture::SetUp();
-        for (const char* path : {DATA_RESOURCES::AUDIO::LEVEL_UP, DATA_RESOURCES::AUDIO::COIN_FLY})
+        for (const char* path : {DATA_RESOURCES::AUDIO::LEVEL_UP, DATA_RESOURCES::AUDIO::COIN_FLY,
+                                  content::sounds::kRefusePath})
             engine::Resources::Put<engine::AudioClip>(
                 path, std::make_shared<engine::AudioClip>(
                           std::string(path).substr(std::string(path).rfind('/') + 1), 1,
@@ -152,6 +156,26 @@ TEST_F(MenuUITest, APurchaseBelowThePriceChangesNothingButHidesTheHint) {
     EXPECT_EQ(data().CoinUpgradePower, before.CoinUpgradePower);
     EXPECT_EQ(Plays("levelup"), levelUps);
     EXPECT_FALSE(HintShown());
+}
+
+TEST_F(MenuUITest, AnUpgradeTheCoinsDoNotCoverShakesAndSaysNoThenRestsWhereItWas) {
+    data().Coin = 5;
+    data().CoinUpgradeSpeed = 20.f;
+    OpenMenu();
+    engine::Transform& button = menu->ButonUpgradeSpeed->transform();
+    const engine::Vec2 rest = button.localPosition();
+    Click(menu->ButonUpgradeSpeed);
+    Click(menu->ButonUpgradeSpeed);  // a second tap restarts the shake from the rest place
+    EXPECT_EQ(Plays("refuse"), 2);
+    EXPECT_EQ(data().Coin, 5);
+    RunSeconds(0.1f);
+    EXPECT_GT(std::fabs(button.localPosition().x - rest.x), 1.f) << "shaking";
+    RunSeconds(0.4f);
+    EXPECT_NEAR(button.localPosition().x, rest.x, 1e-3f);
+    EXPECT_NEAR(button.localPosition().y, rest.y, 1e-3f);
+    data().Coin = 100;
+    Click(menu->ButonUpgradeSpeed);
+    EXPECT_EQ(Plays("refuse"), 2) << "a purchase says no more";
 }
 
 TEST_F(MenuUITest, TenSpeedPurchasesCompleteTheUpgradeMissionButPowerPurchasesDoNot) {

@@ -4,6 +4,7 @@
 //  3 green plasma orb, 4 pink laser dash (dark backgrounds only)
 //  5/6 star shot of cannon 7, 7/8 lightning of cannon 8, 9/10 comet of cannon 9 (bright/dark)
 #include <string>
+#include <vector>
 
 #include "content/art/ArtEntry.h"
 #include "content/art/ArtKit.h"
@@ -202,12 +203,58 @@ Image Bullet(int id) {
 
 }  // namespace
 
+namespace {
+
+// A dark rim hugging the shot's solid pixels and a pale halo outside it: the shot stands out on
+// the light skies and sands as well as on the night backgrounds.
+Image WithContrastRim(Image img) {
+    const int w = img.width, h = img.height;
+    auto alphaAt = [&img, w, h](int x, int y) -> uint32_t {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0u : img.At(x, y) >> 24;
+    };
+    // Distance, in pixels (up to 3), from each pixel to the nearest fairly solid one.
+    std::vector<uint8_t> near(static_cast<size_t>(w) * h, 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    if (alphaAt(x + dx, y + dy) < 150) continue;
+                    const int d2 = dx * dx + dy * dy;
+                    const int d =
+                        d2 == 0 ? 0 : (d2 <= 2 ? 1 : (d2 <= 5 ? 2 : (d2 <= 10 ? 3 : 255)));
+                    uint8_t& n = near[static_cast<size_t>(y) * w + x];
+                    if (d < n) n = static_cast<uint8_t>(d);
+                }
+    const Color dark = Hex(0x2A1640), pale = Hex(0xFFFFFF);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t d = near[static_cast<size_t>(y) * w + x];
+            if (d == 0 || d == 255) continue;
+            const Color under = d <= 2 ? dark.WithAlpha(0.9f) : pale.WithAlpha(0.55f);
+            // The shot's own (soft) pixels stay on top of the rim.
+            const uint32_t top = img.At(x, y);
+            const float ta = static_cast<float>(top >> 24) / 255.f;
+            auto ch = [top](int shift) {
+                return static_cast<float>((top >> shift) & 0xFF) / 255.f;
+            };
+            const float a = ta + under.a * (1.f - ta);
+            if (a <= 0.f) continue;
+            const Color out{(ch(0) * ta + under.r * under.a * (1.f - ta)) / a,
+                            (ch(8) * ta + under.g * under.a * (1.f - ta)) / a,
+                            (ch(16) * ta + under.b * under.a * (1.f - ta)) / a, a};
+            img.At(x, y) = out.ToRGBA8();
+        }
+    return img;
+}
+
+}  // namespace
+
 void AddBulletArt(ArtList& out) {
     for (int id = 0; id <= 10; ++id) {
         out.push_back({"Images/Gameplay/Bullet/bullet_" + std::to_string(id),
                        kBulletWidth,
                        kBulletHeight,
-                       [id] { return Bullet(id); },
+                       [id] { return WithContrastRim(Bullet(id)); },
                        {},
                        {}});
     }

@@ -138,9 +138,18 @@ void Explosion(Canvas2D& c, int f) {
     }
 }
 
-void Add(ArtList& out, const std::string& name, int w, int h, std::function<void(Canvas2D&)> draw) {
-    out.push_back(
-        {"Images/Effect/" + name, w, h, [w, h, draw] { return Centered(w, h, draw); }, {}, {}});
+// `pixelsPerUnit` below 100 draws the picture larger in the world (droplets, puffs and streaks
+// are scaled far down by their effects).
+void Add(ArtList& out, const std::string& name, int w, int h, std::function<void(Canvas2D&)> draw,
+         float pixelsPerUnit = 100.f) {
+    engine::SpriteSettings settings;
+    settings.pixelsPerUnit = pixelsPerUnit;
+    out.push_back({"Images/Effect/" + name,
+                   w,
+                   h,
+                   [w, h, draw] { return Centered(w, h, draw); },
+                   settings,
+                   {}});
 }
 
 }  // namespace
@@ -153,9 +162,9 @@ void AddEffectArt(ArtList& out) {
     Add(out, "circle_small", 16, 16, [](Canvas2D& c) { Circle(c, 7.5f); });
     Add(out, "square", 32, 32, Square);
     Add(out, "confetti", 16, 24, Confetti);
-    Add(out, "droplet", 32, 40, Droplet);
-    Add(out, "dust", 64, 64, Dust);
-    Add(out, "streak", 16, 64, Streak);
+    Add(out, "droplet", 32, 40, Droplet, 45.f);
+    Add(out, "dust", 64, 64, Dust, 50.f);
+    Add(out, "streak", 16, 64, Streak, 70.f);
     Add(out, "flash", 128, 128, Flash);
     Add(out, "snowflake", 32, 32, Snowflake);
     for (int f = 0; f < 6; ++f)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/sounds/Music.h"
+#include "content/sounds/RefuseSound.h"
 #include "content/sounds/SoundEffects.h"
 #include "data/DATA_RESOURCES.h"
 #include "engine/audio/AudioClip.h"
@@ -35,6 +36,7 @@ const SoundEntry kSounds[] = {
     {Audio::LEVEL_UP, sounds::LevelUp},
     {Audio::COIN_COLLECT, sounds::CoinCollect},
     {Audio::APPEAR, sounds::Appear},
+    {sounds::kRefusePath, sounds::Refuse},
 };
 
 // "Audios/Effect/bomb" -> "bomb", as a clip is named after its file.

@@ -4,6 +4,7 @@
 #include "content/templates/Templates.h"
 #include "content/templates/Tuning.h"
 #include "content/ui/PlayScreens.h"
+#include "content/templates/EffectTemplates.h"
 #include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -113,6 +114,7 @@ void BuildPlayStage(World& world) {
     frameGame->PlayController = play;
     ballsManager->PlayController = play;
     effects->PlayController = play;
+    templates::WireEffectController(*effects);
 }
 
 }  // namespace content

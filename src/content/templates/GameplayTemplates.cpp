@@ -48,7 +48,7 @@ void BuildBall(GameObject& root) {
     text->characterSize = 0.58f;
     text->anchor = engine::TextAnchor::MiddleCenter;
     text->alignment = engine::TextAlignment::Center;
-    text->sortingOrder = kOrderBall + 1;
+    text->sortingOrder = kOrderBall;  // after its own picture, before the next ball's
     number->transform().SetLocalScale(0.2f);
 
     auto* ball = root.AddComponent<Ball>();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateKit.h"
 #include "content/templates/WeaponTemplates.h"
 #include "engine/core/Resources.h"
@@ -20,6 +21,7 @@ void RegisterTemplates() {
     RegisterCannonTemplates();
     RegisterSceneryTemplates();
     RegisterButtonEffectTemplates();
+    RegisterEffectTemplates();
 }
 
 }  // namespace content::templates

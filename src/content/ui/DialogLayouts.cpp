@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/templates/EffectTemplates.h"
 #include "content/ui/DialogKit.h"
 #include "content/ui/PlayScreens.h"
 #include "content/ui/RewardDialogLayouts.h"
@@ -15,6 +16,7 @@
 #include "dialogs/DialogQuit.h"
 #include "dialogs/DialogSecondChance.h"
 #include "dialogs/Toast.h"
+#include "effects/SnowBackground.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -65,6 +67,12 @@ void BuildLevelClear(GameObject& go) {
     dialog->RectTransform = f.root;
     dialog->Firework = engine::Sprites::Get(art::kConfetti);
     RectTransform* g = f.group;
+    // Snow falls over the dimmed field, behind the panel.
+    RectTransform* snow = Fill("Snow", f.root);
+    snow->transform().SetSiblingIndex(g->transform().GetSiblingIndex());
+    auto* flakes = snow->gameObject()->AddComponent<SnowBackground>();
+    flakes->ImageSnow = engine::Resources::Load<engine::Prefab>(templates::kEffectSnowflake);
+    flakes->RectTransform = snow;
 
     // Three stars above the ribbon: the celebration.
     struct StarPlace {

@@ -45,17 +45,19 @@ constexpr Vec2 kCoinPillSize{216.f, 76.f};
 constexpr float kCoinIconSize = 60.f;
 constexpr float kCoinFont = 40.f;
 
-// HUD
-constexpr float kHudTopHeight = 270.f;
-constexpr Vec2 kLevelRowPos{0.f, -174.f};  // centre of the badges and the bar, from the top
-constexpr Vec2 kLevelRowSize{640.f, 112.f};
-constexpr float kBadgeSize = 112.f;
-constexpr Vec2 kBarSize{404.f, 46.f};
-constexpr float kBarInset = 7.f;
-constexpr Vec2 kScorePillPos{0.f, -236.f};
-constexpr Vec2 kScorePillSize{230.f, 58.f};
-constexpr Vec2 kHudBestPos{0.f, -150.f};
-constexpr Vec2 kHudBestSize{330.f, 76.f};
+// HUD: one row beside the coin counter, so that the band where new balls slide in stays clear
+// (its highest ball centre is 156 units below the top on a 3:4 screen).
+constexpr float kHudTopHeight = 124.f;
+constexpr Vec2 kLevelRowPos{118.f, -62.f};  // centre of the badges and the bar, from the top
+constexpr Vec2 kLevelRowSize{452.f, 76.f};
+constexpr float kBadgeSize = 76.f;
+constexpr Vec2 kBarSize{284.f, 36.f};
+constexpr float kBarInset = 6.f;
+// The percentage sits on the bar; in survival the score shows there alone.
+constexpr Vec2 kScorePillPos = kLevelRowPos;
+constexpr Vec2 kScorePillSize{200.f, 36.f};
+constexpr Vec2 kHudBestPos{266.f, -62.f};  // survival: at the row's right end, by the score
+constexpr Vec2 kHudBestSize{156.f, 60.f};
 
 // Menu
 constexpr float kMenuTopHeight = 360.f;
@@ -150,12 +152,17 @@ PlayUI* BuildHud(RectTransform* canvas) {
     const Vec2 badge{layout::kBadgeSize, layout::kBadgeSize};
     AddImage(Node("BadgeCurrent", level, Anchor::Left, {0.f, 0.f}, badge),
              "Images/UI/button_round_green");
-    hud->TextCurrentLevel =
-        AddText(Node("TextCurrentLevel", level, Anchor::Left, {0.f, 4.f}, badge), "Lv 1", 34.f);
+    hud->TextCurrentLevel = AddText(
+        Node("TextCurrentLevel", level, Anchor::Left, {6.f, 3.f}, badge - Vec2{12.f, 12.f}),
+        "Lv 1", 24.f);
+    // "Lv 999" and longer shrink to the badge.
+    hud->TextCurrentLevel->SetBestFit(true, 12.f, 24.f);
     AddImage(Node("BadgeNext", level, Anchor::Right, {0.f, 0.f}, badge),
              "Images/UI/button_round_orange");
-    hud->TextNextLevel =
-        AddText(Node("TextNextLevel", level, Anchor::Right, {0.f, 4.f}, badge), "2", 46.f);
+    hud->TextNextLevel = AddText(
+        Node("TextNextLevel", level, Anchor::Right, {-6.f, 3.f}, badge - Vec2{12.f, 12.f}), "2",
+        32.f);
+    hud->TextNextLevel->SetBestFit(true, 12.f, 32.f);
 
     // The bar between the badges, 0 to 100; it only shows progress, it takes no input.
     RectTransform* bar =
@@ -175,16 +182,16 @@ PlayUI* BuildHud(RectTransform* canvas) {
     // The percentage in a level, the score in survival: white (the play controller's colour).
     RectTransform* scorePill = Node("ScorePanel", top, Anchor::Top, Anchor::Center,
                                     layout::kScorePillPos, layout::kScorePillSize);
-    AddImage(scorePill, art::kPill, kSliced);
-    hud->TextScore = Label("TextScore", scorePill, "0%", 36.f);
+    hud->TextScore = Label("TextScore", scorePill, "0%", 26.f);
 
     // Survival: the best score where the level row stands.
     RectTransform* best = Node("HighScorePanel", top, Anchor::Top, Anchor::Center,
                                layout::kHudBestPos, layout::kHudBestSize);
     AddImage(best, art::kPill, kSliced);
-    Label("Caption", best, "BEST", 28.f, TextAnchor::MiddleLeft, Palette::Gold, 26.f);
+    Label("Caption", best, "BEST", 18.f, TextAnchor::MiddleLeft, Palette::Gold, 10.f);
     hud->TextHighScore =
-        Label("TextHighScore", best, "0", 40.f, TextAnchor::MiddleRight, Palette::White, 26.f);
+        Label("TextHighScore", best, "0", 28.f, TextAnchor::MiddleRight, Palette::White, 10.f);
+    hud->TextHighScore->SetBestFit(true, 12.f, 28.f);
     best->gameObject()->SetActive(false);
     return hud;
 }
