@@ -11,6 +11,8 @@
 
 #include "dialogs/DialogFixture.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/OffscreenBackend.h"
+#include "engine/render/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -232,6 +234,36 @@ TEST_P(ScreenShapes, DialogsAreCentredAndWholeWithTheirBackdropOverTheScreen) {
     Click(dialog->ButtonContinue);
     RunSeconds(0.5f);
     EXPECT_FALSE(Active(dialog));
+}
+
+// The backgrounds are drawn in tiles whose edges fall between screen pixels: no edge may
+// leave a line through the picture. A seam is a column darker than both its neighbours on
+// most rows of the viewport (the menu's middle, where nothing else is drawn over the sky).
+TEST_P(ScreenShapes, TheBackgroundShowsNoSeamBetweenItsTiles) {
+    for (int background : {0, 3}) {
+        play->SetBackground(background);
+        RunSeconds(0.2f);
+        auto backend = engine::OffscreenBackend::Create(screen);
+        ASSERT_NE(backend, nullptr);
+        engine::RenderSystem& rs = world->System<engine::RenderSystem>();
+        rs.SetTarget(backend.get());
+        rs.Render();
+        rs.SetTarget(nullptr);
+        engine::Image img;
+        ASSERT_TRUE(backend->ReadPixels(img));
+        const RectInt view = GetParam().viewport;
+        auto brightness = [&](int x, int y) {
+            const uint32_t p = img.At(x, y);
+            return static_cast<int>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF));
+        };
+        for (int x = view.x + 1; x + 1 < view.x + view.width; ++x) {
+            int dark = 0, rows = 0;
+            for (int y = view.y + view.height / 3; y < view.y + view.height * 2 / 3; ++y, ++rows)
+                if (brightness(x, y) + 90 < std::min(brightness(x - 1, y), brightness(x + 1, y)))
+                    ++dark;
+            EXPECT_LT(dark, rows / 2) << "a line at x = " << x << " on background " << background;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenShapes, ::testing::ValuesIn(kShapes));

@@ -31,9 +31,18 @@ namespace {
 // A background's picture cut into a grid of tiles, made once per background: SDL's software
 // renderer (screenshots, and windows without a graphics driver) draws a single large quad
 // upscaled from the shared atlas with a stray line across it; quads this small draw clean.
+// Each tile reaches kTileOverlap texels into its right and upper neighbours (with their own
+// pixels), so the edges between tiles, which fall between screen pixels, never show a gap.
 constexpr int kTileColumns = 4;
 constexpr int kTileRows = 4;
-using TileSet = std::array<const engine::Sprite*, kTileColumns * kTileRows>;
+constexpr int kTileOverlap = 2;
+struct TileSet {
+    std::array<const engine::Sprite*, kTileColumns * kTileRows> sprites{};
+    // Where each column and row starts, in texels from the picture's left and top edges.
+    std::array<int, kTileColumns> columnX{};
+    std::array<int, kTileRows> rowY{};
+    int width = 0, height = 0;
+};
 
 const TileSet* BackgroundTiles(int id) {
     static std::array<TileSet, kBackgroundCount> tiles{};
@@ -45,21 +54,31 @@ const TileSet* BackgroundTiles(int id) {
         const engine::Sprite* whole =
             engine::Sprites::Get("Images/Gameplay/Background/bg_" + std::to_string(id));
         if (!whole) return nullptr;
-        const int tw = whole->rect.width / kTileColumns, th = whole->rect.height / kTileRows;
+        set.width = whole->rect.width;
+        set.height = whole->rect.height;
+        const int tw = set.width / kTileColumns, th = set.height / kTileRows;
         engine::SpriteSettings settings;
         settings.pivot = {0.f, 0.f};
         settings.pixelsPerUnit = whole->pixelsPerUnit;
+        for (int col = 0; col < kTileColumns; ++col)
+            set.columnX[static_cast<size_t>(col)] = col * tw;
+        for (int row = 0; row < kTileRows; ++row) set.rowY[static_cast<size_t>(row)] = row * th;
         for (int row = 0; row < kTileRows; ++row)
             for (int col = 0; col < kTileColumns; ++col) {
-                // The last column and row take what the division left over.
-                const int w = col == kTileColumns - 1 ? whole->rect.width - col * tw : tw;
-                const int h = row == kTileRows - 1 ? whole->rect.height - row * th : th;
-                set[static_cast<size_t>(row * kTileColumns + col)] = engine::Sprites::FromRegion(
-                    whole->texture, {whole->rect.x + col * tw, whole->rect.y + row * th, w, h},
-                    settings);
+                // The last column and row take what the division left over; every tile but
+                // those of the top row and the right column reaches over its neighbours' edge.
+                const int x = col * tw, y = row * th;
+                int w = col == kTileColumns - 1 ? set.width - x : tw;
+                int h = row == kTileRows - 1 ? set.height - y : th;
+                if (col < kTileColumns - 1) w += kTileOverlap;
+                const int up = row > 0 ? kTileOverlap : 0;
+                set.sprites[static_cast<size_t>(row * kTileColumns + col)] =
+                    engine::Sprites::FromRegion(
+                        whole->texture, {whole->rect.x + x, whole->rect.y + y - up, w, h + up},
+                        settings);
             }
     }
-    return set[0] ? &set : nullptr;
+    return set.sprites[0] ? &set : nullptr;
 }
 
 void BuildBackground(GameObject& root, int id) {
@@ -72,21 +91,21 @@ void BuildBackground(GameObject& root, int id) {
     const TileSet* tiles = BackgroundTiles(id);
     if (!tiles) return;
     const float ppu = art::kBackgroundPixelsPerUnit;
-    const float left = -art::kBackgroundWidth * 0.5f / ppu;
-    const float top = art::kBackgroundHeight * 0.5f / ppu;
-    float y = top;
+    const float left = -static_cast<float>(tiles->width) * 0.5f / ppu;
+    const float top = static_cast<float>(tiles->height) * 0.5f / ppu;
     for (int row = 0; row < kTileRows; ++row) {
-        const engine::Sprite* first = (*tiles)[static_cast<size_t>(row * kTileColumns)];
-        y -= static_cast<float>(first->rect.height) / ppu;
-        float x = left;
+        // A tile's pivot is its lower left corner: the bottom of its own rows.
+        const int bottom =
+            row + 1 < kTileRows ? tiles->rowY[static_cast<size_t>(row + 1)] : tiles->height;
+        const float y = top - static_cast<float>(bottom) / ppu;
         for (int col = 0; col < kTileColumns; ++col) {
-            const engine::Sprite* tile = (*tiles)[static_cast<size_t>(row * kTileColumns + col)];
+            const float x =
+                left + static_cast<float>(tiles->columnX[static_cast<size_t>(col)]) / ppu;
             GameObject* go = GameObject::Create("Tile", picture);
             go->transform().SetLocalPosition({x, y});
             auto* renderer = go->AddComponent<engine::SpriteRenderer>();
-            renderer->sprite = tile;
+            renderer->sprite = tiles->sprites[static_cast<size_t>(row * kTileColumns + col)];
             renderer->sortingOrder = kOrderBackground;
-            x += static_cast<float>(tile->rect.width) / ppu;
         }
     }
 }
@@ -133,8 +152,8 @@ void BuildBoss(GameObject& root, int kind) {
     area->SetTrigger(true);
     auto* hit = hitArea->AddComponent<BossHit>();
     hit->Boss = boss;
-    hit->BloodColor = moves ? engine::Color::FromBytes(80, 200, 255)
-                            : engine::Color::FromBytes(255, 70, 90);
+    hit->BloodColor =
+        moves ? engine::Color::FromBytes(80, 200, 255) : engine::Color::FromBytes(255, 70, 90);
     boss->BossHit = hit;
 
     // Thrown balls leave from the mouth, a little below the middle of the body.
