@@ -107,6 +107,12 @@ bool LocalServicesConfig::Parse(std::string_view text, LocalServicesConfig& out,
         line = Trim(line);
         if (line.empty()) continue;
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        for (char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+                problem = where + "a control character (not a text file?)";
+                return false;
+            }
+        }
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) {
             problem = where + "expected key = value";
