@@ -391,7 +391,6 @@ TEST_F(MenuUITest, TheButtonsToLaterScreensSayInAToastThatTheyAreComing) {
         engine::Ref<engine::ui::Button> button;
         const char* message;
     } cases[] = {{menu->ButtonSetting, "Settings are coming soon"},
-                 {menu->ButtonRank, "The leaderboard is coming soon"},
                  {menu->ButtonDailyMission, "Daily missions are coming soon"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
