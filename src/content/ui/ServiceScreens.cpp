@@ -14,10 +14,12 @@ namespace content::ui {
 namespace {
 
 constexpr Color kShade{0.04f, 0.06f, 0.14f, 0.92f};
-constexpr float kRowHeight = 118.f;
-constexpr float kRowGap = 14.f;
+// Five rows fit the shortest canvas (960 high) between the title and the buttons.
+constexpr float kRowHeight = 104.f;
+constexpr float kRowGap = 10.f;
 constexpr float kPanelWidth = 660.f;
-constexpr float kPanelHeight = 1000.f;  // fits the shortest canvas (960) once shrunk
+constexpr float kPanelTop = 40.f;
+constexpr float kPanelBottom = 220.f;
 
 }  // namespace
 
@@ -34,8 +36,10 @@ ServiceListScreen* BuildServiceListScreen(engine::GameObject* parent) {
     screen->Panel = shade->gameObject();
 
     // Anchored at the top: the list starts under the title whatever the screen's height.
-    RectTransform* panel =
-        Node("Panel", shade, Anchor::Top, {0.f, -40.f}, {kPanelWidth, kPanelHeight - 80.f});
+    // Between the top edge and the buttons, whatever the screen's height (960 to 1680).
+    RectTransform* panel = Fill("Panel", shade);
+    panel->SetOffsetMin({(720.f - kPanelWidth) / 2.f, kPanelBottom});
+    panel->SetOffsetMax({-(720.f - kPanelWidth) / 2.f, -kPanelTop});
     AddImage(panel, "Images/UI/panel_blue", engine::ui::Image::Type::Sliced);
     RectTransform* ribbon =
         Node("Ribbon", panel, Anchor::Top, Anchor::Center, {0.f, -10.f}, {520.f, 110.f});
@@ -53,13 +57,13 @@ ServiceListScreen* BuildServiceListScreen(engine::GameObject* parent) {
         views.Badge = Icon("Badge", Node("BadgeBox", row, Anchor::Left, {24.f, 0.f}, {80.f, 80.f}),
                            "Images/UI/icon_leaderboard", 64.f);
         views.Badge->SetColor(Palette::White);
-        views.Title = AddText(Node("Title", row, Anchor::TopLeft, {124.f, -10.f}, {300.f, 56.f}),
-                              "", 34.f, engine::TextAnchor::MiddleLeft, Palette::Ink);
-        views.Detail = AddText(Node("Detail", row, Anchor::TopRight, {-24.f, -10.f}, {200.f, 56.f}),
+        views.Title = AddText(Node("Title", row, Anchor::TopLeft, {124.f, -6.f}, {300.f, 52.f}), "",
+                              34.f, engine::TextAnchor::MiddleLeft, Palette::Ink);
+        views.Detail = AddText(Node("Detail", row, Anchor::TopRight, {-24.f, -6.f}, {200.f, 52.f}),
                                "", 32.f, engine::TextAnchor::MiddleRight, Palette::Ink);
         views.Caption =
-            AddText(Node("Caption", row, Anchor::BottomLeft, {124.f, 10.f}, {460.f, 44.f}), "",
-                    24.f, engine::TextAnchor::MiddleLeft, Palette::SoftInk);
+            AddText(Node("Caption", row, Anchor::BottomLeft, {124.f, 8.f}, {460.f, 40.f}), "", 24.f,
+                    engine::TextAnchor::MiddleLeft, Palette::SoftInk);
         views.Row->SetActive(false);
     }
     RectTransform* empty =
