@@ -134,6 +134,18 @@ TEST_F(AdsControllerTest, ASkippedFailedOrClosedVideoNeverCallsBack) {
     EXPECT_EQ(ads().RewardsPaid(), 0);
 }
 
+TEST_F(AdsControllerTest, TheBackKeyClosesTheVideoEarlyAndReachesNothingBelow) {
+    int calls = 0;
+    Show(calls);
+    ASSERT_TRUE(CardUp());
+    RunSeconds(0.3f);
+    PressBack();
+    EXPECT_FALSE(CardUp());
+    EXPECT_EQ(dialogs().GetNumberActiveDialog(), 0) << "the menu below did not hear the key";
+    RunSeconds(1.f);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(AdsControllerTest, AFailedRequestNetworkFallsBackToThePlacementNetworkWhicheverTheDraw) {
     config().requestLoadSeconds = 30.f;  // the fallback's new request is still loading meanwhile
     for (int i = 0; i < 8; ++i) {
