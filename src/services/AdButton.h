@@ -20,7 +20,8 @@ class AdButton : public BaseController {
     engine::Ref<engine::ui::Image> Load;
     engine::Ref<engine::ui::Image> Icon;
 
-  protected:
+  public:
+    // Engine callbacks.
     void Update() override;
 
   private:

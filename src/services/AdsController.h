@@ -49,7 +49,8 @@ class AdsController : public BaseController {
     PlacementAdNetwork& placementNetwork() { return _placement; }
     VideoCard* videoCard() const { return _card.Get(); }
 
-  protected:
+  public:
+    // Engine callbacks.
     void Start() override;
     void Update() override;
     // Routines stop with the object: a reward on its way is dropped.

@@ -31,7 +31,8 @@ class GooglePlayServiceManager : public BaseController {
     // The screen the local client shows its lists on (made when first needed).
     ServiceListScreen* Screen();
 
-  protected:
+  public:
+    // Engine callbacks.
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

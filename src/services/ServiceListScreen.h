@@ -44,7 +44,8 @@ class ServiceListScreen : public BaseController {
     void Hide();
     bool Showing() const;
 
-  protected:
+  public:
+    // Engine callbacks.
     void Start() override;
 
   private:

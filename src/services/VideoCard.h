@@ -40,7 +40,8 @@ class VideoCard : public BaseController {
     std::array<engine::Ref<engine::ui::RectTransform>, kBalls> Balls;
     engine::Ref<engine::ui::RectTransform> Coin;
 
-  protected:
+  public:
+    // Engine callbacks.
     void Update() override;
     void OnDestroy() override;
 
