@@ -17,6 +17,8 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
 #include "report/BalanceReport.h"
+#include "services/AnalyticsController.h"
+#include "services/LocalServicesConfig.h"
 
 using namespace engine;
 
@@ -78,6 +80,15 @@ int main(int argc, char** argv) {
     }
     if (store) KeyValueStore::SetCurrent(store.get());
 
+    // The local platform services: their settings file in the data folder, then the flags.
+    if (line.Record == CommandLine::RecordPlace::Folder)
+        LocalServicesConfig::LoadFolder(line.RecordFolder);
+    else if (line.Record == CommandLine::RecordPlace::Platform)
+        LocalServicesConfig::LoadFolder(FileKeyValueStore::DefaultFolder());
+    if (!line.Ads.empty()) LocalServicesConfig::Current().ApplyAdsMode(line.Ads);
+    if (!line.AnalyticsLog.empty() && !AnalyticsController::OpenLog(line.AnalyticsLog))
+        Log::Warning("Cannot write the analytics log %s", line.AnalyticsLog.c_str());
+
     // The game: its content, then the first stage (the application root and the loader, which
     // goes on to the play stage).
     content::RegisterContent();
@@ -105,5 +116,6 @@ int main(int argc, char** argv) {
             code = BalanceReport::PrintRows(bot.report());
         }
     }
+    AnalyticsController::CloseLog();
     return code;
 }

@@ -47,6 +47,10 @@ const char* const kHelp =
     "  --quiet              no progress bar on standard error\n"
     "  --now \"YYYY-MM-DD HH:MM:SS\"  start the game's clock at this local time (it runs on\n"
     "                       from there; headless, with the game's frames)\n"
+    "  --ads MODE           the local video networks: ready (videos to watch), none (no\n"
+    "                       video ever ready), fail (videos fail to show) or skip (every\n"
+    "                       video is closed early); default: services.cfg in the data folder\n"
+    "  --analytics-log FILE write every analytics event as a JSON line to FILE\n"
     "\n"
     "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
     "value or path; 3 no window could be opened (no display: a window needs DISPLAY or\n"
@@ -214,6 +218,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (ok) line.ReportJobs = static_cast<int>(n);
         } else if (flag == "--quiet") {
             line.ReportQuiet = true;
+        } else if (flag == "--ads") {
+            ok = value(line.Ads);
+            if (ok && line.Ads != "ready" && line.Ads != "none" && line.Ads != "fail" &&
+                line.Ads != "skip")
+                ok = line.Fail("--ads needs ready, none, fail or skip, not " + Shown(line.Ads));
+        } else if (flag == "--analytics-log") {
+            ok = path(line.AnalyticsLog, "a file name");
         } else if (flag == "--report-rows") {
             // A worker of the report (not listed by --help).
             line.ReportRows = true;
@@ -252,6 +263,8 @@ bool CommandLine::CheckPaths() {
     if (!Options.screenshotPath.empty() &&
         !engine::WritablePath::CanCreateFile(Options.screenshotPath, why))
         return Fail("--screenshot: " + why);
+    if (!AnalyticsLog.empty() && !engine::WritablePath::CanCreateFile(AnalyticsLog, why))
+        return Fail("--analytics-log: " + why);
     if (DataDirGiven && !engine::WritablePath::PrepareFolder(DataDir, why))
         return Fail("--data-dir: " + why);
     if (ReportGiven && !engine::WritablePath::PrepareFolder(ReportDir, why))

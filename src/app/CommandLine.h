@@ -73,6 +73,10 @@ class CommandLine {
     uint64_t ReportSeedBase = 1;
     int ReportJobs = 0;  // 0: one a core
     bool ReportQuiet = false;
+    // The local platform services: --ads (empty when not given) and --analytics-log.
+    std::string Ads;
+    std::string AnalyticsLog;
+
     // A worker of the report: the bot's runs go to standard output as report rows.
     bool ReportRows = false;
 

@@ -70,10 +70,11 @@ int AutoPlayReport::FormatTotals(const Totals& t, char* buffer, size_t size) con
         buffer, size,
         "total: %d runs (%d cleared, %d lost) in %.0f s, %.0f s played, %d balls burst, "
         "%d coins picked up, %d rewarded; level reached %d; coins earned %d, spent %d, "
-        "left %d; speed %d bps (%d bought), power %ld%% (%d bought); cannon %d (%d bought)\n",
+        "left %d; speed %d bps (%d bought), power %ld%% (%d bought); cannon %d (%d bought); "
+        "videos %d shown, %d rewards paid\n",
         static_cast<int>(_runs.size()), cleared(), lost(), t.seconds, played, balls, picked,
         rewarded, t.levelReached, earned, t.coinsSpent, t.coinsEnd, t.fireSpeed, t.speedBought,
-        power, t.powerBought, t.cannon, t.cannonsBought);
+        power, t.powerBought, t.cannon, t.cannonsBought, t.videosShown, t.rewardsPaid);
 }
 
 void AutoPlayReport::Write(const char* line, int length, size_t size) {

@@ -41,6 +41,7 @@ class AutoPlayReport {
         float firePower = 0.f;
         int cannon = 0;  // selected at the end
         int cannonsBought = 0;
+        int videosShown = 0, rewardsPaid = 0;  // rewarded videos over the whole session
     };
 
     // Lines go to `out` as they come (null: kept only).

@@ -213,6 +213,10 @@ void AutoPlayer::Finish() {
     t.firePower = data.FirePower;
     t.cannon = data.CurrenCanon;
     t.cannonsBought = _shopper.bought();
+    if (const AdsController* ads = GameController::AdsController.Get()) {
+        t.videosShown = ads->VideosShown();
+        t.rewardsPaid = ads->RewardsPaid();
+    }
     _report.Finish(t);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
 #include "gameplay/PlayController.h"
+#include "services/AdsController.h"
 #include "shop/DialogShopCanon.h"
 
 Popup* DialogManager::createDialog(const engine::Prefab* prefab) {
@@ -122,6 +123,11 @@ namespace {
 }  // namespace
 
 void DialogManager::Update() {
+    // A video on its card holds the keys: back closes it early, nothing below hears them.
+    if (AdsController* ads = GameController::AdsController.Get(); ads && ads->ShowingVideo()) {
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) ads->videoCard()->Close();
+        return;
+    }
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
         OnBackKey();
     else if (engine::Input::GetKeyDown(engine::KeyCode::P))

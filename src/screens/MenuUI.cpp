@@ -27,6 +27,7 @@
 #include "screens/RefuseShake.h"
 #include "screens/ScreenText.h"
 #include "services/AnalyticsController.h"
+#include "services/GooglePlayServiceManager.h"
 #include "shop/DialogShopCanon.h"
 #include "weapons/Canon.h"
 
@@ -310,7 +311,8 @@ void MenuUI::FlyCoin(int index, int coin) {
 
 void MenuUI::ShowLeaderBoard() {
     engine::Log::Info("Menu click ShowLeaderBoard");
-    ShowComingSoon("The leaderboard is coming soon");
+    if (GooglePlayServiceManager* services = GooglePlayServiceManager::Instance.Get())
+        services->ShowLeaderBoard();
 }
 
 void MenuUI::ShowComingSoon(const char* message) {

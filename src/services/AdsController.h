@@ -1,40 +1,79 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/BaseController.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "services/PlacementAdNetwork.h"
+#include "services/RequestAdNetwork.h"
+#include "services/VideoCard.h"
 
-// Rewarded video. The desktop has no ad network, so this is a local stand-in with the interface
-// callers rely on: `IsReady` answers whether a video could be shown, and `ShowReward` "shows" one
-// whose outcome is set by `NextOutcome`; an earned reward calls the caller back one frame later,
-// from the per-frame update. The simulated networks with their video card come later.
+// The game's one entry point for rewarded videos, over two networks: the request network, into
+// whose handle a video is requested, and the placement network, which loads its own. A show
+// picks one of them at random and falls back to the other; an earned reward calls the requester
+// back one frame later from the per-frame update, never from inside a network's event. Here both
+// networks are local stand-ins (settings in LocalServicesConfig) showing their videos on a
+// VideoCard.
 class AdsController : public BaseController {
-public:
+  public:
     using AdCallBack = std::function<void()>;
-    enum class Outcome : uint8_t { Rewarded, Skipped, Failed };
 
-    // Whether a rewarded video could be shown now (settable for tests).
-    bool Ready = true;
-    // How every shown video ends (settable for tests).
-    Outcome NextOutcome = Outcome::Rewarded;
+    // Names of the two networks in the analytics of a show.
+    static constexpr const char* kRequestNetworkName = "request_network";
+    static constexpr const char* kPlacementNetworkName = "placement_network";
 
-    bool IsReady() const { return Ready; }
+    AdsController();
+
+    // The placement network's rewarded placement (configuration).
+    std::string placementId;
+    // While true IsReady answers false (for tests); cleared when the controller starts.
+    bool testNoAdAvailable = false;
+
+    bool IsReady() const;
     // Shows a video when one is ready; `callback` runs one frame after the reward is earned and
-    // never when the video is skipped or fails. The latest callback replaces any earlier one.
+    // never when the video is skipped, fails or is closed early. The latest callback replaces
+    // any earlier one.
     void ShowReward(AdCallBack callback);
+    // Whether the placement network is showing a video right now.
+    bool IsShow() const { return _placement.IsShowing(); }
+    // Whether a video card is up (either network).
+    bool ShowingVideo() const;
 
-    // Videos shown so far.
+    void HandleShowResult(PlacementAdNetwork::ShowResult result);
+
     int VideosShown() const { return _videosShown; }
+    int RewardsPaid() const { return _rewardsPaid; }
+    RequestAdNetwork& requestNetwork() { return _request; }
+    PlacementAdNetwork& placementNetwork() { return _placement; }
+    VideoCard* videoCard() const { return _card.Get(); }
 
-protected:
+  public:
+    // Engine callbacks.
+    void Start() override;
+    void Update() override;
     // Routines stop with the object: a reward on its way is dropped.
     void OnDisable() override { _rewardPending = false; }
 
-private:
+  private:
     engine::Routine StartReward();
+    void RewardEarned();
+    void RequestVideo();
+    void ShowOnPlacement();
+    void ShowOnRequest();
+    void LogShow(const char* network);
+    void PresentVideo(VideoEnded ended);
+    int DrawNetwork();
 
+    RequestAdNetwork _request;
+    PlacementAdNetwork _placement;
+    VideoPresenter _presenter;
+    engine::Ref<VideoCard> _card;
     AdCallBack adCallBack;
+    uint32_t _draw = 1;
+    bool _started = false;
     bool _rewardPending = false;
     int _videosShown = 0;
+    int _rewardsPaid = 0;
 };

@@ -6,20 +6,37 @@
 #include "app/BaseController.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "services/ServiceListScreen.h"
 
-// Front of the game-services client. Until the local client exists nobody signs in, so nothing
-// is reported; the play control asks `isAuth` before reporting a level.
+// Front of the game-services client (here the local one): signs in on the first frame, reports
+// the best level to the leaderboard, shows the leaderboard and the achievements, unlocks
+// achievements. The play control asks `isAuth` before reporting a level.
 class GooglePlayServiceManager : public BaseController {
   public:
     static inline engine::Ref<GooglePlayServiceManager> Instance;
-    // The one leaderboard: the highest level reached (a per-build setting).
+    // The one leaderboard: the highest level reached (a per-build setting, from the services
+    // settings when the manager wakes).
     static inline std::string LeaderboardId = "kestrony_best_level";
 
+    // Sign in on the first frame.
+    bool _authOnStart = true;
+    // The start-up sign-in succeeded.
     bool isAuth = false;
 
-    void Awake() override {
-        Instance = this;
-        engine::DontDestroyOnLoad(gameObject());
-    }
-    void ReportScore(std::string_view /*id*/, int /*score*/, std::function<void()> /*callback*/) {}
+    void ShowLeaderBoard();
+    void ShowAchievement();
+    void UnlockAchievement(std::string_view id, std::function<void()> callback);
+    void ReportScore(std::string_view id, int score, std::function<void()> callback);
+
+    // The screen the local client shows its lists on (made when first needed).
+    ServiceListScreen* Screen();
+
+  public:
+    // Engine callbacks.
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Ref<ServiceListScreen> _screen;
 };

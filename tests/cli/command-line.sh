@@ -104,5 +104,26 @@ last="$(field LastOnlineTime)"
     fail "LastOnlineTime $last is not the second run's time"
 
 [ -n "${KESTRONY_CLI_VERBOSE:-}" ] && echo "days: cycle $cycle1 -> $cycle2, coin $coin1 -> $(field Coin) (day $daily, idle $idle, earned $earned, spent $spent), left at $last"
+# The local video networks as scripted by --ads: skipped videos are shown and never paid,
+# watched ones pay at game overs and second chances.
+expect 2 "--ads" --headless --ads sometimes
+expect 2 "--analytics-log" --headless --analytics-log ""
+videos() {
+    timeout 120 "$game" --headless --autoplay --seconds 600 --seed 2 --ads "$1" \
+        --data-dir "$scratch/ads-$1" 2>/dev/null | sed -n 's/^total: .*; videos \([0-9]*\) shown, \([0-9]*\) rewards paid$/\1 \2/p'
+}
+read -r shown paid <<<"$(videos skip)"
+[ "${shown:-0}" -gt 0 ] && [ "${paid:-x}" = 0 ] || fail "--ads skip: $shown videos shown, $paid paid (want >0 and 0)"
+read -r shown paid <<<"$(videos ready)"
+[ "${paid:-0}" -gt 0 ] || fail "--ads ready: $shown videos shown, $paid paid (want some paid)"
+# A hostile services file: one clear line, the defaults, a normal run.
+mkdir -p "$scratch/hostile"
+printf 'video_seconds = 1e999\nchoice = {"a": [1, 2]}\nunknown = 3\n' >"$scratch/hostile/services.cfg"
+timeout 60 "$game" --headless --autoplay --seconds 5 --data-dir "$scratch/hostile" >/dev/null 2>"$scratch/stderr"
+got=$?
+[ "$got" -eq 0 ] || fail "a hostile services.cfg ended the run with $got"
+[ "$(grep -c "services.cfg ignored" "$scratch/stderr")" -eq 1 ] ||
+    fail "a hostile services.cfg was not one log line: $(head -c 300 "$scratch/stderr")"
+
 [ "$failures" -eq 0 ] && echo "command line: all cases pass"
 exit $((failures > 0))

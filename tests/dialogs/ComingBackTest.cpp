@@ -8,6 +8,7 @@
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogIdleEarn.h"
 #include "engine/util/LocalDateTime.h"
+#include "services/LocalServicesConfig.h"
 #include "shop/DialogShopCanon.h"
 
 using engine::Clock;
@@ -214,11 +215,11 @@ TEST_F(ComingBackTest, TheVideoTriplesTheEarningsOnceAndWithoutItTheDialogStays)
     data().LastOnlineTime = kNoon;
     ComeBackAt(now);
     ASSERT_TRUE(idle()->IsOpen());
-    ads().NextOutcome = AdsController::Outcome::Skipped;
+    LocalServicesConfig::Current().choice = LocalServicesConfig::Choice::Close;
     Click(idle()->ButtonX3);
     RunSeconds(0.3f);
     EXPECT_TRUE(idle()->IsOpen()) << "no reward: both buttons still offered";
-    ads().NextOutcome = AdsController::Outcome::Rewarded;
+    LocalServicesConfig::Current().choice = LocalServicesConfig::Choice::Watch;
     Click(idle()->ButtonX3);
     RunSeconds(2.f);
     EXPECT_FALSE(idle()->IsOpen());

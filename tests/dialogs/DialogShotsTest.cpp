@@ -70,7 +70,7 @@ TEST_P(DialogShots, GameOver) {
     data().CurrentLevel = 9;
     data().FirstDie = true;
     data().HighPercent = 82;
-    ads().Ready = false;
+    ads().testNoAdAvailable = true;
     Play();
     play->CurrentCoin = 37;
     play->PlayUI->Score = 64;

@@ -5,6 +5,7 @@
 #include "DialogFixture.h"
 #include "data/GameColor.h"
 #include "dialogs/DialogRateUs.h"
+#include "services/LocalServicesConfig.h"
 
 namespace {
 
@@ -139,12 +140,12 @@ protected:
     DialogGameOver* Lose(int level, int percent, int collected) {
         data().CurrentLevel = level;
         data().FirstDie = true;
-        ads().Ready = false;  // no second chance
+        ads().testNoAdAvailable = true;  // no second chance
         Play();
         play->CurrentCoin = collected;
         play->PlayUI->Score = percent;
         play->GameOver();
-        ads().Ready = true;
+        ads().testNoAdAvailable = false;
         return dialogs().DialogGameOver();
     }
 };
@@ -209,17 +210,17 @@ TEST_F(DialogGameOverTest, X2CreditsTheWholeTallyOnceThroughTheFlyingCoins) {
 }
 
 TEST_F(DialogGameOverTest, AVideoSkippedOrFailedLeavesTheDialogAsItWas) {
-    for (AdsController::Outcome outcome : {AdsController::Outcome::Skipped, AdsController::Outcome::Failed}) {
+    for (LocalServicesConfig::Choice choice : {LocalServicesConfig::Choice::Close, LocalServicesConfig::Choice::Fail}) {
         const int coins = data().Coin;
         DialogGameOver* dialog = Lose(4, 40, 5);
         RunSeconds(0.5f);
-        ads().NextOutcome = outcome;
+        LocalServicesConfig::Current().choice = choice;
         Click(dialog->ButtonX2Coin);
         RunSeconds(2.f);
         EXPECT_TRUE(dialog->IsOpen());
         EXPECT_EQ(play->GameStatus, Status::GAMEOVER);
         EXPECT_EQ(data().Coin, coins);
-        ads().NextOutcome = AdsController::Outcome::Rewarded;
+        LocalServicesConfig::Current().choice = LocalServicesConfig::Choice::Watch;
         dialog->Continue();
         RunSeconds(0.5f);
     }
@@ -241,7 +242,7 @@ protected:
     DialogSecondChance* Offer() {
         data().CurrentLevel = 2;
         data().FirstDie = true;
-        ads().Ready = true;
+        ads().testNoAdAvailable = false;
         Play();
         play->PlayUI->Score = 60;
         play->GameOver();
@@ -290,7 +291,7 @@ TEST_F(DialogSecondChanceTest, TheVideoResumesTheRunAndStopsTheCountdown) {
 TEST_F(DialogSecondChanceTest, AVideoWithoutRewardLetsTheCountdownRunOn) {
     DialogSecondChance* dialog = Offer();
     RunSeconds(1.f);
-    ads().NextOutcome = AdsController::Outcome::Skipped;
+    LocalServicesConfig::Current().choice = LocalServicesConfig::Choice::Close;
     Click(dialog->ButtonSecondChance);
     RunSeconds(1.f);
     EXPECT_FALSE(dialog->Ended());

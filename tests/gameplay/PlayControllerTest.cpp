@@ -22,7 +22,7 @@ class PlayControllerTest : public PlayStageFixture {
     void OfferableRun() {
         data().CurrentLevel = 2;
         data().FirstDie = true;
-        GameController::AdsController->Ready = true;
+        GameController::AdsController->testNoAdAvailable = false;
         Play();
         play->PlayUI->Score = 50;
     }
@@ -113,7 +113,7 @@ TEST_F(PlayControllerTest, ASecondChanceNeedsAVideoTheThirdLevelAndHalfTheLevel)
     for (const Case& c : {Case{true, 2, 50, true}, Case{false, 2, 50, false},
                           Case{true, 1, 50, false}, Case{true, 2, 49, false}}) {
         OfferableRun();
-        GameController::AdsController->Ready = c.ready;
+        GameController::AdsController->testNoAdAvailable = !c.ready;
         data().CurrentLevel = c.level;
         play->PlayUI->Score = c.score;
         const int offers = SecondChanceShown();

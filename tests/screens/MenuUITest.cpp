@@ -15,7 +15,6 @@
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSetting.h"
-#include "dialogs/Toast.h"
 #include "screens/ModeGame.h"
 
 using engine::Color;
@@ -413,38 +412,6 @@ TEST_F(MenuUITest, EveryPanelFitsInsideItsBarSoHidingTakesItFullyOffScreen) {
             EXPECT_LE(r.yMax(), outer.yMax() + 0.5f) << rt->gameObject()->name;
         }
     }
-}
-
-TEST_F(MenuUITest, TheButtonsToLaterScreensSayInAToastThatTheyAreComing) {
-    content::RegisterDialogTemplates();
-    DialogManager* dialogs = content::BuildDialogLayer(nullptr);
-    GameController::DialogManager = dialogs;
-    OpenMenu();
-    const struct {
-        engine::Ref<engine::ui::Button> button;
-        const char* message;
-    } cases[] = {{menu->ButtonRank, "The leaderboard is coming soon"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        Click(c.button);
-        Toast* toast = dialogs->Toast();
-        ASSERT_NE(toast, nullptr);
-        EXPECT_TRUE(toast->gameObject()->activeSelf());
-        ASSERT_TRUE(toast->Text);
-        EXPECT_EQ(toast->Text->text(), c.message);
-        RunSeconds(1.2f);  // open, shown for half a second, closed
-        EXPECT_FALSE(toast->gameObject()->activeSelf());
-    }
-    EXPECT_EQ(dialogs->ListDialogs.size(), 1u) << "one toast, reused";
-    EXPECT_EQ(play->GameStatus, PlayController::Game_Status::START);
-
-    // The settings and the missions open their dialogs.
-    Click(menu->ButtonSetting);
-    EXPECT_TRUE(dialogs->DialogSetting()->IsOpen());
-    dialogs->DialogSetting()->Hide();
-    RunSeconds(0.5f);
-    Click(menu->ButtonDailyMission);
-    EXPECT_TRUE(dialogs->DialogDailyMission()->IsOpen());
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ public:
     bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
     std::string GetString(std::string_view key) const override { return inner.GetString(key); }
     bool SetString(std::string_view key, std::string_view value) override {
-        ++writes;
+        // Only the record's writes count: the local game-services client keeps a key of its own.
+        if (key != "GameServices") ++writes;
         return inner.SetString(key, value);
     }
     int writes = 0;

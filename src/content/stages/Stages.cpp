@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "services/AdsController.h"
 #include "services/AnalyticsController.h"
+#include "services/GooglePlayServiceManager.h"
 
 using engine::GameObject;
 using engine::World;
@@ -28,6 +29,7 @@ void BuildLoadStage(World& world) {
     audio->AddComponent<AudioController>();
     world.CreateObject("AdsController", root)->AddComponent<AdsController>();
     world.CreateObject("AnalyticsController", root)->AddComponent<AnalyticsController>();
+    world.CreateObject("GooglePlayServiceManager")->AddComponent<GooglePlayServiceManager>();
     root->AddComponent<GameController>();
     auto* loader = world.CreateObject("Loader")->AddComponent<LoadController>();
     root->transform().Find("ScreenManager")->gameObject()->GetComponent<ScreenManager>()->LoadController = loader;

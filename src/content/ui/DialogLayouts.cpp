@@ -29,6 +29,7 @@
 #include "engine/ui/ShrinkToFit.h"
 #include "engine/ui/Text.h"
 #include "screens/AdditionButton.h"
+#include "services/AdButton.h"
 
 using engine::GameObject;
 using engine::TextAnchor;
@@ -118,6 +119,7 @@ void BuildGameOver(GameObject& go) {
     dialog->TextCoin = CoinAmount(coins, 52.f, Palette::Ink);
 
     dialog->ButtonX2Coin = TextButton("ButtonX2Coin", g, 218.f, {440.f, 120.f}, "orange", "x2 COINS", "video");
+    AdButton::Attach(dialog->ButtonX2Coin.Get());
     dialog->ButtonContinue = TextButton("ButtonContinue", g, 84.f, {340.f, 100.f}, "green", "CONTINUE", nullptr, 40.f);
 }
 
@@ -134,6 +136,7 @@ void BuildSecondChance(GameObject& go) {
 
     Caption("Hint", g, -462.f, "Watch a video to continue", 30.f);
     dialog->ButtonSecondChance = TextButton("ButtonSecondChance", g, 100.f, {440.f, 120.f}, "green", "CONTINUE", "video");
+    AdButton::Attach(dialog->ButtonSecondChance.Get());
 }
 
 void BuildPause(GameObject& go) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "screens/AdditionButton.h"
+#include "services/AdButton.h"
 
 using engine::GameObject;
 using engine::TextAnchor;
@@ -127,6 +128,7 @@ void BuildIdleEarn(GameObject& go) {
     dialog->TextCoin = CoinAmount(cell, 64.f, Palette::Ink);
     dialog->ButtonX3 =
         TextButton("ButtonX3", g, 218.f, {440.f, 120.f}, "orange", "x3 COINS", "video");
+    AdButton::Attach(dialog->ButtonX3.Get());
     dialog->ButtonCollect =
         TextButton("ButtonCollect", g, 84.f, {340.f, 100.f}, "green", "COLLECT", nullptr, 40.f);
 }

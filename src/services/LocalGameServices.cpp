@@ -1,0 +1,179 @@
+#include "services/LocalGameServices.h"
+
+#include <cstdio>
+
+#include "engine/store/KeyValueStore.h"
+#include "engine/util/Clock.h"
+#include "engine/util/Log.h"
+#include "services/LocalServicesConfig.h"
+
+namespace {
+
+bool Printable(std::string_view s) {
+    if (s.empty() || s.size() > LocalServicesConfig::kMaxTextLength) return false;
+    for (char c : s)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
+bool ParseValue(std::string_view s, int& out) {
+    if (s.empty() || s.size() > 9) return false;
+    int n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    out = n;
+    return true;
+}
+
+}  // namespace
+
+LocalGameServices& LocalGameServices::Instance() {
+    static LocalGameServices services;
+    return services;
+}
+
+std::string LocalGameServices::Today() {
+    // The game's local clock (ticks since year 1), as a civil date.
+    const int64_t days = engine::Clock::LocalNowTicks() / engine::Clock::kTicksPerDay -
+                         engine::Clock::kUnixEpochTicks / engine::Clock::kTicksPerDay;
+    // Days since 1970-01-01 to year, month, day (proleptic Gregorian).
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(y),
+                  static_cast<long long>(m), static_cast<long long>(d));
+    return text;
+}
+
+std::string LocalGameServices::Write(const std::vector<Score>& scores,
+                                     const std::vector<Score>& unlocked) {
+    std::string text;
+    for (const Score& s : scores)
+        text += "score " + s.leaderboard + " " + std::to_string(s.value) + " " + s.date + "\n";
+    for (const Score& a : unlocked)
+        text += "achievement " + a.leaderboard + " 100 " + a.date + "\n";
+    return text;
+}
+
+void LocalGameServices::Read(std::string_view text, std::vector<Score>& scores,
+                             std::vector<Score>& unlocked) {
+    scores.clear();
+    unlocked.clear();
+    if (text.size() > kMaxStoredBytes) {
+        engine::Log::Warning("The stored game-services record is too large; it is ignored");
+        return;
+    }
+    int dropped = 0;
+    while (!text.empty()) {
+        const size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+        if (line.empty()) continue;
+        std::string_view field[4];
+        int n = 0;
+        while (!line.empty() && n < 4) {
+            const size_t sp = line.find(' ');
+            field[n++] = line.substr(0, sp);
+            line.remove_prefix(sp == std::string_view::npos ? line.size() : sp + 1);
+        }
+        Score s;
+        const bool ok = n == 4 && line.empty() && Printable(field[1]) &&
+                        ParseValue(field[2], s.value) && Printable(field[3]) &&
+                        field[3].size() <= 10 && (field[0] == "score" || field[0] == "achievement");
+        if (!ok || scores.size() + unlocked.size() >= kMaxEntries) {
+            ++dropped;
+            continue;
+        }
+        s.leaderboard.assign(field[1]);
+        s.date.assign(field[3]);
+        (field[0] == "score" ? scores : unlocked).push_back(s);
+    }
+    if (dropped > 0)
+        engine::Log::Warning(
+            "The stored game-services record had %d unreadable lines; they are dropped", dropped);
+}
+
+void LocalGameServices::Activate() {
+    _active = true;
+    std::string text;
+    if (engine::KeyValueStore::Current().HasKey(kStoreKey))
+        text = engine::KeyValueStore::Current().GetString(kStoreKey);
+    Read(text, _scores, _unlocked);
+}
+
+void LocalGameServices::Authenticate(const std::function<void(bool)>& answer) {
+    _authenticated = _active && LocalServicesConfig::Current().signInAccepted;
+    if (answer) answer(_authenticated);
+}
+
+const LocalGameServices::Score* LocalGameServices::Best(std::string_view leaderboard) const {
+    for (const Score& s : _scores)
+        if (s.leaderboard == leaderboard) return &s;
+    return nullptr;
+}
+
+bool LocalGameServices::Unlocked(std::string_view achievement) const {
+    return !UnlockedOn(achievement).empty();
+}
+
+std::string LocalGameServices::UnlockedOn(std::string_view achievement) const {
+    for (const Score& a : _unlocked)
+        if (a.leaderboard == achievement) return a.date;
+    return {};
+}
+
+void LocalGameServices::ReportScore(std::string_view leaderboard, int value,
+                                    const std::function<void(bool)>& done) {
+    if (!_authenticated || !Printable(leaderboard) || value < 0) {
+        if (done) done(false);
+        return;
+    }
+    bool found = false;
+    for (Score& s : _scores) {
+        if (s.leaderboard != leaderboard) continue;
+        found = true;
+        if (value > s.value) {
+            s.value = value;
+            s.date = Today();
+        }
+    }
+    if (!found && _scores.size() < kMaxEntries)
+        _scores.push_back({std::string(leaderboard), value, Today()});
+    Save();
+    if (done) done(true);
+}
+
+void LocalGameServices::ReportProgress(std::string_view achievement, double progress,
+                                       const std::function<void(bool)>& done) {
+    bool known = false;
+    for (const Achievement& a : kAchievements) known = known || achievement == a.id;
+    if (!_authenticated || !known) {
+        if (done) done(false);
+        return;
+    }
+    if (progress >= 100.0 && !Unlocked(achievement)) {
+        _unlocked.push_back({std::string(achievement), 100, Today()});
+        Save();
+    }
+    if (done) done(true);
+}
+
+void LocalGameServices::Save() const {
+    engine::KeyValueStore::Current().SetString(kStoreKey, Write(_scores, _unlocked));
+}
+
+void LocalGameServices::Reset() {
+    _scores.clear();
+    _unlocked.clear();
+    _active = false;
+    _authenticated = false;
+}
