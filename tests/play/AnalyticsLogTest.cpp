@@ -53,9 +53,13 @@ class AnalyticsLogTest : public AutoPlayFixture {
         }
         return events;
     }
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("kestrony_analytics_" + std::to_string(::getpid()) + ".jsonl"))
-                                 .string();
+    // Named after the test as well: every process under node has the same pid, and CTest runs
+    // the tests of this fixture side by side.
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("kestrony_analytics_" + std::to_string(::getpid()) + "_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl"))
+            .string();
 };
 
 TEST_F(AnalyticsLogTest, AScriptedRunLogsThePartsEventsInOrderWithTheirParameters) {
