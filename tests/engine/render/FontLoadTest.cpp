@@ -78,7 +78,10 @@ class FontLoadTest : public ::testing::Test {
         std::string problem;
         ASSERT_TRUE(FontFileCheck::ReadFile(installed.front(), good, problem)) << problem;
         fallback = installed.back();
-        dir = fs::temp_directory_path() / ("kestrony-font-" + std::to_string(::getpid()));
+        // The test's name too: under node every process has the same pid.
+        dir = fs::temp_directory_path() /
+              ("kestrony-font-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override {
