@@ -10,7 +10,7 @@
 #include "data/Preference.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/Toast.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"

@@ -5,7 +5,7 @@
 
 #include "app/BaseController.h"
 #include "engine/core/Object.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 
 // Front of the game-services client. Until the local client exists nobody signs in, so nothing
 // is reported; the play control asks `isAuth` before reporting a level.
