@@ -14,16 +14,15 @@
 #include "engine/platform/OffscreenBackend.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
+#include "support/PictureShots.h"
 
 namespace {
 
 class DialogShots : public DialogFixture, public ::testing::WithParamInterface<engine::SizeInt> {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("KESTRONY_ART_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the dialog pictures";
-        dir_ = dir;
-        std::filesystem::create_directories(dir_);
+        dir_ = picture_shots::Folder();
+        if (dir_.empty()) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the dialog pictures";
         screen = GetParam();
         DialogFixture::SetUp();
         play->SetBackground(0);
@@ -37,16 +36,7 @@ class DialogShots : public DialogFixture, public ::testing::WithParamInterface<e
         return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     }
     void Shoot(const std::string& name) {
-        auto backend = engine::OffscreenBackend::Create(screen);
-        ASSERT_NE(backend, nullptr);
-        engine::RenderSystem& rs = world->System<engine::RenderSystem>();
-        rs.SetTarget(backend.get());
-        rs.Render();
-        rs.SetTarget(nullptr);
-        engine::Image img;
-        ASSERT_TRUE(backend->ReadPixels(img));
-        const std::string file = dir_ + "/" + name + Suffix(screen) + ".png";
-        EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
+        picture_shots::RenderToPng(*world, screen, dir_ + "/" + name + Suffix(screen) + ".png");
     }
     std::string dir_;
 };
