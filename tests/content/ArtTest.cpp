@@ -148,8 +148,8 @@ TEST_F(ArtTest, NineSliceBordersFitTheirPictures) {
 // Writes every picture and a contact sheet per folder for review:
 //   KESTRONY_ART_DIR=/tmp/art ./kestrony_tests --gtest_filter=ArtContactSheet.*
 TEST(ArtContactSheet, WritesEveryPictureAsPng) {
-    const std::string dir = picture_shots::Folder();
-    if (dir.empty()) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
+    std::string dir;
+    if (!picture_shots::OpenFolder(dir)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
     const int written = content::WriteArtPngs(dir.c_str(), true);
     ASSERT_GT(written, 0);
     int originals = 0;

@@ -21,8 +21,10 @@ namespace {
 class DialogShots : public DialogFixture, public ::testing::WithParamInterface<engine::SizeInt> {
   protected:
     void SetUp() override {
-        dir_ = picture_shots::Folder();
-        if (dir_.empty()) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the dialog pictures";
+        const char* dir = std::getenv("KESTRONY_ART_DIR");
+        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the dialog pictures";
+        dir_ = dir;
+        std::filesystem::create_directories(dir_);
         screen = GetParam();
         DialogFixture::SetUp();
         play->SetBackground(0);

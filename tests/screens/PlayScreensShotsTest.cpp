@@ -21,8 +21,7 @@ namespace {
 class PlayScreensShots : public PlayScreensFixture {
   protected:
     void SetUp() override {
-        dir_ = picture_shots::Folder();
-        if (dir_.empty()) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the screen pictures";
+        if (!picture_shots::OpenFolder(dir_)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the screen pictures";
         PlayScreensFixture::SetUp();
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";

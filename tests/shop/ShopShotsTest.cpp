@@ -12,15 +12,16 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "shop/DialogShopCanon.h"
-#include "support/PictureShots.h"
 
 namespace {
 
 class ShopShots : public DialogFixture, public ::testing::WithParamInterface<engine::SizeInt> {
   protected:
     void SetUp() override {
-        dir_ = picture_shots::Folder();
-        if (dir_.empty()) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the shop pictures";
+        const char* dir = std::getenv("KESTRONY_ART_DIR");
+        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the shop pictures";
+        dir_ = dir;
+        std::filesystem::create_directories(dir_);
         screen = GetParam();
         DialogFixture::SetUp();
         play->SetBackground(0);
@@ -33,7 +34,16 @@ class ShopShots : public DialogFixture, public ::testing::WithParamInterface<eng
         return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     }
     void Shoot(const std::string& name) {
-        picture_shots::RenderToPng(*world, screen, dir_ + "/" + name + Suffix(screen) + ".png");
+        auto backend = engine::OffscreenBackend::Create(screen);
+        ASSERT_NE(backend, nullptr);
+        engine::RenderSystem& rs = world->System<engine::RenderSystem>();
+        rs.SetTarget(backend.get());
+        rs.Render();
+        rs.SetTarget(nullptr);
+        engine::Image img;
+        ASSERT_TRUE(backend->ReadPixels(img));
+        const std::string file = dir_ + "/" + name + Suffix(screen) + ".png";
+        EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
     }
     // Plays with cannon `id` at fire speed 60 against a few big balls, the finger held.
     void PlayWith(int id, float seconds) {
