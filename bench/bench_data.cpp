@@ -11,14 +11,9 @@
 #include "engine/store/FileKeyValueStore.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "support/AllocCounter.h"
+#include "support/ReportAllocations.h"
 
 namespace {
-
-void ReportAllocations(benchmark::State& state, const AllocCounter::Scope& scope) {
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["allocs/iter"] = static_cast<double>(scope.Allocations()) / iterations;
-    state.counters["bytes/iter"] = static_cast<double>(scope.AllocatedBytes()) / iterations;
-}
 
 // A mid-game record: some cannons bought, counters and prices moved on.
 DataGame TypicalRecord() {

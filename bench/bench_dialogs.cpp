@@ -15,13 +15,9 @@
 #include "engine/store/MemoryKeyValueStore.h"
 #include "engine/ui/UISystem.h"
 #include "support/AllocCounter.h"
+#include "support/ReportAllocations.h"
 
 namespace {
-
-void ReportAllocations(benchmark::State& state, const AllocCounter::Scope& scope) {
-    state.counters["allocs/iter"] =
-        static_cast<double>(scope.Allocations()) / static_cast<double>(state.iterations());
-}
 
 // The dialog layer alone, with its real templates.
 struct Layer {

@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/AllocCounter.h"
+#include "support/Lcg.h"
 
 #if defined(__GLIBC__)
 // Counts every malloc of the process (glibc lets a program interpose its own).
@@ -69,16 +70,6 @@ constexpr float kBallMass = 1.f;
 constexpr int kWarmUpSteps = 400;
 
 enum Layer { kDefault = 0, kBallLayer = 8, kCoinLayer = 9, kBulletLayer = 10 };
-
-// Small deterministic generator so that both worlds hold the very same bodies.
-struct Lcg {
-    uint32_t s = 12345u;
-    float Next() {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<float>(s >> 8) / 16777216.f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
 
 struct BallSpec {
     Vec2 at, velocity;

@@ -44,6 +44,8 @@
 #include "gameplay/FrameGame.h"
 #include "gameplay/PlayController.h"
 #include "support/AllocCounter.h"
+#include "support/HeadlessGame.h"
+#include "support/Lcg.h"
 #include "weapons/Bullet.h"
 #include "weapons/Canon.h"
 
@@ -53,56 +55,6 @@ using engine::Vec2;
 using Status = PlayController::Game_Status;
 
 constexpr int kFramesPerMinute = 3600;
-
-// Small deterministic generator for the scene's layout (the game's own generator is left to
-// the game).
-struct Lcg {
-    uint32_t s = 12345u;
-    float Next() {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<float>(s >> 8) / 16777216.f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
-
-// The game booted as `kestrony --headless` boots it, with the record in memory.
-class HeadlessGame {
-  public:
-    explicit HeadlessGame(uint64_t seed) {
-        engine::KeyValueStore::SetCurrent(&store_);
-        Preference::ResetForTests();
-        static bool registered = false;
-        if (!registered) content::RegisterContent();
-        registered = true;
-        engine::ApplicationOptions options;
-        options.headless = true;
-        options.headlessDrawing = false;
-        options.seeded = true;
-        options.seed = seed;
-        options.seconds = 1e9;
-        app_ = std::make_unique<engine::Application>(options);
-        app_->Open();
-        app_->world().LoadStageNow(content::kFirstStage);
-        // The stage loads and the dialogs it opens with (the daily reward) close.
-        for (int i = 0; i < 90; ++i) Step();
-    }
-    ~HeadlessGame() {
-        app_.reset();
-        Preference::ResetForTests();
-        engine::KeyValueStore::SetCurrent(nullptr);
-    }
-    void Step() { app_->Step(); }
-    engine::Application& app() { return *app_; }
-    static PlayController* Play() {
-        ScreenManager* screens = GameController::ScreenManager.Get();
-        return screens ? screens->PlayController.Get() : nullptr;
-    }
-    static DataGame& Data() { return Preference::Instance().DataGame; }
-
-  private:
-    engine::MemoryKeyValueStore store_;
-    std::unique_ptr<engine::Application> app_;
-};
 
 // ------------------------------------------------------------------ a level-6 run
 

@@ -13,13 +13,9 @@
 #include "screens/MenuUI.h"
 #include "screens/PlayUI.h"
 #include "support/AllocCounter.h"
+#include "support/ReportAllocations.h"
 
 namespace {
-
-void ReportAllocations(benchmark::State& state, const AllocCounter::Scope& scope) {
-    state.counters["allocs/iter"] =
-        static_cast<double>(scope.Allocations()) / static_cast<double>(state.iterations());
-}
 
 struct Screens {
     engine::MemoryKeyValueStore store;

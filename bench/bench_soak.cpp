@@ -13,12 +13,8 @@
 #include <memory>
 
 #include "bot/AutoPlayer.h"
-#include "content/Content.h"
-#include "content/stages/Stages.h"
-#include "data/Preference.h"
-#include "engine/core/World.h"
 #include "engine/platform/Application.h"
-#include "engine/store/MemoryKeyValueStore.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
@@ -58,25 +54,17 @@ void BM_SixHoursHeadlessWithBot(benchmark::State& state) {
     bool peakReset = false;
     int runs = 0;
     for (auto _ : state) {
-        engine::MemoryKeyValueStore store;
-        engine::KeyValueStore::SetCurrent(&store);
-        Preference::ResetForTests();
-        static bool registered = false;
-        if (!registered) content::RegisterContent();
-        registered = true;
         {
-            engine::ApplicationOptions options;
-            options.headless = true;
-            options.headlessDrawing = drawn;
-            options.seeded = true;
-            options.seed = 1;
-            options.seconds = kSeconds;
-            engine::Application app(options);
-            if (!app.Open()) {
+            HeadlessGame::Options gameOptions;
+            gameOptions.drawn = drawn;
+            gameOptions.seconds = kSeconds;
+            gameOptions.settleFrames = 0;
+            HeadlessGame game(gameOptions);
+            if (!game.opened()) {
                 state.SkipWithError("cannot open the headless application");
                 break;
             }
-            app.world().LoadStageNow(content::kFirstStage);
+            engine::Application& app = game.app();
             AutoPlayer::Options botOptions;
             botOptions.out = nullptr;
             AutoPlayer bot(botOptions);
@@ -95,8 +83,6 @@ void BM_SixHoursHeadlessWithBot(benchmark::State& state) {
             runs = bot.runsStarted();
             app.SetFrameCallback(nullptr);
         }
-        Preference::ResetForTests();
-        engine::KeyValueStore::SetCurrent(nullptr);
     }
     state.counters["rss_start_MB"] = start;
     state.counters["rss_1h_MB"] = hour;

@@ -19,16 +19,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "support/AllocCounter.h"
+#include "support/ReportAllocations.h"
 
 namespace {
 
 using namespace engine;
 namespace ui = engine::ui;
-
-void ReportAllocations(benchmark::State& state, const AllocCounter::Scope& scope) {
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["allocs/iter"] = static_cast<double>(scope.Allocations()) / iterations;
-}
 
 // Three panels of 30 labelled buttons under canvas groups, and a ten-page list of five
 // pictures a page: about 250 UI objects, 230 of them drawn.

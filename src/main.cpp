@@ -16,13 +16,20 @@
 #include "engine/store/PlatformKeyValueStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
+#include "engine/util/ProductName.h"
 #include "report/BalanceReport.h"
 #include "services/AnalyticsController.h"
 #include "services/LocalServicesConfig.h"
 
 using namespace engine;
 
+namespace {
+constexpr const char* kProductName = "Kestrony";
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The engine names the product in its window title, log lines and data folder.
+    ProductName::Set(kProductName);
     CommandLine line = CommandLine::Parse(argc, argv);
     if (line.Result == CommandLine::Outcome::Help) {
         std::fputs(CommandLine::HelpText(), stdout);
@@ -42,6 +49,7 @@ int main(int argc, char** argv) {
     // Declared before the application so that it outlives the world, whose objects save into
     // it on the way out.
     std::unique_ptr<KeyValueStore> store;
+    line.Options.productName = kProductName;
     Application app(line.Options);
     if (!app.Open()) {
         std::fprintf(stderr,

@@ -7,7 +7,7 @@
 #include "dialogs/SaveProblemBanner.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/util/Clock.h"
 #include "services/AdsController.h"
 #include "services/AnalyticsController.h"

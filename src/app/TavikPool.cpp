@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/tween/Tweens.h"
 
 using engine::GameObject;

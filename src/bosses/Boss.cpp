@@ -11,7 +11,7 @@
 #include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/skeleton/SkeletonAnimation.h"

@@ -30,5 +30,7 @@ struct DATA_RESOURCES {
         static constexpr const char* LEVEL_UP = "Audios/Effect/levelup";
         static constexpr const char* COIN_COLLECT = "Audios/Effect/coin_collect";
         static constexpr const char* APPEAR = "Audios/Effect/appear";
+        // The soft "no" of a button that cannot act.
+        static constexpr const char* REFUSE = "Audios/Effect/refuse";
     };
 };

@@ -8,7 +8,7 @@
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogRateUs.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"

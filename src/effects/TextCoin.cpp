@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Random.h"

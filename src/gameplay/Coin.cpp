@@ -10,7 +10,7 @@
 #include "effects/EffectController.h"
 #include "effects/TextCoin.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"

@@ -19,7 +19,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprites.h"
 #include "engine/tween/Tweens.h"

@@ -4,7 +4,7 @@
 #include "audio/AudioController.h"
 #include "data/DATA_RESOURCES.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"

@@ -1,7 +1,7 @@
 #include "screens/EffectButton.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"

@@ -12,7 +12,7 @@
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSetting.h"
 #include "dialogs/Toast.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"

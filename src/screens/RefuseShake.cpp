@@ -2,7 +2,7 @@
 
 #include "app/GameController.h"
 #include "audio/AudioController.h"
-#include "content/sounds/RefuseSound.h"
+#include "data/DATA_RESOURCES.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 
@@ -19,5 +19,5 @@ void RefuseShake::Play() {
     if (_shake.IsActive()) _shake.Complete();
     _shake = engine::Tweens::PunchPosition(transform(), {kStrength, 0.f}, kDuration, 14, 0.6f);
     if (GameController::AudioController)
-        GameController::AudioController->PlayOneShot(content::sounds::kRefusePath);
+        GameController::AudioController->PlayOneShot(DATA_RESOURCES::AUDIO::REFUSE);
 }

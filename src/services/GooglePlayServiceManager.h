@@ -5,7 +5,7 @@
 
 #include "app/BaseController.h"
 #include "engine/core/Object.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldShortcuts.h"
 #include "services/ServiceListScreen.h"
 
 // Front of the game-services client (here the local one): signs in on the first frame, reports

@@ -5,18 +5,6 @@
 
 using engine::Input;
 
-int FieldFinger::PrimaryFinger(engine::Vec2 screen) {
-    // The primary pointer is the touch that drives mouse button 0 and the mouse position.
-    const int n = Input::touchCount();
-    for (int i = 0; i < n; ++i) {
-        const engine::Touch t = Input::GetTouch(i);
-        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled)
-            continue;
-        if (t.position == screen) return t.fingerId;
-    }
-    return -1;
-}
-
 bool FieldFinger::Held(engine::Vec2& screen) {
     if (!Input::GetMouseButton(0)) {
         _adopted = false;
@@ -25,7 +13,7 @@ bool FieldFinger::Held(engine::Vec2& screen) {
     screen = Input::mousePosition();
     engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
     if (!events) return true;
-    const int finger = PrimaryFinger(screen);
+    const int finger = Input::primaryFingerId();
     if (finger < 0 || !events->PressBeganOnUI(finger)) return true;
     // Began on the UI: only the adopted press counts (the same finger and the same press point).
     if (!_adopted || finger != _adoptedFinger) return false;
@@ -37,7 +25,7 @@ void FieldFinger::AdoptPress() {
     _adopted = false;
     if (!Input::GetMouseButton(0)) return;
     engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
-    const int finger = PrimaryFinger(Input::mousePosition());
+    const int finger = Input::primaryFingerId();
     const engine::ui::PointerEventData* data =
         events && finger >= 0 ? events->pointerData(finger) : nullptr;
     if (!data) return;

@@ -15,8 +15,6 @@ class FieldFinger {
     static void Reset();
 
   private:
-    // The primary pointer's finger id, or -1 when none is down.
-    static int PrimaryFinger(engine::Vec2 screen);
     static inline bool _adopted = false;
     static inline int _adoptedFinger = -1;
     static inline engine::Vec2 _adoptedPress;

@@ -8,6 +8,7 @@
 #include "content/art/ArtCatalog.h"
 #include "content/art/CannonArt.h"
 #include "engine/core/Resources.h"
+#include "support/PictureShots.h"
 
 using content::ArtEntries;
 using content::ArtEntry;
@@ -147,10 +148,9 @@ TEST_F(ArtTest, NineSliceBordersFitTheirPictures) {
 // Writes every picture and a contact sheet per folder for review:
 //   KESTRONY_ART_DIR=/tmp/art ./kestrony_tests --gtest_filter=ArtContactSheet.*
 TEST(ArtContactSheet, WritesEveryPictureAsPng) {
-    const char* dir = std::getenv("KESTRONY_ART_DIR");
-    if (dir == nullptr || *dir == '\0')
-        GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
-    const int written = content::WriteArtPngs(dir, true);
+    std::string dir;
+    if (!picture_shots::OpenFolder(dir)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
+    const int written = content::WriteArtPngs(dir.c_str(), true);
     ASSERT_GT(written, 0);
     int originals = 0;
     for (const ArtEntry& e : ArtEntries()) originals += e.aliasOf.empty() ? 1 : 0;

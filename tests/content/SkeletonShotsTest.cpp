@@ -16,6 +16,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "support/PictureShots.h"
 
 using namespace content::skeletons;
 using namespace engine;
@@ -25,10 +26,7 @@ namespace {
 class SkeletonShots : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("KESTRONY_ART_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the skeleton pictures";
-        dir_ = dir;
-        std::filesystem::create_directories(dir_);
+        if (!picture_shots::OpenFolder(dir_)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the skeleton pictures";
         content::RegisterArt();
         RegisterSkeletons();
         backend_ = OffscreenBackend::Create({720, 1280});

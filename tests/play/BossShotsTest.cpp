@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "screens/ModeGame.h"
+#include "support/PictureShots.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ using Status = PlayController::Game_Status;
 class BossShots : public AutoPlayFixture {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("KESTRONY_ART_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
-        dir_ = dir;
-        std::filesystem::create_directories(dir_);
+        if (!picture_shots::OpenFolder(dir_)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
         AutoPlayFixture::SetUp();
     }
     void RecordAt(int currentLevel) {
@@ -33,15 +31,7 @@ class BossShots : public AutoPlayFixture {
         play->SetGameStatus(Status::START);
     }
     void Shoot(const std::string& name, engine::SizeInt size = {720, 1280}) {
-        auto backend = engine::OffscreenBackend::Create(size);
-        ASSERT_NE(backend, nullptr);
-        engine::RenderSystem& rs = world->System<engine::RenderSystem>();
-        rs.SetTarget(backend.get());
-        rs.Render();
-        rs.SetTarget(nullptr);
-        engine::Image img;
-        ASSERT_TRUE(backend->ReadPixels(img));
-        EXPECT_TRUE(engine::WritePng((dir_ + "/" + name + ".png").c_str(), img));
+        picture_shots::RenderToPng(*world, size, dir_ + "/" + name + ".png");
     }
     // Plays on until a bomb and a thrown ball are in the air together.
     bool BusyField(float seconds) {

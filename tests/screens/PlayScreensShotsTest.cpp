@@ -14,16 +14,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "support/PictureShots.h"
 
 namespace {
 
 class PlayScreensShots : public PlayScreensFixture {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("KESTRONY_ART_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the screen pictures";
-        dir_ = dir;
-        std::filesystem::create_directories(dir_);
+        if (!picture_shots::OpenFolder(dir_)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the screen pictures";
         PlayScreensFixture::SetUp();
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
@@ -79,16 +77,7 @@ class PlayScreensShots : public PlayScreensFixture {
         RunSeconds(0.5f);
     }
     void Shoot(const std::string& name, engine::SizeInt size = {720, 1280}) {
-        auto backend = engine::OffscreenBackend::Create(size);
-        engine::RenderSystem& rs = world.System<engine::RenderSystem>();
-        ASSERT_NE(backend, nullptr);
-        rs.SetTarget(backend.get());
-        rs.Render();
-        rs.SetTarget(nullptr);
-        engine::Image img;
-        ASSERT_TRUE(backend->ReadPixels(img));
-        const std::string file = dir_ + "/" + name + ".png";
-        EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
+        picture_shots::RenderToPng(world, size, dir_ + "/" + name + ".png");
     }
 
     engine::GameObject* background_ = nullptr;

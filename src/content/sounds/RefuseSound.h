@@ -1,10 +1,12 @@
 #pragma once
 #include <vector>
 
+#include "data/DATA_RESOURCES.h"
+
 // The soft "no" of a button that cannot act (an upgrade the coins do not cover).
 namespace content::sounds {
 
-inline constexpr const char* kRefusePath = "Audios/Effect/refuse";
+inline constexpr const char* kRefusePath = DATA_RESOURCES::AUDIO::REFUSE;
 
 std::vector<float> Refuse();
 

@@ -3,11 +3,12 @@
 #include <type_traits>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 
 class Collider2D;
+class Routine;  // engine/core/Routine.h, for the behaviours that write routines
+using RoutineId = uint32_t;
 struct Collision2D;
 class Behaviour;
 

@@ -72,6 +72,15 @@ void World::Destroy(Object* object) {
     }
 }
 
+Component* World::FindFirstComponent(Component* (*match)(const GameObject&),
+                                     bool includeInactive) const {
+    for (const auto& go : objects_) {
+        if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (Component* c = match(*go)) return c;
+    }
+    return nullptr;
+}
+
 void World::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     // Only whole trees survive: the root of the object is what is kept.
@@ -396,6 +405,14 @@ void World::Compact() {
         }
         list.resize(w);
     }
+}
+
+void Destroy(Object* object) { World::Current().Destroy(object); }
+
+void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+
+Component* FindFirstComponent(Component* (*match)(const GameObject&), bool includeInactive) {
+    return World::Current().FindFirstComponent(match, includeInactive);
 }
 
 }  // namespace engine

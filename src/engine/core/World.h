@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldShortcuts.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ public:
             go->GetComponents<T>(out);
         }
     }
+    // The non-template walk behind the FindObjectOfType shorthand.
+    Component* FindFirstComponent(Component* (*match)(const GameObject&), bool includeInactive) const;
     GameObject* FindWithTag(const char* tag) const;
     int ObjectCount() const { return liveObjects_; }
 
@@ -141,17 +144,5 @@ private:
     bool needsCompact_ = false;
     bool tearingDown_ = false;
 };
-
-// Shorthands on the current world.
-inline void Destroy(Object* object) { World::Current().Destroy(object); }
-template <class T>
-void Destroy(const Ref<T>& ref) {
-    if (ref) World::Current().Destroy(ref.Get());
-}
-inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-    return World::Current().FindObjectOfType<T>(includeInactive);
-}
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/util/Log.h"
+#include "engine/util/ProductName.h"
 #include "engine/util/Random.h"
 #include "engine/util/WritablePath.h"
 
@@ -29,6 +30,7 @@ Application* g_current = nullptr;
 
 Application::Application(ApplicationOptions options, std::unique_ptr<Backend> backend)
     : options_(std::move(options)), backend_(std::move(backend)) {
+    ProductName::Set(options_.productName);
     if (!options_.seeded) {
         const bool plainHeadless = options_.headless && options_.screenshotPath.empty();
         options_.seed = plainHeadless ? Random::kDefaultSeed : Random::EntropySeed();
@@ -78,6 +80,7 @@ bool Application::Open() {
             WindowOptions w;
             w.width = options_.windowSize.width;
             w.height = options_.windowSize.height;
+            w.title = ProductName::Title();
             backend_ = SdlBackend::Create(w, &openError_);
             if (!backend_) return false;
         }

@@ -30,6 +30,9 @@ struct ApplicationOptions {
     // False: headless frames build no draw lists (nothing looks at them; the UI is still laid
     // out). Screenshots and windows always draw.
     bool headlessDrawing = true;
+    // The window title, log prefix and data folder name (engine/util/ProductName); empty keeps
+    // the name set before.
+    std::string productName;
 };
 
 // Owns the world and the backend and runs the main loop. In a window each frame takes the

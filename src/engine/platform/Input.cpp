@@ -64,6 +64,13 @@ Input::Pointer* Input::Find(Source source, int64_t device) {
     return nullptr;
 }
 
+int Input::primaryFingerId() {
+    for (const Pointer& p : pointers_)
+        if (p.active && p.primary && p.phase != TouchPhase::Ended && p.phase != TouchPhase::Canceled)
+            return p.fingerId;
+    return -1;
+}
+
 void Input::BeginFrame() {
     auto step = [](ButtonState& b) {
         b.down = false;

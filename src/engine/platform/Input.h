@@ -34,6 +34,9 @@ class Input {
     static Vec2 mousePosition();
     static int touchCount();
     static Touch GetTouch(int index);
+    // The finger id of the primary pointer (the one behind mouse button 0) while it is down,
+    // or -1.
+    static int primaryFingerId();
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);

@@ -7,6 +7,7 @@
 #include "engine/platform/WebPageHooks.h"
 #include "engine/render/Letterbox.h"
 #include "engine/util/Log.h"
+#include "engine/util/ProductName.h"
 
 namespace engine {
 
@@ -73,7 +74,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         return Fail(why, noDisplay);
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+    b->window_ = SDL_CreateWindow(options.title.empty() ? ProductName::Title().c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b->window_) return Fail(why, std::string("SDL window: ") + SDL_GetError());

@@ -7,6 +7,7 @@
 #include "engine/render/FontFileCheck.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/util/Log.h"
+#include "engine/util/ProductName.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -99,7 +100,7 @@ Font* Font::Default() {
     static bool tried = false;
     if (tried) return font.get();
     tried = true;
-    const char* env = std::getenv("KESTRONY_FONT");
+    const char* env = std::getenv(ProductName::Variable("FONT").c_str());
     font = LoadFirst({
         env ? env : "",
         DefaultPathSetting(),
@@ -109,7 +110,7 @@ Font* Font::Default() {
     if (font)
         Log::Debug("font: %s", font->name().c_str());
     else
-        Log::Error("no font found: texts are not drawn (set KESTRONY_FONT)");
+        Log::Error("no font found: texts are not drawn (set %s)", ProductName::Variable("FONT").c_str());
     return font.get();
 }
 

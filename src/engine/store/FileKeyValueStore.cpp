@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/util/Log.h"
+#include "engine/util/ProductName.h"
 
 namespace engine {
 namespace {
@@ -217,10 +218,11 @@ std::string FileKeyValueStore::DefaultFolder() {
         const char* value = std::getenv(name);
         return value && *value ? value : nullptr;
     };
-    if (const char* dir = env("KESTRONY_DATA_DIR")) return dir;
-    if (const char* dir = env("XDG_DATA_HOME")) return std::string(dir) + "/kestrony";
-    if (const char* dir = env("HOME")) return std::string(dir) + "/.local/share/kestrony";
-    return "kestrony-data";
+    const std::string& name = ProductName::Lower();
+    if (const char* dir = env(ProductName::Variable("DATA_DIR").c_str())) return dir;
+    if (const char* dir = env("XDG_DATA_HOME")) return std::string(dir) + "/" + name;
+    if (const char* dir = env("HOME")) return std::string(dir) + "/.local/share/" + name;
+    return name + "-data";
 }
 
 std::string FileKeyValueStore::PathForKey(std::string_view key) const {

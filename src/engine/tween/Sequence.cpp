@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/tween/TweenManager.h"
-#include "engine/tween/TweenSlot.h"
+#include "engine/tween/TweenManagerInternals.h"
 
 namespace engine {
 

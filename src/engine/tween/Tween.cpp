@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/tween/TweenSlot.h"
+#include "engine/tween/TweenManagerInternals.h"
 
 namespace engine {
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/util/ProductName.h"
+
 namespace engine {
 namespace {
 LogLevel g_level = LogLevel::Info;
@@ -16,7 +18,7 @@ int Log::WarningCount() { return g_warnings; }
 void Log::Write(LogLevel level, const char* fmt, va_list args) {
     if (level >= LogLevel::Warning) ++g_warnings;
     if (level < g_level) return;
-    std::fprintf(stderr, "[kestrony %s] ", kNames[static_cast<int>(level)]);
+    std::fprintf(stderr, "[%s %s] ", ProductName::Lower().c_str(), kNames[static_cast<int>(level)]);
     std::vfprintf(stderr, fmt, args);
     std::fputc('\n', stderr);
 }

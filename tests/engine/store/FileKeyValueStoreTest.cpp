@@ -14,6 +14,7 @@
 
 #include "engine/store/FileKeyValueStore.h"
 #include "engine/util/Log.h"
+#include "engine/util/ProductName.h"
 
 namespace fs = std::filesystem;
 using engine::FileKeyValueStore;
@@ -342,6 +343,7 @@ class ScopedEnv {
 };
 
 TEST(FileKeyValueStoreDefaultFolder, PrefersOverrideThenXdgThenHome) {
+    engine::ProductName::Set("Kestrony");
     ScopedEnv dataDir("KESTRONY_DATA_DIR"), xdg("XDG_DATA_HOME"), home("HOME");
     dataDir.Set("/d/kestrony-here");
     xdg.Set("/x");

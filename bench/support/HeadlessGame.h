@@ -1,0 +1,66 @@
+#pragma once
+// The game booted as `kestrony --headless` boots it, with the record in memory: the first stage
+// loaded, the content registered once per process, the record reset before and after.
+#include <cstdint>
+#include <memory>
+
+#include "app/GameController.h"
+#include "app/ScreenManager.h"
+#include "content/Content.h"
+#include "content/stages/Stages.h"
+#include "data/Preference.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/store/MemoryKeyValueStore.h"
+#include "gameplay/PlayController.h"
+
+class HeadlessGame {
+  public:
+    struct Options {
+        uint64_t seed = 1;
+        bool drawn = false;     // build every frame as a window would draw it
+        double seconds = 1e9;   // when Run() stops
+        int settleFrames = 90;  // stepped after the load: the stage and its opening dialogs
+    };
+
+    explicit HeadlessGame(uint64_t seed) : HeadlessGame(Options{seed}) {}
+    explicit HeadlessGame(const Options& o) {
+        engine::KeyValueStore::SetCurrent(&store_);
+        Preference::ResetForTests();
+        static bool registered = false;
+        if (!registered) content::RegisterContent();
+        registered = true;
+        engine::ApplicationOptions options;
+        options.headless = true;
+        options.headlessDrawing = o.drawn;
+        options.seeded = true;
+        options.seed = o.seed;
+        options.seconds = o.seconds;
+        app_ = std::make_unique<engine::Application>(options);
+        opened_ = app_->Open();
+        if (!opened_) return;
+        app_->world().LoadStageNow(content::kFirstStage);
+        for (int i = 0; i < o.settleFrames; ++i) Step();
+    }
+    ~HeadlessGame() {
+        app_.reset();
+        Preference::ResetForTests();
+        engine::KeyValueStore::SetCurrent(nullptr);
+    }
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    bool opened() const { return opened_; }
+    void Step() { app_->Step(); }
+    engine::Application& app() { return *app_; }
+    static PlayController* Play() {
+        ScreenManager* screens = GameController::ScreenManager.Get();
+        return screens ? screens->PlayController.Get() : nullptr;
+    }
+    static DataGame& Data() { return Preference::Instance().DataGame; }
+
+  private:
+    engine::MemoryKeyValueStore store_;  // outlives the application, whose objects save into it
+    std::unique_ptr<engine::Application> app_;
+    bool opened_ = false;
+};

@@ -1,0 +1,141 @@
+// TweenManager: slot storage: chunks that never move, the free list, the active list.
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenManagerInternals.h"
+
+namespace engine {
+
+using namespace tween_detail;
+
+namespace {
+
+// Generations are unique across managers, so a handle kept from an earlier world never matches
+// a slot of a later one.
+uint32_t g_nextGeneration = 1;
+
+}  // namespace
+
+uint32_t tween_detail::NextGeneration() {
+    const uint32_t g = g_nextGeneration++;
+    if (g_nextGeneration == 0) g_nextGeneration = 1;
+    return g;
+}
+
+TweenSlot* TweenManager::Resolve(const Tween& t) const {
+    if (t.index_ >= capacity_) return nullptr;
+    TweenSlot& s = S(t.index_);
+    return (s.generation == t.generation_ && s.state == SlotState::Alive) ? &s : nullptr;
+}
+
+TweenSlot* TweenManager::ResolveTopLevel(const Tween& t) const {
+    TweenSlot* s = Resolve(t);
+    return (s && s->parent == kNoSlot) ? s : nullptr;
+}
+
+bool TweenManager::Alive(Root r) const {
+    const TweenSlot& s = S(r.index);
+    return s.generation == r.generation && s.state == SlotState::Alive;
+}
+
+void TweenManager::Grow() {
+    // Chunks never move, so references to slots stay valid while callbacks start new tweens.
+    slots_.push_back(std::make_unique<TweenSlot[]>(kChunkSize));
+    callbacks_.push_back(std::make_unique<TweenSlotCallbacks[]>(kChunkSize));
+    const uint32_t base = capacity_;
+    capacity_ += kChunkSize;
+    free_.reserve(capacity_);
+    active_.reserve(capacity_);
+    for (uint32_t k = kChunkSize; k-- > 0;) free_.push_back(base + k);
+}
+
+uint32_t TweenManager::Acquire() {
+    if (free_.empty()) {
+        // Reclaim killed slots first when enough have piled up; otherwise grow.
+        if (busy_ == 0 && stale_ > 0 && stale_ * 8 >= active_.size()) Compact();
+        if (free_.empty()) Grow();
+    }
+    const uint32_t i = free_.back();
+    free_.pop_back();
+    TweenSlot& s = S(i);
+    s = TweenSlot{};
+    s.generation = NextGeneration();
+    s.state = SlotState::Alive;
+    s.ease = defaultEase;
+    return i;
+}
+
+uint32_t TweenManager::StartCommon(TweenKind kind, float duration) {
+    const uint32_t i = Acquire();
+    TweenSlot& s = S(i);
+    s.kind = kind;
+    s.duration = duration > 0.f ? duration : 0.f;
+    s.activePos = static_cast<uint32_t>(active_.size());
+    active_.push_back({i, nullptr});
+    return i;
+}
+
+void TweenManager::Free(uint32_t i) {
+    TweenSlot& s = S(i);
+    for (uint32_t c = s.firstChild; c != kNoSlot;) {
+        const uint32_t next = S(c).nextSibling;
+        Free(c);
+        c = next;
+    }
+    TweenSlotCallbacks& cb = C(i);
+    for (auto& f : cb.on) f.Reset();
+    cb.getter.Reset();
+    cb.setter.Reset();
+    s.target.Reset();
+    s.transform = nullptr;
+    s.firstChild = s.lastChild = kNoSlot;
+    s.state = SlotState::Free;
+    free_.push_back(i);
+}
+
+void TweenManager::Compact() {
+    size_t w = 0;
+    for (size_t r = 0; r < active_.size(); ++r) {
+        const ActiveEntry e = active_[r];
+        if (e.slot == kNoSlot) continue;
+        TweenSlot& s = S(e.slot);
+        if (s.state != SlotState::Alive) {
+            Free(e.slot);
+            continue;
+        }
+        s.activePos = static_cast<uint32_t>(w);
+        active_[w++] = e;
+    }
+    active_.resize(w);
+    stale_ = 0;
+}
+
+void TweenManager::Flush() {
+    for (size_t k = 0; k < pending_.size(); ++k) {
+        const uint32_t slot = pending_[k].slot;
+        const int which = pending_[k].which;
+        TweenCallback cb = std::move(pending_[k].callback);
+        const TweenSlot& s = S(slot);
+        if (s.generation == pending_[k].generation && s.state == SlotState::Alive)
+            SetCallback(slot, which, std::move(cb));
+    }
+    pending_.clear();
+    // The usual case outside the update: the tween just killed is the newest one.
+    while (!active_.empty()) {
+        const ActiveEntry e = active_.back();
+        if (e.slot != kNoSlot && S(e.slot).state == SlotState::Alive) break;
+        active_.pop_back();
+        if (e.slot != kNoSlot) Free(e.slot);
+        if (stale_ > 0) --stale_;
+    }
+    if (stale_ > 64 && stale_ * 2 > active_.size()) Compact();
+}
+
+void TweenManager::Retarget(uint32_t i, TweenTargetId target) {
+    TweenSlot& s = S(i);
+    s.targetId = target.id;
+    s.target = target.object;
+    s.watchesTarget = target.object != nullptr;
+    if (s.parent == kNoSlot && s.activePos < active_.size() && active_[s.activePos].slot == i)
+        active_[s.activePos].target = target.id;
+}
+
+}  // namespace engine

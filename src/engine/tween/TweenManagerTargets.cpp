@@ -1,0 +1,126 @@
+// TweenManager: operations on every tween of a target.
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenManagerInternals.h"
+
+namespace engine {
+
+using namespace tween_detail;
+
+int TweenManager::Kill(TweenTargetId target, bool complete) {
+    if (!target.id) return 0;
+    BusyScope busy(*this);
+    int n = 0;
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const ActiveEntry e = active_[k];
+        if (e.slot == kNoSlot || e.target != target.id || S(e.slot).state != SlotState::Alive)
+            continue;
+        if (complete) CompleteSlot(e.slot, false);
+        KillSlot(e.slot, true);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::KillOwn(TweenTargetId target, bool complete) {
+    if (!target.id) return 0;
+    BusyScope busy(*this);
+    int n = 0;
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const ActiveEntry e = active_[k];
+        if (e.slot == kNoSlot || e.target != target.id || S(e.slot).state != SlotState::Alive)
+            continue;
+        if (S(e.slot).transform) continue;
+        if (complete) CompleteSlot(e.slot, false);
+        KillSlot(e.slot, true);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::KillAll(bool complete) {
+    BusyScope busy(*this);
+    int n = 0;
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t i = active_[k].slot;
+        if (i == kNoSlot || S(i).state != SlotState::Alive) continue;
+        if (complete) CompleteSlot(i, false);
+        KillSlot(i, true);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::Pause(TweenTargetId target) {
+    if (!target.id) return 0;
+    int n = 0;
+    for (const ActiveEntry& e : active_) {
+        if (e.slot == kNoSlot || e.target != target.id) continue;
+        TweenSlot& s = S(e.slot);
+        if (s.state != SlotState::Alive || !s.playing) continue;
+        s.playing = false;
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::Play(TweenTargetId target) {
+    if (!target.id) return 0;
+    int n = 0;
+    for (const ActiveEntry& e : active_) {
+        if (e.slot == kNoSlot || e.target != target.id) continue;
+        TweenSlot& s = S(e.slot);
+        if (s.state != SlotState::Alive || s.playing || s.complete) continue;
+        s.playing = true;
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::PauseAll() {
+    int n = 0;
+    for (const ActiveEntry& e : active_) {
+        if (e.slot == kNoSlot) continue;
+        TweenSlot& s = S(e.slot);
+        if (s.state == SlotState::Alive && s.playing) {
+            s.playing = false;
+            ++n;
+        }
+    }
+    return n;
+}
+
+int TweenManager::PlayAll() {
+    int n = 0;
+    for (const ActiveEntry& e : active_) {
+        if (e.slot == kNoSlot) continue;
+        TweenSlot& s = S(e.slot);
+        if (s.state == SlotState::Alive && !s.playing && !s.complete) {
+            s.playing = true;
+            ++n;
+        }
+    }
+    return n;
+}
+
+bool TweenManager::IsTweening(TweenTargetId target, bool alsoCheckIfPlaying) const {
+    if (!target.id) return false;
+    for (const ActiveEntry& e : active_) {
+        if (e.slot == kNoSlot || e.target != target.id) continue;
+        const TweenSlot& s = S(e.slot);
+        if (s.state != SlotState::Alive) continue;
+        if (!alsoCheckIfPlaying || (s.playing && !s.complete)) return true;
+    }
+    return false;
+}
+
+int TweenManager::ActiveCount() const {
+    int n = 0;
+    for (const ActiveEntry& e : active_)
+        if (e.slot != kNoSlot && S(e.slot).state == SlotState::Alive) ++n;
+    return n;
+}
+
+}  // namespace engine

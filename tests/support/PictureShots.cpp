@@ -1,0 +1,33 @@
+#include "support/PictureShots.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/OffscreenBackend.h"
+#include "engine/render/Image.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSystem.h"
+
+namespace picture_shots {
+
+bool OpenFolder(std::string& dir) {
+    const char* env = std::getenv("KESTRONY_ART_DIR");
+    if (!env || !*env) return false;
+    dir = env;
+    std::filesystem::create_directories(dir);
+    return true;
+}
+
+void RenderToPng(engine::World& world, engine::SizeInt size, const std::string& file) {
+    auto backend = engine::OffscreenBackend::Create(size);
+    ASSERT_NE(backend, nullptr);
+    engine::RenderSystem& rs = world.System<engine::RenderSystem>();
+    rs.SetTarget(backend.get());
+    rs.Render();
+    rs.SetTarget(nullptr);
+    engine::Image img;
+    ASSERT_TRUE(backend->ReadPixels(img));
+    EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
+}
+
+}  // namespace picture_shots

@@ -1,0 +1,20 @@
+#pragma once
+// For the tests that write pictures to look at when KESTRONY_ART_DIR names a folder (and skip
+// otherwise): the folder, and one frame of a world rendered off-screen into a PNG there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Rect.h"
+
+namespace picture_shots {
+
+// Sets `dir` to $KESTRONY_ART_DIR and makes the folder; false (and `dir` untouched) when the
+// variable is unset or empty, and the test skips.
+bool OpenFolder(std::string& dir);
+
+// Renders `world` as it stands at `size` off-screen and writes the picture to `file`.
+void RenderToPng(engine::World& world, engine::SizeInt size, const std::string& file);
+
+}  // namespace picture_shots
