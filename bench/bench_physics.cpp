@@ -124,7 +124,7 @@ struct Kicker : engine::Behaviour {
 };
 
 class OurScene {
-public:
+  public:
     explicit OurScene(bool fastBullets) {
         using namespace engine;
         Physics2D::ResetLayerCollisions();
@@ -187,7 +187,7 @@ public:
     }
     engine::PhysicsWorld& physics() { return *physics_; }
 
-private:
+  private:
     engine::GameObject* Box(const char* name, Vec2 at, Vec2 size) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform().SetPosition(at);
@@ -203,7 +203,7 @@ private:
 // ------------------------------------------------------------------ bare Box2D
 
 class BareScene : public b2ContactListener {
-public:
+  public:
     BareScene() : world_(b2Vec2(0.f, -9.81f)) {
         world_.SetContactListener(this);
         const Layout& l = SceneLayout();
@@ -289,8 +289,10 @@ public:
             ++sensorBegins_;
             return;
         }
-        if (a == floor_) landed_.push_back(b->GetBody());
-        else if (b == floor_) landed_.push_back(a->GetBody());
+        if (a == floor_)
+            landed_.push_back(b->GetBody());
+        else if (b == floor_)
+            landed_.push_back(a->GetBody());
     }
 
     void Step() {
@@ -307,7 +309,7 @@ public:
     }
     long sensorBegins() const { return sensorBegins_; }
 
-private:
+  private:
     b2World world_;
     b2Fixture* floor_ = nullptr;
     std::vector<b2Body*> balls_;
@@ -326,7 +328,8 @@ void Warm(Scene& scene) {
 // Read before the counters are written: writing them allocates.
 struct AllocationTally {
     AllocationTally(const AllocCounter::Scope& scope, uint64_t mallocsBefore)
-        : news(scope.Allocations()), bytes(scope.AllocatedBytes()),
+        : news(scope.Allocations()),
+          bytes(scope.AllocatedBytes()),
           mallocs(MallocCount() - mallocsBefore) {}
     void Report(benchmark::State& state) const {
         const double steps = static_cast<double>(state.iterations());

@@ -65,13 +65,21 @@ void BM_AdvanceFrame_Mixed(benchmark::State& state) {
         Transform& t = scene.objects[static_cast<size_t>(i)]->transform();
         const float d = 0.5f + 0.0001f * static_cast<float>(i);
         switch (i % 6) {
-            case 0: Tweens::Move(t, {3.f, 1.f}, d).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: Tweens::Scale(t, 0.5f, d).SetLoops(-1, LoopType::Yoyo); break;
-            case 2: Tweens::LocalRotate(t, 360.f, d, RotateMode::FastBeyond360).SetLoops(-1); break;
+            case 0:
+                Tweens::Move(t, {3.f, 1.f}, d).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                Tweens::Scale(t, 0.5f, d).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 2:
+                Tweens::LocalRotate(t, 360.f, d, RotateMode::FastBeyond360).SetLoops(-1);
+                break;
             case 3:
                 Tweens::Float(0.f, 1.f, d, [&sink](float v) { sink += v; }).SetLoops(-1);
                 break;
-            case 4: Tweens::ShakePosition(t, d, 0.2f).SetLoops(-1); break;
+            case 4:
+                Tweens::ShakePosition(t, d, 0.2f).SetLoops(-1);
+                break;
             case 5:
                 Tweens::NewSequence()
                     .Append(Tweens::LocalMoveX(t, 1.f, d))

@@ -44,9 +44,11 @@ struct Menu {
             for (int i = 0; i < 30; ++i) {
                 ui::RectTransform* b = ui::RectTransform::Create("button", panel);
                 b->SetSizeDelta({100.f, 60.f});
-                b->SetAnchoredPosition({-300.f + 110.f * static_cast<float>(i % 6), -500.f + 200.f * static_cast<float>(i / 6)});
+                b->SetAnchoredPosition({-300.f + 110.f * static_cast<float>(i % 6),
+                                        -500.f + 200.f * static_cast<float>(i / 6)});
                 b->gameObject()->AddComponent<ui::Image>();
-                b->gameObject()->AddComponent<ui::Button>()->onClick.AddListener([this] { ++clicks; });
+                b->gameObject()->AddComponent<ui::Button>()->onClick.AddListener(
+                    [this] { ++clicks; });
                 ui::RectTransform* label = ui::RectTransform::Create("label", b);
                 label->Stretch();
                 ui::Text* t = label->gameObject()->AddComponent<ui::Text>();
@@ -125,7 +127,8 @@ void BM_UITapButton(benchmark::State& state) {
         events->PointerUp(0, menu.buttonAt);
     }
     ReportAllocations(state, scope);
-    if (menu.clicks < static_cast<int>(state.iterations())) state.SkipWithError("taps did not click");
+    if (menu.clicks < static_cast<int>(state.iterations()))
+        state.SkipWithError("taps did not click");
 }
 BENCHMARK(BM_UITapButton);
 

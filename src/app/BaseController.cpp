@@ -1,5 +1,8 @@
 #include "app/BaseController.h"
 
+#include <charconv>
+#include <string>
+
 #include "app/GameController.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -10,9 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
-
-#include <charconv>
-#include <string>
 
 engine::Ref<GameController> BaseController::_gameController;
 
@@ -31,7 +31,8 @@ engine::GameObject* BaseController::InstantiatePrefab(std::string_view resources
     return prefab->Instantiate();
 }
 
-engine::ui::Image* BaseController::CreateImage(const engine::Sprite* sprite, engine::GameObject* parent) {
+engine::ui::Image* BaseController::CreateImage(const engine::Sprite* sprite,
+                                               engine::GameObject* parent) {
     engine::GameObject* go = engine::World::Current().CreateObject("Image");
     engine::ui::RectTransform::Ensure(go);
     go->transform().SetParent(parent ? &parent->transform() : nullptr, false);
@@ -42,7 +43,8 @@ engine::ui::Image* BaseController::CreateImage(const engine::Sprite* sprite, eng
     return image;
 }
 
-engine::ui::Image* BaseController::CreateImage(std::string_view resource, engine::GameObject* parent) {
+engine::ui::Image* BaseController::CreateImage(std::string_view resource,
+                                               engine::GameObject* parent) {
     return CreateImage(engine::Sprites::Get(resource), parent);
 }
 

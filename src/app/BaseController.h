@@ -18,7 +18,7 @@ class GameController;
 // Base of the game's controllers and visual components: cached access to the application root
 // and helpers that make objects from resource paths.
 class BaseController : public engine::Behaviour {
-public:
+  public:
     // The application root; searched again when the cached one was destroyed.
     static ::GameController* GameController();
 
@@ -40,6 +40,6 @@ public:
     static void TweenNumber(int to, engine::ui::Text* label);
     static void TweenNumber(int from, int to, engine::ui::Text* label, float time = 0.5f);
 
-private:
+  private:
     static engine::Ref<::GameController> _gameController;
 };

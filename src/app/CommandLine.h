@@ -51,7 +51,7 @@ class CommandLine {
     engine::ApplicationOptions Options;
     bool Autoplay = false;
     bool Survival = false;  // --mode survival (with --autoplay)
-    std::string FontPath;  // --font, empty when not given
+    std::string FontPath;   // --font, empty when not given
     bool NowGiven = false;  // --now: the game's clock starts at NowTicks (local time)
     int64_t NowTicks = 0;
     bool DataDirGiven = false;

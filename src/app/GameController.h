@@ -17,7 +17,7 @@ class AnalyticsController;
 // The application root: lives for the whole process, publishes the services as statics and
 // writes the player record when the application goes to the background or quits.
 class GameController : public BaseController {
-public:
+  public:
     static engine::Ref<::DialogManager> DialogManager;
     static engine::Ref<::ScreenManager> ScreenManager;
     static engine::Ref<::AudioController> AudioController;

@@ -6,6 +6,7 @@
 void LoadController::Start() { StartCoroutine(OpenPlay()); }
 
 engine::Routine LoadController::OpenPlay() {
-    if (GameController::ScreenManager) GameController::ScreenManager->OpenStage(ScreenManager::StateGame::PLAY);
+    if (GameController::ScreenManager)
+        GameController::ScreenManager->OpenStage(ScreenManager::StateGame::PLAY);
     co_return;
 }

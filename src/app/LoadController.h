@@ -4,9 +4,9 @@
 
 // The first stage's loader: goes straight on to the play stage.
 class LoadController : public StageController {
-public:
+  public:
     void Start() override;
 
-private:
+  private:
     engine::Routine OpenPlay();
 };

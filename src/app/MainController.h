@@ -8,7 +8,7 @@ class Button;
 
 // Controller of the optional "Main" stage; its play button leads to the play stage.
 class MainController : public StageController {
-public:
+  public:
     engine::Ref<engine::ui::Button> ButtonPlay;  // set by the stage layout
 
     void Start() override;

@@ -13,7 +13,7 @@ class LoadController;
 
 // Replaces the current stage by another and tells the stage controllers when they open and close.
 class ScreenManager : public engine::Behaviour {
-public:
+  public:
     enum class StateGame : int32_t { LOAD = 0, MAIN = 1, PLAY = 2 };
     using CallBack = std::function<void()>;
 
@@ -31,7 +31,7 @@ public:
     StageController* currentStage() const;
     StateGame stateGame() const { return stateGame_; }
 
-private:
+  private:
     engine::Routine SwitchStage(StateGame stateGame, CallBack callBack);
 
     engine::Ref<StageController> currentStage_;

@@ -3,7 +3,7 @@
 
 // Base of the controllers of whole stages; the stage manager tells them when they open and close.
 class StageController : public BaseController {
-public:
+  public:
     virtual void OnStageOpen() {}
     virtual void OnStageClose() {}
 };

@@ -12,17 +12,17 @@
 // Recycles objects that are made and thrown away many times a second. One pool per template;
 // the template itself is the key. Static facility: pools live for the whole process.
 class TavikPool {
-public:
+  public:
     static constexpr int32_t DEFAULT_POOL_SIZE = 3;
 
     class Pool {
-    public:
+      public:
         Pool(const engine::Prefab* prefab, int32_t initialQty);
         engine::GameObject* Spawn(engine::GameObject* parent);
         void Despawn(engine::GameObject* obj);
         int32_t InactiveCount() const { return static_cast<int32_t>(inactive.size()); }
 
-    private:
+      private:
         int32_t nextId = 1;
         std::vector<engine::Ref<engine::GameObject>> inactive;  // a stack: last in, first out
         const engine::Prefab* prefab;
@@ -30,7 +30,7 @@ public:
 
     // Marks a copy made by a pool and names its pool.
     class PoolMember : public engine::Component {
-    public:
+      public:
         Pool* myPool = nullptr;
     };
 
@@ -41,6 +41,6 @@ public:
     static void Despawn(engine::GameObject* obj);
     static Pool* PoolOf(const engine::Prefab* prefab);
 
-private:
+  private:
     static std::unordered_map<const engine::Prefab*, std::unique_ptr<Pool>>& pools();
 };

@@ -11,7 +11,7 @@ class Text;
 // one, the run's coins with the consolation bonus added to the tally, continue back to the menu,
 // and x2, which credits the whole tally once more for a rewarded video.
 class DialogGameOver : public Popup {
-public:
+  public:
     // Set in the template.
     engine::Ref<engine::ui::Text> TextScore;
     engine::Ref<engine::ui::Text> TextHightScore;
@@ -26,6 +26,6 @@ public:
     void X2Coin();
     void OnBackPressed() override { Continue(); }
 
-protected:
+  protected:
     void Start() override;
 };

@@ -73,15 +73,19 @@ void DialogLevelClear::RainConfetti() {
         const float duration = Random::Range(0.8f, 1.6f);
         const float delay = Random::Range(0.f, 1.f);
         engine::Ref<engine::GameObject> self(go);
-        Tweens::LocalRotate(t, static_cast<float>(Random::Range(0, 360)), duration, engine::RotateMode::Fast)
+        Tweens::LocalRotate(t, static_cast<float>(Random::Range(0, 360)), duration,
+                            engine::RotateMode::Fast)
             .SetEase(Ease::Linear)
             .SetDelay(delay)
             .OnStart([self] {
                 if (self) self->SetActive(true);
             });
-        Tweens::LocalMoveY(t, bottom, duration).SetEase(Ease::Linear).SetDelay(delay).OnComplete([self] {
-            if (self) engine::Destroy(self.Get());
-        });
+        Tweens::LocalMoveY(t, bottom, duration)
+            .SetEase(Ease::Linear)
+            .SetDelay(delay)
+            .OnComplete([self] {
+                if (self) engine::Destroy(self.Get());
+            });
     }
 }
 
@@ -98,7 +102,8 @@ void DialogLevelClear::OnShowComplete() {
                             if (!text) return;
                             engine::Transform& moved = text->transform();
                             moved.SetLocalPosition({60.f, moved.localPosition().y});
-                            ScreenText::SetNumber(text.Get(), "", static_cast<int64_t>(Data().CurrentLevel) + 1);
+                            ScreenText::SetNumber(text.Get(), "",
+                                                  static_cast<int64_t>(Data().CurrentLevel) + 1);
                         })
                         .AppendInterval(0.1f)
                         .Append(Tweens::LocalMoveX(t, 0.f, 0.2f).SetEase(Ease::Linear))
@@ -122,7 +127,8 @@ void DialogLevelClear::Continue() {
     if (!data.RateUs && data.CurrentLevel == 7) {
         data.RateUs = true;
         Preference::Instance().SaveData();
-        if (DialogManager* dialogs = GameController::DialogManager.Get()) dialogs->DialogRateUs()->Show();
+        if (DialogManager* dialogs = GameController::DialogManager.Get())
+            dialogs->DialogRateUs()->Show();
     }
 }
 

@@ -17,7 +17,7 @@ class Text;
 // opened, and continue goes back to the main menu (offering the rating prompt once, after the
 // seventh level).
 class DialogLevelClear : public Popup {
-public:
+  public:
     // Set in the template.
     engine::Ref<engine::ui::Text> TextLevel;
     const engine::Sprite* Firework = nullptr;  // the confetti piece
@@ -38,10 +38,10 @@ public:
 
     int CoinBonus() const { return _coinBonus; }
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     void RainConfetti();
 
     int _coinBonus = 0;

@@ -64,7 +64,9 @@ T* DialogManager::Cached(engine::Ref<T>& cache, const engine::Prefab* prefab, co
 ::DialogSecondChance* DialogManager::DialogSecondChance() {
     return Cached(_dialogSecondChance, SecondChancePrefab, "DialogSecondChance");
 }
-::DialogGameOver* DialogManager::DialogGameOver() { return Cached(_dialogGameOver, GameOverPrefab, "DialogGameOver"); }
+::DialogGameOver* DialogManager::DialogGameOver() {
+    return Cached(_dialogGameOver, GameOverPrefab, "DialogGameOver");
+}
 ::DialogShopCanon* DialogManager::DialogShopCanon() {
     return Cached(_dialogShopCanon, ShopCanonPrefab, "DialogShopCanon");
 }
@@ -74,8 +76,12 @@ T* DialogManager::Cached(engine::Ref<T>& cache, const engine::Prefab* prefab, co
 ::DialogDailyReward* DialogManager::DialogDailyReward() {
     return Cached(_dialogDailyReward, DailyReward, "DialogDailyReward");
 }
-::DialogSetting* DialogManager::DialogSetting() { return Cached(_dialogSetting, SettingPrefab, "DialogSetting"); }
-::DialogRateUs* DialogManager::DialogRateUs() { return Cached(_dialogRateUs, RateUsPrefab, "DialogRateUs"); }
+::DialogSetting* DialogManager::DialogSetting() {
+    return Cached(_dialogSetting, SettingPrefab, "DialogSetting");
+}
+::DialogRateUs* DialogManager::DialogRateUs() {
+    return Cached(_dialogRateUs, RateUsPrefab, "DialogRateUs");
+}
 ::DialogDailyMission* DialogManager::DialogDailyMission() {
     return Cached(_dialogDailyMission, DailyMission, "DialogDailyMission");
 }

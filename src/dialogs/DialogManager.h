@@ -28,7 +28,7 @@ class DialogQuit;
 // it pauses a run being played, or asks whether to quit on the main menu (desktop). P pauses
 // and resumes a run.
 class DialogManager : public BaseController {
-public:
+  public:
     // Every dialog made so far, in order of creation.
     std::vector<engine::Ref<Popup>> ListDialogs;
 
@@ -72,7 +72,7 @@ public:
     // A run being played when the application goes to the background comes back paused.
     void OnApplicationPause(bool paused) override;
 
-private:
+  private:
     void OnBackKey();
     void OnPauseKey();
     // Instantiates the template, inactive, under this object (local placement kept), and lists it.

@@ -57,7 +57,8 @@ void DialogSecondChance::SecondChance() {
         Hide();
         if (::PlayController* play = PlayController()) play->SecondChance();
         if (AnalyticsController* analytics = GameController::AnalyticsController.Get())
-            analytics->LogEvent("use_second_chance", "level",
-                                static_cast<float>(Preference::Instance().DataGame.CurrentLevel + 1));
+            analytics->LogEvent(
+                "use_second_chance", "level",
+                static_cast<float>(Preference::Instance().DataGame.CurrentLevel + 1));
     });
 }

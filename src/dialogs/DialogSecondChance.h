@@ -10,7 +10,7 @@ class Text;
 // Offered when the cannon is hit: five seconds in which a rewarded video resumes the run where
 // it stopped; when they run out (or the player backs out) the run ends.
 class DialogSecondChance : public Popup {
-public:
+  public:
     // Set in the template.
     engine::Ref<engine::ui::Text> TextTime;
     engine::Ref<engine::ui::Button> ButtonSecondChance;
@@ -28,10 +28,10 @@ public:
     float TimeLeft() const { return _time; }
     bool Ended() const { return _end; }
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     void EndCountdown();
     void ShowTime(int seconds);
 

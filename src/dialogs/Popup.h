@@ -18,7 +18,7 @@ class MenuUI;
 // deactivates the dialog's object, which the dialog manager keeps for the next opening.
 // The transitions run on the real clock, so dialogs move while a run is frozen.
 class Popup : public BaseController {
-public:
+  public:
     // Set in the dialog's template.
     engine::Ref<engine::ui::RectTransform> Group;
     engine::Ref<engine::ui::Image> BackgroundBlur;
@@ -45,14 +45,14 @@ public:
     static constexpr float kTimeOpen = 0.35f;
     static constexpr float kTimeClose = 0.25f;
 
-protected:
+  protected:
     void Awake() override;
 
     // The play stage's controller and its menu, or null while the play stage is not loaded.
     static ::PlayController* PlayController();
     static ::MenuUI* MenuUI();
 
-private:
+  private:
     // Width of the popup's own rectangle and of the panel's.
     float Width() const;
     float GroupWidth() const;

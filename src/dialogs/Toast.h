@@ -12,7 +12,7 @@ class Text;
 // A line of text that opens like every dialog, stays fully visible for half a second and closes
 // itself.
 class Toast : public Popup {
-public:
+  public:
     engine::Ref<engine::ui::Text> Text;
 
     using Popup::Show;
@@ -21,6 +21,6 @@ public:
 
     static constexpr float kTimeShown = 0.5f;
 
-private:
+  private:
     engine::Routine HideLater();
 };

@@ -21,7 +21,8 @@ void EffectButton::StartEff(engine::ui::Image* parent) {
 
     RectTransform* rect = RectTransform::Ensure(gameObject());
     const RectTransform* around = RectTransform::Of(parent->gameObject());
-    const engine::Vec2 from = (around ? around->size() : engine::Vec2{}) + engine::Vec2{START_GROW, START_GROW};
+    const engine::Vec2 from =
+        (around ? around->size() : engine::Vec2{}) + engine::Vec2{START_GROW, START_GROW};
     rect->SetSize(from);
 
     engine::GameObject* self = gameObject();

@@ -69,10 +69,11 @@ void GameState::Open() {
     KillTweens();
     gameObject()->SetActive(true);
     if (RectTransform* top = Top.Get())
-        _tweenTop = engine::Tweens::LocalMoveY(top->transform(), _topPos.y, _timeM).SetEase(engine::Ease::OutQuad);
+        _tweenTop = engine::Tweens::LocalMoveY(top->transform(), _topPos.y, _timeM)
+                        .SetEase(engine::Ease::OutQuad);
     if (RectTransform* bottom = Bottom.Get())
-        _tweenBot =
-            engine::Tweens::LocalMoveY(bottom->transform(), _bottomPos.y, _timeM).SetEase(engine::Ease::OutQuad);
+        _tweenBot = engine::Tweens::LocalMoveY(bottom->transform(), _bottomPos.y, _timeM)
+                        .SetEase(engine::Ease::OutQuad);
     if (RectTransform* center = Center.Get())
         if (CanvasGroup* group = center->canvasGroup())
             _tweenCenter = engine::ui::UITweens::Fade(*group, 1.f, _timeM);
@@ -89,8 +90,9 @@ void GameState::Close() {
                         });
     }
     if (RectTransform* bottom = Bottom.Get())
-        _tweenBot = engine::Tweens::LocalMoveY(bottom->transform(), _bottomPos.y - bottom->height(), _timeM)
-                        .SetEase(engine::Ease::OutQuad);
+        _tweenBot =
+            engine::Tweens::LocalMoveY(bottom->transform(), _bottomPos.y - bottom->height(), _timeM)
+                .SetEase(engine::Ease::OutQuad);
     if (RectTransform* center = Center.Get())
         if (CanvasGroup* group = center->canvasGroup())
             _tweenCenter = engine::ui::UITweens::Fade(*group, 0.f, _timeM);

@@ -14,7 +14,7 @@ class PlayController;
 // bar that slides in from above the screen, a bottom bar that slides in from below and a centre
 // area that fades in. Every panel is optional. The play controller opens and closes the states.
 class GameState : public BaseController {
-public:
+  public:
     engine::Ref<engine::ui::RectTransform> Top;
     engine::Ref<engine::ui::RectTransform> Bottom;
     // Carries a CanvasGroup when set: one alpha for its whole subtree.
@@ -33,7 +33,7 @@ public:
     // Seconds every transition lasts.
     float TransitionTime() const { return _timeM; }
 
-protected:
+  protected:
     // Runs the first-frame set-up.
     void Start() final;
     // The first-frame set-up: puts the panels in their hidden places. Overrides run this first.
@@ -43,7 +43,7 @@ protected:
     // The play controller's mode flag; false without a play controller.
     static bool InSurvivalMode();
 
-private:
+  private:
     void EnsureSetUp();
     void KillTweens();
 

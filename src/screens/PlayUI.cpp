@@ -32,8 +32,12 @@ void PlayUI::Update() {
     ScreenText::SetMoney(TextCoin.Get(), coin);
 }
 
-void PlayUI::SetLevelPanelActive(bool active) { ScreenText::SetParentActive(TextCurrentLevel, active); }
-void PlayUI::SetHighScorePanelActive(bool active) { ScreenText::SetParentActive(TextHighScore, active); }
+void PlayUI::SetLevelPanelActive(bool active) {
+    ScreenText::SetParentActive(TextCurrentLevel, active);
+}
+void PlayUI::SetHighScorePanelActive(bool active) {
+    ScreenText::SetParentActive(TextHighScore, active);
+}
 
 void PlayUI::TweenBar(float to) {
     _tweenProgress.Kill();

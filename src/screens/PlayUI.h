@@ -14,7 +14,7 @@ class Text;
 // the cleared percentage and the coins; a survival run shows the running score and the best
 // survival score in place of the level and the bar.
 class PlayUI : public GameState {
-public:
+  public:
     // "Lv " and the current level; its parent object is the level panel.
     engine::Ref<engine::ui::Text> TextCurrentLevel;
     engine::Ref<engine::ui::Text> TextNextLevel;
@@ -47,7 +47,7 @@ public:
 
     int NumberOfBallToSpawn() const { return _numberOfBallToSpawn; }
 
-private:
+  private:
     static constexpr float kBarTime = 0.3f;
 
     void TweenBar(float to);

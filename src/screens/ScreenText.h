@@ -13,7 +13,8 @@
 namespace ScreenText {
 
 // `prefix`, `value` in decimal, then `suffix`.
-inline void SetNumber(engine::ui::Text* text, std::string_view prefix, int64_t value, std::string_view suffix = {}) {
+inline void SetNumber(engine::ui::Text* text, std::string_view prefix, int64_t value,
+                      std::string_view suffix = {}) {
     if (!text) return;
     char buffer[64];
     if (prefix.size() + suffix.size() > sizeof buffer - 24) return;

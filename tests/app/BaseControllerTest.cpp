@@ -18,7 +18,8 @@ namespace {
 
 TEST(BaseControllerTest, TweenNumberShowsOnlyWholeNumbersFromStartToEnd) {
     engine::World world;
-    auto* label = engine::ui::RectTransform::Create("Label")->gameObject()->AddComponent<engine::ui::Text>();
+    auto* label =
+        engine::ui::RectTransform::Create("Label")->gameObject()->AddComponent<engine::ui::Text>();
     BaseController::TweenNumber(0, 10, label, 1.f);
     std::vector<std::string> seen{label->text()};
     for (int i = 0; i < 70; ++i) {
@@ -27,12 +28,14 @@ TEST(BaseControllerTest, TweenNumberShowsOnlyWholeNumbersFromStartToEnd) {
     }
     EXPECT_EQ(seen.front(), "0");
     EXPECT_EQ(seen.back(), "10");
-    for (const std::string& s : seen) EXPECT_EQ(s.find_first_not_of("0123456789"), std::string::npos) << s;
+    for (const std::string& s : seen)
+        EXPECT_EQ(s.find_first_not_of("0123456789"), std::string::npos) << s;
 }
 
 TEST(BaseControllerTest, TweenNumberReadsTheLabelsCurrentNumber) {
     engine::World world;
-    auto* label = engine::ui::RectTransform::Create("Label")->gameObject()->AddComponent<engine::ui::Text>();
+    auto* label =
+        engine::ui::RectTransform::Create("Label")->gameObject()->AddComponent<engine::ui::Text>();
     label->SetText("7");
     BaseController::TweenNumber(3, label);
     EXPECT_EQ(label->text(), "7");
@@ -46,7 +49,8 @@ TEST(BaseControllerTest, CreateImageTakesTheSpritesNativeSizeAndUnitScale) {
                                           std::make_shared<engine::Image>(40, 20, 0xffffffffu));
     auto* parent = engine::ui::RectTransform::Create("Parent");
     parent->transform().SetLocalScale(3.f);
-    engine::ui::Image* image = BaseController::CreateImage("Test/BaseController/square", parent->gameObject());
+    engine::ui::Image* image =
+        BaseController::CreateImage("Test/BaseController/square", parent->gameObject());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->gameObject()->parent(), parent->gameObject());
     EXPECT_EQ(image->transform().localScale(), engine::Vec2(1.f, 1.f));

@@ -3,14 +3,14 @@
 #include "app/GameController.h"
 #include "app/ScreenManager.h"
 #include "audio/AudioController.h"
-#include "dialogs/DialogManager.h"
-#include "services/AdsController.h"
-#include "services/AnalyticsController.h"
 #include "content/stages/Stages.h"
 #include "data/Preference.h"
+#include "dialogs/DialogManager.h"
 #include "engine/core/World.h"
 #include "engine/util/Clock.h"
 #include "gameplay/PlayController.h"
+#include "services/AdsController.h"
+#include "services/AnalyticsController.h"
 #include "support/CountingStore.h"
 
 using engine::World;
@@ -34,7 +34,7 @@ struct SpyPlayController : PlayController {
 };
 
 class StageSwitchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_opens = g_closes = 0;
         Preference::ResetForTests();

@@ -18,7 +18,7 @@ Prefab* NewTemplate(const char* name) {
 }
 
 class TavikPoolTest : public ::testing::Test {
-protected:
+  protected:
     engine::World world;
     Prefab* bullet = NewTemplate("Bullet");
     GameObject* parentA = GameObject::Create("A");

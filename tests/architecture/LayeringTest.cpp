@@ -3,8 +3,8 @@
 // circle, and every folder-to-folder include of the game is one the document lists.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>

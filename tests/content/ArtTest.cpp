@@ -149,7 +149,8 @@ TEST_F(ArtTest, NineSliceBordersFitTheirPictures) {
 //   KESTRONY_ART_DIR=/tmp/art ./kestrony_tests --gtest_filter=ArtContactSheet.*
 TEST(ArtContactSheet, WritesEveryPictureAsPng) {
     std::string dir;
-    if (!picture_shots::OpenFolder(dir)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
+    if (!picture_shots::OpenFolder(dir))
+        GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
     const int written = content::WriteArtPngs(dir.c_str(), true);
     ASSERT_GT(written, 0);
     int originals = 0;

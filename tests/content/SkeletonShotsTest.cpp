@@ -26,7 +26,8 @@ namespace {
 class SkeletonShots : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!picture_shots::OpenFolder(dir_)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the skeleton pictures";
+        if (!picture_shots::OpenFolder(dir_))
+            GTEST_SKIP() << "set KESTRONY_ART_DIR to write the skeleton pictures";
         content::RegisterArt();
         RegisterSkeletons();
         backend_ = OffscreenBackend::Create({720, 1280});

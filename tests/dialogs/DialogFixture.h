@@ -17,7 +17,7 @@
 
 // The whole game booted headless and settled, with helpers to reach, press and read its dialogs.
 class DialogFixture : public PlayStageFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayStageFixture::SetUp();
         RunSeconds(0.7f);
@@ -26,12 +26,15 @@ protected:
 
     static DialogManager& dialogs() { return *GameController::DialogManager; }
     static AdsController& ads() { return *GameController::AdsController; }
-    static std::string TextOf(const engine::Ref<engine::ui::Text>& text) { return text ? text->text() : "<none>"; }
+    static std::string TextOf(const engine::Ref<engine::ui::Text>& text) {
+        return text ? text->text() : "<none>";
+    }
 
     // A click from the pointer (mouse or finger) on the button's centre, through the event system.
     void Click(const engine::Ref<engine::ui::Button>& button) {
         ASSERT_TRUE(button);
-        const engine::Vec2 at = engine::ui::RectTransform::Of(button->gameObject())->worldRect().center();
+        const engine::Vec2 at =
+            engine::ui::RectTransform::Of(button->gameObject())->worldRect().center();
         engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
         events->PointerDown(0, at);
         events->PointerUp(0, at);

@@ -15,10 +15,10 @@
 #include "dialogs/DialogQuit.h"
 #include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSetting.h"
-#include "shop/DialogShopCanon.h"
 #include "engine/platform/OffscreenBackend.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
+#include "shop/DialogShopCanon.h"
 #include "support/PictureShots.h"
 
 namespace {

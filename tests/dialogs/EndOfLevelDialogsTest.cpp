@@ -10,7 +10,7 @@
 namespace {
 
 class DialogLevelClearTest : public DialogFixture {
-protected:
+  protected:
     // Clears the level being played as the play field reports it, then waits out the pause.
     DialogLevelClear* ClearLevel() {
         play->StartGame();
@@ -22,7 +22,8 @@ protected:
     int Confetti() const {
         int n = 0;
         for (engine::Transform* child : dialogs().transform().children())
-            if (!child->gameObject()->GetComponent<Popup>() && !child->gameObject()->destroying()) ++n;
+            if (!child->gameObject()->GetComponent<Popup>() && !child->gameObject()->destroying())
+                ++n;
         return n;
     }
 };
@@ -67,7 +68,8 @@ TEST_F(DialogLevelClearTest, TheBonusIsFiftyTimesFirePowerTruncated) {
     }
 }
 
-TEST_F(DialogLevelClearTest, SixtyConfettiPiecesInThePaletteFallAboveTheDialogAndAreGoneAfterTheirFall) {
+TEST_F(DialogLevelClearTest,
+       SixtyConfettiPiecesInThePaletteFallAboveTheDialogAndAreGoneAfterTheirFall) {
     data().CurrentLevel = 2;
     DialogLevelClear* dialog = dialogs().DialogLevelClear();
     dialog->Show();
@@ -82,7 +84,8 @@ TEST_F(DialogLevelClearTest, SixtyConfettiPiecesInThePaletteFallAboveTheDialogAn
         if (child->gameObject()->GetComponent<Popup>() || !image) continue;
         EXPECT_FALSE(child->gameObject()->activeSelf()) << "each waits for its delay";
         EXPECT_EQ(palette.count(image->color().ToRGBA8()), 1u);
-        EXPECT_GT(child->GetSiblingIndex(), dialog->transform().GetSiblingIndex()) << "drawn above the dialog";
+        EXPECT_GT(child->GetSiblingIndex(), dialog->transform().GetSiblingIndex())
+            << "drawn above the dialog";
         EXPECT_FLOAT_EQ(child->localPosition().y, 640.f + 20.f);
     }
     RunSeconds(1.2f);
@@ -135,7 +138,7 @@ TEST_F(DialogLevelClearTest, BackActsAsContinue) {
 }
 
 class DialogGameOverTest : public DialogFixture {
-protected:
+  protected:
     // A normal run lost with `collected` coins at `percent` of the level.
     DialogGameOver* Lose(int level, int percent, int collected) {
         data().CurrentLevel = level;
@@ -210,7 +213,8 @@ TEST_F(DialogGameOverTest, X2CreditsTheWholeTallyOnceThroughTheFlyingCoins) {
 }
 
 TEST_F(DialogGameOverTest, AVideoSkippedOrFailedLeavesTheDialogAsItWas) {
-    for (LocalServicesConfig::Choice choice : {LocalServicesConfig::Choice::Close, LocalServicesConfig::Choice::Fail}) {
+    for (LocalServicesConfig::Choice choice :
+         {LocalServicesConfig::Choice::Close, LocalServicesConfig::Choice::Fail}) {
         const int coins = data().Coin;
         DialogGameOver* dialog = Lose(4, 40, 5);
         RunSeconds(0.5f);
@@ -238,7 +242,7 @@ TEST_F(DialogGameOverTest, BackActsAsContinueAndTheClosingDialogTakesNoMorePress
 }
 
 class DialogSecondChanceTest : public DialogFixture {
-protected:
+  protected:
     DialogSecondChance* Offer() {
         data().CurrentLevel = 2;
         data().FirstDie = true;

@@ -192,7 +192,8 @@ TEST_F(PopupTest, PressesOnAnOpenDialogNeverReachTheMenuBehindIt) {
     RunSeconds(0.3f);
     engine::ScriptedInput::Down(0, middle);
     RunFrames(2);
-    EXPECT_EQ(play->GameStatus, Status::PLAYING) << "the same press without the dialog starts the run";
+    EXPECT_EQ(play->GameStatus, Status::PLAYING)
+        << "the same press without the dialog starts the run";
     engine::ScriptedInput::Up(0, middle);
     RunFrames(1);
 }
@@ -212,12 +213,13 @@ TEST_F(PopupTest, PressesOnAnOpenDialogNeverReachThePlayField) {
 }
 
 TEST_F(PopupTest, MouseAndTouchBothPressDialogButtons) {
-    for (engine::Input::Source source : {engine::Input::Source::Mouse, engine::Input::Source::Touch}) {
+    for (engine::Input::Source source :
+         {engine::Input::Source::Mouse, engine::Input::Source::Touch}) {
         DialogSetting* dialog = dialogs().DialogSetting();
         dialog->Show();
         RunSeconds(0.4f);
-        const Vec2 at =
-            CanvasToScreen(engine::ui::RectTransform::Of(dialog->ButtonClose->gameObject())->worldRect().center());
+        const Vec2 at = CanvasToScreen(
+            engine::ui::RectTransform::Of(dialog->ButtonClose->gameObject())->worldRect().center());
         engine::Input::BeginFrame();
         engine::Input::PointerDown(source, 1, at);
         world->Frame(1.f / 60.f);

@@ -35,7 +35,8 @@ TEST_F(BossAndSurvivalPlayTest, TheBotBeatsTheFirstBossAndReportsTheLevelAsABoss
     EXPECT_GE(boss.coinsPicked, 1) << "the showers land on the floor";
     char line[256];
     AutoPlayReport::FormatRun(boss, line, sizeof line);
-    EXPECT_NE(std::string(line).find("level 5 (boss) with cannon 0 cleared"), std::string::npos) << line;
+    EXPECT_NE(std::string(line).find("level 5 (boss) with cannon 0 cleared"), std::string::npos)
+        << line;
 }
 
 TEST_F(BossAndSurvivalPlayTest, TheWalkersBombsAreDodged) {

@@ -23,7 +23,8 @@ using Status = PlayController::Game_Status;
 class BossShots : public AutoPlayFixture {
   protected:
     void SetUp() override {
-        if (!picture_shots::OpenFolder(dir_)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
+        if (!picture_shots::OpenFolder(dir_))
+            GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
         AutoPlayFixture::SetUp();
     }
     void RecordAt(int currentLevel) {

@@ -14,9 +14,9 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/AdditionButton.h"
@@ -44,13 +44,15 @@ class ButtonEffectsTest : public PlayScreensFixture {
         content::templates::RegisterButtonEffectTemplates();
         engine::Resources::Put<engine::AudioClip>(
             DATA_RESOURCES::AUDIO::EFFECT_CLICK,
-            std::make_shared<engine::AudioClip>("button_click_04", 1, std::vector<float>(441, 0.1f)));
+            std::make_shared<engine::AudioClip>("button_click_04", 1,
+                                                std::vector<float>(441, 0.1f)));
         hud->gameObject()->SetActive(false);
         menu->gameObject()->SetActive(false);
     }
 
     int Clicks() {
-        auto& device = dynamic_cast<engine::NullAudioDevice&>(world.System<engine::AudioSystem>().device());
+        auto& device =
+            dynamic_cast<engine::NullAudioDevice&>(world.System<engine::AudioSystem>().device());
         return device.CountPlays("button_click_04");
     }
 
@@ -58,8 +60,8 @@ class ButtonEffectsTest : public PlayScreensFixture {
     AdditionButton* MakeButton(Type type) {
         engine::World::BuildScope scope(world);
         engine::ui::Canvas* canvas = engine::ui::Canvas::Create("TestCanvas", 1000);
-        RectTransform* rt = content::ui::Node("Button", canvas->rectTransform(), content::ui::Anchor::Center,
-                                              {0.f, 0.f}, kButtonSize);
+        RectTransform* rt = content::ui::Node("Button", canvas->rectTransform(),
+                                              content::ui::Anchor::Center, {0.f, 0.f}, kButtonSize);
         rt->SetPivot(content::ui::Anchor::Center);
         content::ui::AddButton(rt, "");
         auto* effect = rt->gameObject()->AddComponent<AdditionButton>();
@@ -168,7 +170,8 @@ TEST_F(ButtonEffectsTest, QuickPressesMakeOneRingEachAndEveryRingDestroysItself)
 }
 
 TEST_F(ButtonEffectsTest, RingWithoutAParentGrowsAroundItsOwnPicture) {
-    auto* ring = BaseController::InstantiatePrefab<EffectButton>(DATA_RESOURCES::PREFAB::CIRCLE_BUTTON_EFFECT);
+    auto* ring = BaseController::InstantiatePrefab<EffectButton>(
+        DATA_RESOURCES::PREFAB::CIRCLE_BUTTON_EFFECT);
     ASSERT_NE(ring, nullptr);
     RectTransform::Of(ring->gameObject())->SetSize({40.f, 40.f});
     ring->StartEff(nullptr);
@@ -180,11 +183,12 @@ TEST_F(ButtonEffectsTest, EveryMenuAndDialogButtonCarriesThePressFeedback) {
     menu->gameObject()->GetComponentsInChildren<Button>(buttons, true);
     ASSERT_FALSE(buttons.empty());
     content::RegisterDialogTemplates();
-    for (const char* path : {content::dialog_templates::kLevelClear, content::dialog_templates::kGameOver,
-                             content::dialog_templates::kSecondChance, content::dialog_templates::kShopCanon,
-                             content::dialog_templates::kSetting, content::dialog_templates::kRateUs,
-                             content::dialog_templates::kDailyMission, content::dialog_templates::kDailyReward,
-                             content::dialog_templates::kIdleEarn}) {
+    for (const char* path :
+         {content::dialog_templates::kLevelClear, content::dialog_templates::kGameOver,
+          content::dialog_templates::kSecondChance, content::dialog_templates::kShopCanon,
+          content::dialog_templates::kSetting, content::dialog_templates::kRateUs,
+          content::dialog_templates::kDailyMission, content::dialog_templates::kDailyReward,
+          content::dialog_templates::kIdleEarn}) {
         const engine::Prefab* prefab = engine::Resources::Load<engine::Prefab>(path);
         ASSERT_NE(prefab, nullptr) << path;
         engine::GameObject* dialog = prefab->Instantiate();
@@ -218,8 +222,8 @@ TEST_F(ButtonEffectsTest, SlideHintSweepsInFromTheLeftAndLoopsForEver) {
     menu->gameObject()->SetActive(true);
     auto* hint = menu->gameObject()->GetComponentInChildren<SlideToShoot>(true);
     ASSERT_NE(hint, nullptr);
-    const engine::Ref<Image>* pictures[] = {&hint->ImageHand, &hint->ImageSwoosh1, &hint->ImageSwoosh2,
-                                            &hint->ImageSwoosh3};
+    const engine::Ref<Image>* pictures[] = {&hint->ImageHand, &hint->ImageSwoosh1,
+                                            &hint->ImageSwoosh2, &hint->ImageSwoosh3};
     auto handX = [&] { return hint->ImageHand->transform().localPosition().x; };
     // The hint started on the fixture's first frame: the hand stands one sweep left of its rest.
     const float handRest = handX() + SlideToShoot::SWEEP;

@@ -50,7 +50,8 @@ class GameStateTest : public ScreensFixture {
         }
         RunFrames(1);
     }
-    static RectTransform* Band(const char* name, RectTransform* parent, engine::Vec2 edge, float height) {
+    static RectTransform* Band(const char* name, RectTransform* parent, engine::Vec2 edge,
+                               float height) {
         RectTransform* rt = RectTransform::Create(name, parent);
         rt->SetAnchors({0.f, edge.y}, {1.f, edge.y});
         rt->SetPivot({0.5f, edge.y});
@@ -204,7 +205,8 @@ TEST_F(GameStateTest, OpenBeforeTheFirstFrameStillStartsFromTheHiddenPlaces) {
     EXPECT_FLOAT_EQ(TopY(), kTopShown);
     state->Close();
     RunSeconds(0.4f);
-    EXPECT_FLOAT_EQ(TopY(), kTopShown + kTopHeight);  // the first frame did not hide it a second time
+    EXPECT_FLOAT_EQ(TopY(),
+                    kTopShown + kTopHeight);  // the first frame did not hide it a second time
 }
 
 TEST_F(GameStateTest, PlayControllerLookupIsCachedAndSearchedAgainOnceDestroyed) {
@@ -212,7 +214,8 @@ TEST_F(GameStateTest, PlayControllerLookupIsCachedAndSearchedAgainOnceDestroyed)
     engine::Destroy(play->gameObject());
     RunFrames(1);
     EXPECT_EQ(GameState::PlayController(), nullptr);
-    PlayController* next = engine::GameObject::Create("PlayController2")->AddComponent<PlayController>();
+    PlayController* next =
+        engine::GameObject::Create("PlayController2")->AddComponent<PlayController>();
     EXPECT_EQ(GameState::PlayController(), next);
 }
 

@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "PlayScreensFixture.h"
 #include "content/sounds/RefuseSound.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "content/ui/DialogLayouts.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSetting.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/ModeGame.h"
 
 using engine::Color;
@@ -27,7 +26,7 @@ class MenuUITest : public PlayScreensFixture {
     void SetUp() override {
         PlayScreensFixture::SetUp();
         for (const char* path : {DATA_RESOURCES::AUDIO::LEVEL_UP, DATA_RESOURCES::AUDIO::COIN_FLY,
-                                  content::sounds::kRefusePath})
+                                 content::sounds::kRefusePath})
             engine::Resources::Put<engine::AudioClip>(
                 path, std::make_shared<engine::AudioClip>(
                           std::string(path).substr(std::string(path).rfind('/') + 1), 1,
@@ -355,9 +354,33 @@ TEST_F(MenuUITest, MissionDotShowsWhileAMissionOrAChestCanBeCollected) {
         {"10 speed upgrades", 0, 10, 0, 0, {false, false, false, false}, false, false, true},
         {"50 runs", 0, 0, 50, 0, {false, false, false, false}, false, false, true},
         {"a boss", 0, 0, 0, 1, {false, false, false, false}, false, false, true},
-        {"two collected: the first chest", 500, 10, 0, 0, {true, true, false, false}, false, false, true},
-        {"two collected, chest taken", 500, 10, 0, 0, {true, true, false, false}, true, false, false},
-        {"all collected: the second chest", 900, 20, 70, 3, {true, true, true, true}, true, false, true},
+        {"two collected: the first chest",
+         500,
+         10,
+         0,
+         0,
+         {true, true, false, false},
+         false,
+         false,
+         true},
+        {"two collected, chest taken",
+         500,
+         10,
+         0,
+         0,
+         {true, true, false, false},
+         true,
+         false,
+         false},
+        {"all collected: the second chest",
+         900,
+         20,
+         70,
+         3,
+         {true, true, true, true},
+         true,
+         false,
+         true},
         {"everything collected", 900, 20, 70, 3, {true, true, true, true}, true, true, false},
         {"a short list counts as not collected", 500, 0, 0, 0, {true}, false, false, false},
     };

@@ -22,7 +22,9 @@ class PlayScreensFixture : public ScreensFixture {
         RunFrames(1);
     }
 
-    static std::string TextOf(const engine::Ref<engine::ui::Text>& text) { return text ? text->text() : "<none>"; }
+    static std::string TextOf(const engine::Ref<engine::ui::Text>& text) {
+        return text ? text->text() : "<none>";
+    }
     static bool PanelShown(const engine::Ref<engine::ui::Text>& text) {
         return text && text->gameObject()->parent()->activeSelf();
     }

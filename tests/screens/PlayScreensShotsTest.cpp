@@ -21,7 +21,8 @@ namespace {
 class PlayScreensShots : public PlayScreensFixture {
   protected:
     void SetUp() override {
-        if (!picture_shots::OpenFolder(dir_)) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the screen pictures";
+        if (!picture_shots::OpenFolder(dir_))
+            GTEST_SKIP() << "set KESTRONY_ART_DIR to write the screen pictures";
         PlayScreensFixture::SetUp();
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
@@ -46,9 +47,11 @@ class PlayScreensShots : public PlayScreensFixture {
     // off-screen path) reads outside the texture when one large triangle is upscaled from deep
     // inside the atlas.
     void SetBackground(int id) {
-        for (engine::Transform* tile : background_->transform().children()) engine::Destroy(tile->gameObject());
+        for (engine::Transform* tile : background_->transform().children())
+            engine::Destroy(tile->gameObject());
         RunFrames(1);
-        const engine::Sprite* bg = engine::Sprites::Get("Images/Gameplay/Background/bg_" + std::to_string(id));
+        const engine::Sprite* bg =
+            engine::Sprites::Get("Images/Gameplay/Background/bg_" + std::to_string(id));
         ASSERT_NE(bg, nullptr);
         constexpr int kTiles = 4;
         const int tw = bg->rect.width / kTiles, th = bg->rect.height / kTiles;
@@ -59,9 +62,11 @@ class PlayScreensShots : public PlayScreensFixture {
             for (int col = 0; col < kTiles; ++col) {
                 const engine::RectInt r{bg->rect.x + col * tw, bg->rect.y + row * th, tw, th};
                 engine::GameObject* tile = engine::GameObject::Create("Tile", background_);
-                tile->transform().SetLocalPosition({-bg->size().x / 2.f + static_cast<float>(col * tw) / bg->pixelsPerUnit,
-                                                    bg->size().y / 2.f - static_cast<float>((row + 1) * th) / bg->pixelsPerUnit});
-                tile->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprites::FromRegion(bg->texture, r, settings);
+                tile->transform().SetLocalPosition(
+                    {-bg->size().x / 2.f + static_cast<float>(col * tw) / bg->pixelsPerUnit,
+                     bg->size().y / 2.f - static_cast<float>((row + 1) * th) / bg->pixelsPerUnit});
+                tile->AddComponent<engine::SpriteRenderer>()->sprite =
+                    engine::Sprites::FromRegion(bg->texture, r, settings);
             }
         background_->transform().SetLocalScale(id == 0 ? 1.1f : 1.15f);
     }

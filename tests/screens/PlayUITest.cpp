@@ -95,7 +95,8 @@ TEST_F(PlayUITest, BossProgressTruncatesAndTheKillingHitShowsAtMostOneHundred) {
         const char* text;
         int score;
         float bar;
-    } cases[] = {{37.9f, "37%", 37, 37.9f}, {99.99f, "99%", 99, 99.99f}, {104.2f, "100%", 100, 100.f}};
+    } cases[] = {
+        {37.9f, "37%", 37, 37.9f}, {99.99f, "99%", 99, 99.99f}, {104.2f, "100%", 100, 100.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lost);
         hud->UpdateProgress2(c.lost);
@@ -158,7 +159,8 @@ TEST_F(PlayUITest, TheHudNeverTakesThePointer) {
     engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
     ASSERT_NE(events, nullptr);
     for (float y = 20.f; y < 1280.f; y += 40.f)
-        for (float x = 20.f; x < 720.f; x += 40.f) ASSERT_EQ(events->Raycast({x, y}), nullptr) << x << ", " << y;
+        for (float x = 20.f; x < 720.f; x += 40.f)
+            ASSERT_EQ(events->Raycast({x, y}), nullptr) << x << ", " << y;
 }
 
 }  // namespace

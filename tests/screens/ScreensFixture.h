@@ -49,7 +49,8 @@ class ScreensFixture : public PreferenceFixture {
 
     DataGame& data() { return Preference::Instance().DataGame; }
     int AppearPlays() {
-        auto& device = dynamic_cast<engine::NullAudioDevice&>(world.System<engine::AudioSystem>().device());
+        auto& device =
+            dynamic_cast<engine::NullAudioDevice&>(world.System<engine::AudioSystem>().device());
         return device.CountPlays("appear");
     }
     void RunSeconds(float seconds) { world.RunSeconds(seconds, kFrame); }

@@ -7,7 +7,7 @@
 
 // An in-memory store that counts writes, installed as the current store for one test.
 class CountingStore : public engine::KeyValueStore {
-public:
+  public:
     CountingStore() { engine::KeyValueStore::SetCurrent(this); }
     ~CountingStore() override { engine::KeyValueStore::SetCurrent(nullptr); }
     bool HasKey(std::string_view key) const override { return inner.HasKey(key); }

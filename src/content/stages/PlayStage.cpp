@@ -1,10 +1,10 @@
 #include "content/stages/PlayStage.h"
 
+#include "content/templates/EffectTemplates.h"
 #include "content/templates/PhysicsLayers.h"
 #include "content/templates/Templates.h"
 #include "content/templates/Tuning.h"
 #include "content/ui/PlayScreens.h"
-#include "content/templates/EffectTemplates.h"
 #include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"

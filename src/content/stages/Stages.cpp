@@ -32,7 +32,11 @@ void BuildLoadStage(World& world) {
     world.CreateObject("GooglePlayServiceManager")->AddComponent<GooglePlayServiceManager>();
     root->AddComponent<GameController>();
     auto* loader = world.CreateObject("Loader")->AddComponent<LoadController>();
-    root->transform().Find("ScreenManager")->gameObject()->GetComponent<ScreenManager>()->LoadController = loader;
+    root->transform()
+        .Find("ScreenManager")
+        ->gameObject()
+        ->GetComponent<ScreenManager>()
+        ->LoadController = loader;
 }
 
 void BuildMainStage(World& world) { world.CreateObject("Main")->AddComponent<MainController>(); }

@@ -22,12 +22,14 @@ void BuildRing(engine::GameObject& root, const char* sprite, engine::ui::Image::
 }  // namespace
 
 void RegisterButtonEffectTemplates() {
-    RegisterTemplate(DATA_RESOURCES::PREFAB::CIRCLE_BUTTON_EFFECT, "CircleButtonEff", [](engine::GameObject& go) {
-        BuildRing(go, "Images/Effect/ring", engine::ui::Image::Type::Simple);
-    });
-    RegisterTemplate(DATA_RESOURCES::PREFAB::REC_BUTTON_EFFECT, "RecButtonEff", [](engine::GameObject& go) {
-        BuildRing(go, "Images/UI/rect_outline", engine::ui::Image::Type::Sliced);
-    });
+    RegisterTemplate(DATA_RESOURCES::PREFAB::CIRCLE_BUTTON_EFFECT, "CircleButtonEff",
+                     [](engine::GameObject& go) {
+                         BuildRing(go, "Images/Effect/ring", engine::ui::Image::Type::Simple);
+                     });
+    RegisterTemplate(DATA_RESOURCES::PREFAB::REC_BUTTON_EFFECT, "RecButtonEff",
+                     [](engine::GameObject& go) {
+                         BuildRing(go, "Images/UI/rect_outline", engine::ui::Image::Type::Sliced);
+                     });
 }
 
 }  // namespace content::templates

@@ -22,7 +22,8 @@ inline std::string BossPath(int kind) { return "Prefabs/Boss/Boss_" + std::to_st
 // The boss bomb, and the explosion template it hands to the effect dispatcher (used when one is
 // registered under that path).
 inline constexpr const char* kBombBoss = "Prefabs/Boss/BombBoss";
-inline constexpr const char* kBombExplosion = "Prefabs/Effect/BombEffect";  // registered with the effects
+inline constexpr const char* kBombExplosion =
+    "Prefabs/Effect/BombEffect";  // registered with the effects
 inline std::string BulletSpritePath(int i) {
     return "Images/Gameplay/Bullet/bullet_" + std::to_string(i);
 }

@@ -57,7 +57,8 @@ void BuildToast(GameObject& go) {
     f.group->SetAnchoredPosition({0.f, 0.f});
     // The blue card at a smaller border, so its rounded corners fit the short height. The card
     // takes the presses made on it; the rest of the screen stays in play.
-    AddImage(Fill("Pill", f.group), art::kCard, kSliced, Palette::White, true)->SetPixelsPerUnitMultiplier(1.4f);
+    AddImage(Fill("Pill", f.group), art::kCard, kSliced, Palette::White, true)
+        ->SetPixelsPerUnitMultiplier(1.4f);
     toast->Text = Label("Text", f.group, "", 36.f, TextAnchor::MiddleCenter, Palette::White, 28.f);
 }
 
@@ -79,25 +80,30 @@ void BuildLevelClear(GameObject& go) {
     struct StarPlace {
         float x, y, size, tilt;
     };
-    for (const StarPlace& s : {StarPlace{-150.f, 84.f, 118.f, 18.f}, StarPlace{150.f, 84.f, 118.f, -18.f},
-                               StarPlace{0.f, 124.f, 156.f, 0.f}}) {
-        RectTransform* star = Node("Star", g, Anchor::Top, Anchor::Center, {s.x, s.y}, {s.size, s.size});
+    for (const StarPlace& s :
+         {StarPlace{-150.f, 84.f, 118.f, 18.f}, StarPlace{150.f, 84.f, 118.f, -18.f},
+          StarPlace{0.f, 124.f, 156.f, 0.f}}) {
+        RectTransform* star =
+            Node("Star", g, Anchor::Top, Anchor::Center, {s.x, s.y}, {s.size, s.size});
         AddImage(star, art::kStar)->SetPreserveAspect(true);
         star->transform().SetLocalRotation(s.tilt);
     }
     Panel(g, "orange", "LEVEL CLEAR!");
 
     Caption("Caption", g, -126.f, "LEVEL");
-    RectTransform* badge = Node("Badge", g, Anchor::Top, Anchor::Center, {0.f, -268.f}, {212.f, 212.f});
+    RectTransform* badge =
+        Node("Badge", g, Anchor::Top, Anchor::Center, {0.f, -268.f}, {212.f, 212.f});
     AddImage(badge, "Images/UI/button_round_blue");
     // The number's rest place is the badge's centre (local x 0): the flip slides it from there.
-    dialog->TextLevel = AddText(Node("TextLevel", badge, Anchor::Center, {0.f, 6.f}, {200.f, 150.f}), "1", 112.f);
+    dialog->TextLevel =
+        AddText(Node("TextLevel", badge, Anchor::Center, {0.f, 6.f}, {200.f, 150.f}), "1", 112.f);
 
     Caption("CaptionBonus", g, -420.f, "BONUS");
     RectTransform* bonus = Cell("Bonus", g, -492.f, {300.f, 96.f});
     dialog->TextCoinBonus = CoinAmount(bonus, 54.f, Palette::Ink);
 
-    dialog->ButtonContinue = TextButton("ButtonContinue", g, 96.f, {400.f, 116.f}, "green", "CONTINUE");
+    dialog->ButtonContinue =
+        TextButton("ButtonContinue", g, 96.f, {400.f, 116.f}, "green", "CONTINUE");
 }
 
 void BuildGameOver(GameObject& go) {
@@ -107,20 +113,24 @@ void BuildGameOver(GameObject& go) {
     Panel(g, "blue", "GAME OVER");
 
     Caption("CaptionScore", g, -124.f, "SCORE");
-    dialog->TextScore = AddText(Node("TextScore", g, Anchor::Top, Anchor::Center, {0.f, -208.f}, {520.f, 120.f}),
-                                "0%", 104.f, TextAnchor::MiddleCenter, Palette::Ink);
+    dialog->TextScore =
+        AddText(Node("TextScore", g, Anchor::Top, Anchor::Center, {0.f, -208.f}, {520.f, 120.f}),
+                "0%", 104.f, TextAnchor::MiddleCenter, Palette::Ink);
 
     RectTransform* best = Cell("Best", g, -318.f, {380.f, 80.f});
     Label("Caption", best, "BEST", 32.f, TextAnchor::MiddleLeft, Palette::SoftInk, 30.f);
-    dialog->TextHightScore = Label("TextHightScore", best, "0%", 42.f, TextAnchor::MiddleRight, Palette::Ink, 30.f);
+    dialog->TextHightScore =
+        Label("TextHightScore", best, "0%", 42.f, TextAnchor::MiddleRight, Palette::Ink, 30.f);
 
     Caption("CaptionCoins", g, -398.f, "COINS");
     RectTransform* coins = Cell("Coins", g, -466.f, {380.f, 96.f});
     dialog->TextCoin = CoinAmount(coins, 52.f, Palette::Ink);
 
-    dialog->ButtonX2Coin = TextButton("ButtonX2Coin", g, 218.f, {440.f, 120.f}, "orange", "x2 COINS", "video");
+    dialog->ButtonX2Coin =
+        TextButton("ButtonX2Coin", g, 218.f, {440.f, 120.f}, "orange", "x2 COINS", "video");
     AdButton::Attach(dialog->ButtonX2Coin.Get());
-    dialog->ButtonContinue = TextButton("ButtonContinue", g, 84.f, {340.f, 100.f}, "green", "CONTINUE", nullptr, 40.f);
+    dialog->ButtonContinue =
+        TextButton("ButtonContinue", g, 84.f, {340.f, 100.f}, "green", "CONTINUE", nullptr, 40.f);
 }
 
 void BuildSecondChance(GameObject& go) {
@@ -130,12 +140,15 @@ void BuildSecondChance(GameObject& go) {
     Panel(g, "orange", "SECOND CHANCE");
 
     Caption("Caption", g, -126.f, "Keep playing from here?");
-    RectTransform* clock = Node("Countdown", g, Anchor::Top, Anchor::Center, {0.f, -300.f}, {220.f, 220.f});
+    RectTransform* clock =
+        Node("Countdown", g, Anchor::Top, Anchor::Center, {0.f, -300.f}, {220.f, 220.f});
     AddImage(clock, "Images/UI/button_round_orange");
-    dialog->TextTime = AddText(Node("TextTime", clock, Anchor::Center, {0.f, 6.f}, {200.f, 160.f}), "4", 124.f);
+    dialog->TextTime =
+        AddText(Node("TextTime", clock, Anchor::Center, {0.f, 6.f}, {200.f, 160.f}), "4", 124.f);
 
     Caption("Hint", g, -462.f, "Watch a video to continue", 30.f);
-    dialog->ButtonSecondChance = TextButton("ButtonSecondChance", g, 100.f, {440.f, 120.f}, "green", "CONTINUE", "video");
+    dialog->ButtonSecondChance =
+        TextButton("ButtonSecondChance", g, 100.f, {440.f, 120.f}, "green", "CONTINUE", "video");
     AdButton::Attach(dialog->ButtonSecondChance.Get());
 }
 

@@ -152,16 +152,16 @@ PlayUI* BuildHud(RectTransform* canvas) {
     const Vec2 badge{layout::kBadgeSize, layout::kBadgeSize};
     AddImage(Node("BadgeCurrent", level, Anchor::Left, {0.f, 0.f}, badge),
              "Images/UI/button_round_green");
-    hud->TextCurrentLevel = AddText(
-        Node("TextCurrentLevel", level, Anchor::Left, {6.f, 3.f}, badge - Vec2{12.f, 12.f}),
-        "Lv 1", 24.f);
+    hud->TextCurrentLevel =
+        AddText(Node("TextCurrentLevel", level, Anchor::Left, {6.f, 3.f}, badge - Vec2{12.f, 12.f}),
+                "Lv 1", 24.f);
     // "Lv 999" and longer shrink to the badge.
     hud->TextCurrentLevel->SetBestFit(true, 12.f, 24.f);
     AddImage(Node("BadgeNext", level, Anchor::Right, {0.f, 0.f}, badge),
              "Images/UI/button_round_orange");
-    hud->TextNextLevel = AddText(
-        Node("TextNextLevel", level, Anchor::Right, {-6.f, 3.f}, badge - Vec2{12.f, 12.f}), "2",
-        32.f);
+    hud->TextNextLevel =
+        AddText(Node("TextNextLevel", level, Anchor::Right, {-6.f, 3.f}, badge - Vec2{12.f, 12.f}),
+                "2", 32.f);
     hud->TextNextLevel->SetBestFit(true, 12.f, 32.f);
 
     // The bar between the badges, 0 to 100; it only shows progress, it takes no input.
@@ -262,8 +262,8 @@ RectTransform* ModeCard(const char* name, RectTransform* window, const char* pan
     RectTransform* card = Fill(name, window);
     AddImage(card, panel, kSliced);
     Icon("Icon", card, icon, 64.f, {-138.f, 4.f});
-    Text* title = AddText(Node("Caption", card, Anchor::Center, {30.f, 30.f}, {280.f, 36.f}),
-                          caption, 28.f);
+    Text* title =
+        AddText(Node("Caption", card, Anchor::Center, {30.f, 30.f}, {280.f, 36.f}), caption, 28.f);
     title->SetColor(Color{1.f, 1.f, 1.f, 0.9f});
     Text* big =
         AddText(Node("Value", card, Anchor::Center, {30.f, -14.f}, {280.f, 64.f}), value, 54.f);
@@ -283,9 +283,8 @@ ModeGame* BuildModeGame(RectTransform* parent) {
     mode->RectMask = window;
     const float outside = layout::kModeCardSize.x;
     Text* level = nullptr;
-    mode->GoChalenger =
-        ModeCard("GoChalenger", window, art::kPanelBlue, "Images/UI/icon_level", "NORMAL MODE",
-                 "Lv 1", &level);
+    mode->GoChalenger = ModeCard("GoChalenger", window, art::kPanelBlue, "Images/UI/icon_level",
+                                 "NORMAL MODE", "Lv 1", &level);
     mode->TextLevel = level;
     Text* best = nullptr;
     RectTransform* survival = ModeCard("GoSurvival", window, "Images/UI/button_red",

@@ -15,7 +15,8 @@ RectTransform* Node(const char* name, RectTransform* parent, Vec2 anchor, Vec2 p
     return Node(name, parent, anchor, anchor, pos, size);
 }
 
-RectTransform* Node(const char* name, RectTransform* parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
+RectTransform* Node(const char* name, RectTransform* parent, Vec2 anchor, Vec2 pivot, Vec2 pos,
+                    Vec2 size) {
     RectTransform* rt = RectTransform::Create(name, parent);
     rt->SetAnchors(anchor, anchor);
     rt->SetPivot(pivot);
@@ -50,7 +51,8 @@ RectTransform* BottomBand(const char* name, RectTransform* parent, float height)
     return rt;
 }
 
-Image* AddImage(RectTransform* rect, std::string_view sprite, Image::Type type, Color color, bool raycast) {
+Image* AddImage(RectTransform* rect, std::string_view sprite, Image::Type type, Color color,
+                bool raycast) {
     Image* image = rect->gameObject()->AddComponent<Image>();
     if (!sprite.empty()) image->SetSprite(sprite);
     image->SetType(type);
@@ -59,7 +61,8 @@ Image* AddImage(RectTransform* rect, std::string_view sprite, Image::Type type, 
     return image;
 }
 
-Text* AddText(RectTransform* rect, std::string_view text, float fontSize, engine::TextAnchor alignment, Color color) {
+Text* AddText(RectTransform* rect, std::string_view text, float fontSize,
+              engine::TextAnchor alignment, Color color) {
     Text* label = rect->gameObject()->AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(fontSize);
@@ -85,7 +88,8 @@ Button* AddButton(RectTransform* rect, std::string_view sprite, Image::Type type
     return button;
 }
 
-Image* Icon(const char* name, RectTransform* parent, std::string_view sprite, float size, Vec2 offset) {
+Image* Icon(const char* name, RectTransform* parent, std::string_view sprite, float size,
+            Vec2 offset) {
     RectTransform* rt = Node(name, parent, Anchor::Center, offset, {size, size});
     Image* image = AddImage(rt, sprite);
     image->SetPreserveAspect(true);

@@ -50,7 +50,7 @@ constexpr uint8_t PhasesOf() {
 
 // A component with the per-frame lifecycle. Hooks are called by the world on the main thread.
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }
@@ -78,7 +78,7 @@ public:
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     // The passes this behaviour takes part in, and its slots in the world's lists (update,

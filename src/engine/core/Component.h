@@ -8,13 +8,13 @@ class Transform;
 
 // Something attached to a scene object. Plain components have no lifecycle; behaviours do.
 class Component : public Object {
-public:
+  public:
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;
     template <class T>
     T* GetComponent() const;
 
-protected:
+  protected:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
 };

@@ -27,8 +27,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         world_->RegisterBehaviour(b);
-        if (world_->building()) world_->DeferActivation(b);
-        else if (activeInHierarchy_) world_->ActivateBehaviour(b);
+        if (world_->building())
+            world_->DeferActivation(b);
+        else if (activeInHierarchy_)
+            world_->ActivateBehaviour(b);
     }
 }
 
@@ -69,12 +71,15 @@ void GameObject::RefreshActiveInHierarchy() {
         auto* b = dynamic_cast<Behaviour*>(components_[i].get());
         if (!b) continue;
         if (now) {
-            if (world_->building()) world_->DeferActivation(b);
-            else world_->ActivateBehaviour(b);
+            if (world_->building())
+                world_->DeferActivation(b);
+            else
+                world_->ActivateBehaviour(b);
         } else {
             world_->DeactivateBehaviour(b);
         }
-        if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call finished the work
+        if (activeInHierarchy_ != now)
+            return;  // a hook flipped us again; that call finished the work
     }
     const auto& kids = transform_.children();
     for (size_t i = 0; i < kids.size(); ++i) kids[i]->gameObject()->RefreshActiveInHierarchy();

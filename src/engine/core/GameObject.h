@@ -15,7 +15,7 @@ class World;
 // A node of the scene: name, tag, layer, active flag, transform and components.
 // Owned by the world; destroyed at the end of the frame in which Destroy() was asked.
 class GameObject : public Object {
-public:
+  public:
     // Makes a new object in the current world, optionally under `parent` (local coordinates kept).
     static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
     ~GameObject() override;
@@ -81,7 +81,7 @@ public:
     // Removes and destroys a component at once (OnDisable/OnDestroy run first for behaviours).
     void RemoveComponent(Component* c);
 
-private:
+  private:
     friend class World;
     friend class Transform;
     GameObject(World* world, std::string name);

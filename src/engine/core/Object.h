@@ -7,7 +7,7 @@ namespace engine {
 // Base of everything a checked handle can point at (scene objects and components).
 // A handle reads as absent once its object has been destroyed, so it never dangles.
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -23,14 +23,14 @@ public:
         if (t && --t->refs == 0) delete t;
     }
 
-private:
+  private:
     Tracker* tracker_ = nullptr;
 };
 
 // A checked handle: `if (!ref)` is true once the object is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : tracker_(object ? static_cast<Object*>(object)->AcquireTracker() : nullptr) {}
@@ -69,7 +69,7 @@ public:
         tracker_ = nullptr;
     }
 
-private:
+  private:
     Object::Tracker* tracker_ = nullptr;
 };
 

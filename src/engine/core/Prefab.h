@@ -11,7 +11,7 @@ class GameObject;
 // A named template: a factory that builds a fresh object tree each time it is instantiated.
 // The template object itself identifies it (the object pool keys on it).
 class Prefab : public Object {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
     Prefab(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
 
@@ -20,7 +20,7 @@ public:
     // Awake/OnEnable of its behaviours run after the builder has set their fields.
     GameObject* Instantiate(GameObject* parent = nullptr) const;
 
-private:
+  private:
     std::string name_;
     Builder build_;
 };

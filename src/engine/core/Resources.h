@@ -12,7 +12,7 @@ namespace engine {
 // Content loaded by path ("Prefabs/Components/Ball", "Audios/Effect/bomb", ...). Content code
 // registers a loader per path and type; the first Load runs it and keeps the result.
 class Resources {
-public:
+  public:
     template <class T>
     using Loader = std::function<std::shared_ptr<T>()>;
 
@@ -47,7 +47,7 @@ public:
             if (e.loader) e.value.reset();
     }
 
-private:
+  private:
     struct Key {
         std::string path;
         std::type_index type;

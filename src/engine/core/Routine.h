@@ -32,8 +32,8 @@ using RoutineId = uint32_t;
 struct RoutineWait {
     enum class Kind : uint8_t { None, Seconds, RealSeconds, Frame, EndOfFrame, Until };
     Kind kind = Kind::None;
-    double until = 0.0;     // game or real time to resume at
-    uint64_t frame = 0;     // frame number to resume in
+    double until = 0.0;  // game or real time to resume at
+    uint64_t frame = 0;  // frame number to resume in
     std::function<bool()> predicate;
     coro::coroutine_handle<> resume;  // innermost suspended frame
 };
@@ -41,7 +41,7 @@ struct RoutineWait {
 // The return type of a routine: `Routine Blink() { co_await Wait(0.5f); ... }`.
 // Owns the coroutine frame until handed to Behaviour::StartCoroutine or awaited by another routine.
 class Routine {
-public:
+  public:
     struct promise_type {
         coro::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         std::exception_ptr error;
@@ -106,7 +106,7 @@ public:
         if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -129,11 +129,20 @@ struct WaitAwaiter {
         w->kind = kind;
         w->resume = h;
         switch (kind) {
-            case RoutineWait::Kind::Seconds: w->until = routine_detail::GameTime() + seconds; break;
-            case RoutineWait::Kind::RealSeconds: w->until = routine_detail::RealTime() + seconds; break;
-            case RoutineWait::Kind::Frame: w->frame = routine_detail::FrameCount() + 1; break;
-            case RoutineWait::Kind::Until: w->predicate = std::move(predicate); break;
-            default: break;
+            case RoutineWait::Kind::Seconds:
+                w->until = routine_detail::GameTime() + seconds;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                w->until = routine_detail::RealTime() + seconds;
+                break;
+            case RoutineWait::Kind::Frame:
+                w->frame = routine_detail::FrameCount() + 1;
+                break;
+            case RoutineWait::Kind::Until:
+                w->predicate = std::move(predicate);
+                break;
+            default:
+                break;
         }
     }
     void await_resume() const noexcept {}
@@ -142,7 +151,9 @@ struct WaitAwaiter {
 // Resumes once the given number of (scaled) seconds has passed, checked after each frame update.
 inline WaitAwaiter Wait(float seconds) { return {RoutineWait::Kind::Seconds, seconds, {}}; }
 // The same in real time, unaffected by the time scale.
-inline WaitAwaiter WaitRealtime(float seconds) { return {RoutineWait::Kind::RealSeconds, seconds, {}}; }
+inline WaitAwaiter WaitRealtime(float seconds) {
+    return {RoutineWait::Kind::RealSeconds, seconds, {}};
+}
 // Resumes in the next frame, after its update.
 inline WaitAwaiter NextFrame() { return {RoutineWait::Kind::Frame, 0.0, {}}; }
 // Resumes at the end of this frame, after drawing.

@@ -96,8 +96,10 @@ void RoutineScheduler::Stop(RoutineId id) {
     if (id == 0) return;
     for (Entry& e : entries_)
         if (e.alive && e.id == id) {
-            if (e.resuming) e.stopRequested = true;
-            else Free(e);
+            if (e.resuming)
+                e.stopRequested = true;
+            else
+                Free(e);
             return;
         }
 }
@@ -106,8 +108,10 @@ void RoutineScheduler::StopAll(const Behaviour* owner) {
     if (running_ == 0) return;
     for (Entry& e : entries_)
         if (e.alive && e.owner == owner) {
-            if (e.resuming) e.stopRequested = true;
-            else Free(e);
+            if (e.resuming)
+                e.stopRequested = true;
+            else
+                Free(e);
         }
 }
 
@@ -115,11 +119,16 @@ bool RoutineScheduler::Ready(const Entry& e, Phase phase) const {
     using K = RoutineWait::Kind;
     if (phase == Phase::EndOfFrame) return e.wait.kind == K::EndOfFrame;
     switch (e.wait.kind) {
-        case K::Seconds: return Time::time + kTimeEpsilon >= e.wait.until;
-        case K::RealSeconds: return Time::unscaledTime + kTimeEpsilon >= e.wait.until;
-        case K::Frame: return Time::frameCount >= e.wait.frame;
-        case K::Until: return !e.wait.predicate || e.wait.predicate();
-        default: return false;
+        case K::Seconds:
+            return Time::time + kTimeEpsilon >= e.wait.until;
+        case K::RealSeconds:
+            return Time::unscaledTime + kTimeEpsilon >= e.wait.until;
+        case K::Frame:
+            return Time::frameCount >= e.wait.frame;
+        case K::Until:
+            return !e.wait.predicate || e.wait.predicate();
+        default:
+            return false;
     }
 }
 

@@ -10,7 +10,7 @@ class Behaviour;
 
 // Resumes the routines of every behaviour after the frame update and at the end of the frame.
 class RoutineScheduler {
-public:
+  public:
     enum class Phase { Update, EndOfFrame };
 
     ~RoutineScheduler();
@@ -20,7 +20,7 @@ public:
     void Tick(Phase phase);
     int RunningCount() const { return running_; }
 
-private:
+  private:
     struct Entry {
         RoutineId id = 0;
         size_t slot = 0;

@@ -10,7 +10,7 @@ class GameObject;
 // Position, rotation (degrees, counter-clockwise) and scale of a scene object relative to its
 // parent, plus the world-space view composed through the parent chain.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
 
     GameObject* gameObject() const { return gameObject_; }
@@ -51,7 +51,7 @@ public:
     Vec2 right() const { return Vec2{1.f, 0.f}.Rotated(rotation()); }
     void Translate(Vec2 worldDelta) { SetPosition(position() + worldDelta); }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();

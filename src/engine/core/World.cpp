@@ -367,7 +367,8 @@ void World::DestroyNow(GameObject* go) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
         g->transform().children_.clear();
         g->transform().parent_ = nullptr;
-        if (idx >= 0 && static_cast<size_t>(idx) < objects_.size() && objects_[static_cast<size_t>(idx)].get() == g) {
+        if (idx >= 0 && static_cast<size_t>(idx) < objects_.size() &&
+            objects_[static_cast<size_t>(idx)].get() == g) {
             objects_[static_cast<size_t>(idx)].reset();
             --liveObjects_;
             needsCompact_ = true;

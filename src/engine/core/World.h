@@ -18,7 +18,7 @@ namespace engine {
 // Owns every scene object and runs the frame: stage loads, fixed steps, first-frame calls,
 // updates, routines, systems, end-of-frame work and deferred destruction.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -48,7 +48,8 @@ public:
         }
     }
     // The non-template walk behind the FindObjectOfType shorthand.
-    Component* FindFirstComponent(Component* (*match)(const GameObject&), bool includeInactive) const;
+    Component* FindFirstComponent(Component* (*match)(const GameObject&),
+                                  bool includeInactive) const;
     GameObject* FindWithTag(const char* tag) const;
     int ObjectCount() const { return liveObjects_; }
 
@@ -63,13 +64,13 @@ public:
     // Defers Awake/OnEnable of components added while building, so that builders can set
     // their fields first (as templates and stage layouts do).
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
         ~BuildScope() { world_.EndBuild(); }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -91,8 +92,10 @@ public:
         for (auto& [type, sys] : systems_)
             if (type == key) return static_cast<S&>(*sys);
         S* created;
-        if constexpr (std::is_constructible_v<S, World&>) created = new S(*this);
-        else created = new S();
+        if constexpr (std::is_constructible_v<S, World&>)
+            created = new S(*this);
+        else
+            created = new S();
         AddSystem(key, std::unique_ptr<EngineSystem>(created));
         return *created;
     }
@@ -104,7 +107,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys);

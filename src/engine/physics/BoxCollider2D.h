@@ -7,18 +7,18 @@ namespace engine {
 
 // An upright box of `size` (before the object's scale) centred on the offset.
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     BoxCollider2D();
     Vec2 size() const { return size_; }
     void SetSize(Vec2 size);
     Bounds2D bounds() const override;
 
-protected:
+  protected:
     void PlaceShape(const ShapePlacement& placement) override;
     b2Shape& shape() override { return shape_; }
     void CopyShapeInto(b2Shape& target) const override;
 
-private:
+  private:
     Vec2 size_{1.f, 1.f};
     b2PolygonShape shape_;
 };

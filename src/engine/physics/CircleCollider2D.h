@@ -7,17 +7,17 @@ namespace engine {
 
 // A circle; the larger of the object's two scale factors applies to the radius.
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
     Bounds2D bounds() const override;
 
-protected:
+  protected:
     void PlaceShape(const ShapePlacement& placement) override;
     b2Shape& shape() override { return shape_; }
     void CopyShapeInto(b2Shape& target) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     b2CircleShape shape_;
 };

@@ -20,7 +20,7 @@ class FastTriggerPath;
 // collider (or deactivating its object) removes its shape from the world. The object's
 // scale applies to the shape.
 class Collider2D : public Behaviour {
-public:
+  public:
     ~Collider2D() override;
 
     bool isTrigger() const { return trigger_; }
@@ -51,7 +51,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     // The subclass writes its shape, placed in the body frame.
     virtual void PlaceShape(const ShapePlacement& placement) = 0;
     virtual b2Shape& shape() = 0;
@@ -63,7 +63,7 @@ protected:
 
     static constexpr float kMinExtent = 1e-4f;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class FastTriggerPath;
 
@@ -84,7 +84,7 @@ private:
     int layer_ = 0;          // object's layer as the world last saw it
     float bounceThreshold_ = 1.f;
     ShapePlacement placement_;
-    Pose2D observed_;        // static colliders: object pose as last seen
+    Pose2D observed_;                        // static colliders: object pose as last seen
     const Transform* parentSeen_ = nullptr;  // to notice a move to another parent
     std::vector<FastContact> fastContacts_;
     Ref<Collider2D> self_;

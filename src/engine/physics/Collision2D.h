@@ -15,8 +15,8 @@ struct ContactPoint2D {
 struct Collision2D {
     Collider2D* collider = nullptr;
     Collider2D* otherCollider = nullptr;
-    GameObject* gameObject = nullptr;     // the other collider's object
-    Rigidbody2D* rigidbody = nullptr;     // the other collider's body, if any
+    GameObject* gameObject = nullptr;  // the other collider's object
+    Rigidbody2D* rigidbody = nullptr;  // the other collider's body, if any
     Rigidbody2D* otherRigidbody = nullptr;
     // The other body's velocity minus the receiver's, at the first contact point, when the
     // contact began (before the step resolved it).

@@ -39,8 +39,10 @@ bool ContactEvents::EndTriggerPair(Collider2D* a, Collider2D* b) {
 
 void ContactEvents::PushPairStays() {
     for (Pair& p : pairs_) {
-        if (p.fresh) p.fresh = false;
-        else PushTrigger(ContactEventKind::TriggerStay, p.a, p.b);
+        if (p.fresh)
+            p.fresh = false;
+        else
+            PushTrigger(ContactEventKind::TriggerStay, p.a, p.b);
     }
 }
 
@@ -90,10 +92,17 @@ void ContactEvents::SendTrigger(const Event& e, bool toA) {
         Collider2D* other = otherRef.Get();
         if (!other || !selfRef) return;
         switch (e.kind) {
-            case ContactEventKind::TriggerEnter: b->OnTriggerEnter2D(other); break;
-            case ContactEventKind::TriggerStay: b->OnTriggerStay2D(other); break;
-            case ContactEventKind::TriggerExit: b->OnTriggerExit2D(other); break;
-            case ContactEventKind::CollisionEnter: break;
+            case ContactEventKind::TriggerEnter:
+                b->OnTriggerEnter2D(other);
+                break;
+            case ContactEventKind::TriggerStay:
+                b->OnTriggerStay2D(other);
+                break;
+            case ContactEventKind::TriggerExit:
+                b->OnTriggerExit2D(other);
+                break;
+            case ContactEventKind::CollisionEnter:
+                break;
         }
     };
     ForEachBehaviour(go, send);

@@ -15,7 +15,7 @@ enum class ContactEventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, 
 // between steps), told to the behaviours of both objects after the step, in the order they
 // were gathered. A collider destroyed before its turn silences the events it is part of.
 class ContactEvents {
-public:
+  public:
     struct Geometry {
         int pointCount = 0;
         Vec2 points[2];
@@ -41,7 +41,7 @@ public:
     size_t pending() const { return queue_.size(); }
     size_t triggerPairCount() const { return pairs_.size(); }
 
-private:
+  private:
     struct Event {
         ContactEventKind kind;
         Ref<Collider2D> a;

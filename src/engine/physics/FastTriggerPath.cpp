@@ -50,8 +50,7 @@ void FastTriggerPath::Remove(Rigidbody2D* rb) {
     rb->slot_ = -1;
 }
 
-void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies,
-                             ContactEvents& events) {
+void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, ContactEvents& events) {
     candidates_.clear();
     for (Rigidbody2D* rb : box2dBodies) {
         if (!rb->active_ || rb->type_ != RigidbodyType2D::Dynamic) continue;
@@ -115,7 +114,8 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies,
             for (auto& fc : contacts) fc.seen = false;
             for (const Candidate* k = begin; k != last; ++k) {
                 if (k->aabb.lowerBound.x > box.upperBound.x) break;
-                if (box.lowerBound.x > k->aabb.upperBound.x || k->aabb.lowerBound.y > box.upperBound.y ||
+                if (box.lowerBound.x > k->aabb.upperBound.x ||
+                    k->aabb.lowerBound.y > box.upperBound.y ||
                     box.lowerBound.y > k->aabb.upperBound.y)
                     continue;
                 if (!TestShapes(*k->shape, *k->xf, shape, xf)) continue;
@@ -184,8 +184,10 @@ void FastTriggerPath::PushStays(ContactEvents& events) {
         if (!rb->active_) continue;
         for (Collider2D* c : rb->colliders_) {
             for (auto& fc : c->fastContacts_) {
-                if (fc.fresh) fc.fresh = false;
-                else events.PushTrigger(ContactEventKind::TriggerStay, c, fc.other);
+                if (fc.fresh)
+                    fc.fresh = false;
+                else
+                    events.PushTrigger(ContactEventKind::TriggerStay, c, fc.other);
             }
         }
     }

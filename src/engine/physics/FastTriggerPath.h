@@ -20,7 +20,7 @@ class ContactEvents;
 // contact update would see (those at the start of the step), so the enter, stay
 // and exit events are the ones Box2D would have reported for the same sensors.
 class FastTriggerPath {
-public:
+  public:
     FastTriggerPath();
 
     void Add(Rigidbody2D* rb);
@@ -46,7 +46,7 @@ public:
 
     size_t contactCount() const;
 
-private:
+  private:
     struct Candidate {
         b2AABB aabb;
         const b2Shape* shape;

@@ -6,7 +6,7 @@ namespace engine {
 // The 32 physics layers of scene objects (GameObject::layer) and their names. Names are
 // process-wide, like project settings: content code names its layers once at start-up.
 class LayerMask {
-public:
+  public:
     static constexpr int kLayerCount = 32;
 
     // -1 when no layer has that name.

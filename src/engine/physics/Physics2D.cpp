@@ -56,8 +56,7 @@ void Physics2D::ResetLayerCollisions() { Matrix().Reset(); }
 uint32_t Physics2D::layerMatrixVersion() { return Matrix().version; }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
-    return World::Current().System<PhysicsWorld>().Raycast(origin, direction, distance,
-                                                           layerMask);
+    return World::Current().System<PhysicsWorld>().Raycast(origin, direction, distance, layerMask);
 }
 
 Vec2 Physics2D::gravity() { return World::Current().System<PhysicsWorld>().gravity(); }

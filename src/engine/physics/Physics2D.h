@@ -9,7 +9,7 @@ namespace engine {
 // Process-wide physics settings (the layer collision matrix) and shorthands on the current
 // world's PhysicsWorld.
 class Physics2D {
-public:
+  public:
     static constexpr int kAllLayers = -1;
     static constexpr int kIgnoreRaycastLayer = 2;
     static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);

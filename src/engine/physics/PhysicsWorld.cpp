@@ -27,9 +27,12 @@ Collider2D* ColliderOf(const b2Fixture* f) {
 
 b2BodyType Box2DType(RigidbodyType2D type) {
     switch (type) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -39,7 +42,7 @@ bool InMask(int layer, int mask) {
 }
 
 class WakeQuery : public b2QueryCallback {
-public:
+  public:
     bool ReportFixture(b2Fixture* fixture) override {
         b2Body* body = fixture->GetBody();
         if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
@@ -48,7 +51,7 @@ public:
 };
 
 class ClosestRay : public b2RayCastCallback {
-public:
+  public:
     explicit ClosestRay(int mask) : mask_(mask) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
@@ -65,7 +68,7 @@ public:
     b2Vec2 normal{0.f, 0.f};
     float fraction = 1.f;
 
-private:
+  private:
     int mask_;
 };
 
@@ -82,17 +85,17 @@ void PhysicsWorld::RemoveFromSlots(std::vector<T*>& list, T* item) {
 }
 
 class PhysicsWorld::Listener : public b2ContactListener {
-public:
+  public:
     explicit Listener(PhysicsWorld& owner) : owner_(owner) {}
     void BeginContact(b2Contact* contact) override { owner_.BeginContact(contact); }
     void EndContact(b2Contact* contact) override { owner_.EndContact(contact); }
 
-private:
+  private:
     PhysicsWorld& owner_;
 };
 
 class PhysicsWorld::Filter : public b2ContactFilter {
-public:
+  public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const Collider2D* ca = ColliderOf(a);
         const Collider2D* cb = ColliderOf(b);

@@ -26,7 +26,7 @@ class World;
 //   3. writes the moved bodies back to their transforms,
 //   4. tells the behaviours what began, stayed and ended, in a fixed order.
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -52,7 +52,7 @@ public:
     Stats stats() const;
     b2World& box2d() { return *box2d_; }
 
-private:
+  private:
     friend class Rigidbody2D;
     friend class Collider2D;
     class Listener;
@@ -96,7 +96,7 @@ private:
     b2Body* probeBody_ = nullptr;
     ContactEvents events_;
     FastTriggerPath fast_;
-    std::vector<Rigidbody2D*> bodies_;        // Rigidbody2D bodies inside Box2D
+    std::vector<Rigidbody2D*> bodies_;  // Rigidbody2D bodies inside Box2D
     std::vector<Collider2D*> staticColliders_;
     std::vector<Collider2D*> scratch_;
     std::vector<Collider2D*> reattach_;  // moved to another parent: maybe another body

@@ -21,7 +21,7 @@ class FastTriggerPath;
 // it is made (on Awake); deactivating the object takes the body out of the world until it is
 // active again.
 class Rigidbody2D : public Behaviour {
-public:
+  public:
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return type_; }
@@ -77,7 +77,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class FastTriggerPath;
 
@@ -95,7 +95,7 @@ private:
     Pose2D observed_;  // transform pose as last read or written by the world
 
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
-    Vec2 velocity_;           // fast path and not-yet-made bodies
+    Vec2 velocity_;                // fast path and not-yet-made bodies
     float angularVelocity_ = 0.f;  // radians per second, as Box2D keeps it
     float gravityScale_ = 1.f;
     float mass_ = 0.f;  // 0: from density

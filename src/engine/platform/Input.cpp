@@ -66,7 +66,8 @@ Input::Pointer* Input::Find(Source source, int64_t device) {
 
 int Input::primaryFingerId() {
     for (const Pointer& p : pointers_)
-        if (p.active && p.primary && p.phase != TouchPhase::Ended && p.phase != TouchPhase::Canceled)
+        if (p.active && p.primary && p.phase != TouchPhase::Ended &&
+            p.phase != TouchPhase::Canceled)
             return p.fingerId;
     return -1;
 }

@@ -74,9 +74,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         return Fail(why, noDisplay);
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    b->window_ = SDL_CreateWindow(options.title.empty() ? ProductName::Title().c_str() : options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    b->window_ = SDL_CreateWindow(
+        options.title.empty() ? ProductName::Title().c_str() : options.title.c_str(),
+        SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b->window_) return Fail(why, std::string("SDL window: ") + SDL_GetError());
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);

@@ -15,7 +15,7 @@ namespace engine {
 struct WindowOptions {
     int width = 450;  // window size in points; the drawable may be larger on high-DPI screens
     int height = 800;
-    std::string title;  // the product name (ApplicationOptions::productName)
+    std::string title;                    // the product name (ApplicationOptions::productName)
     std::string renderDriver = "opengl";  // preferred SDL render driver; others are tried after it
     bool vsync = false;                   // the application paces frames itself
 };

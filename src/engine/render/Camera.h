@@ -11,7 +11,8 @@ namespace engine {
 // screen it shows is Screen::width × Screen::height pixels (the viewport: the whole window, or
 // its letterboxed part when the window's shape is outside the allowed range), so a camera sees
 // orthographicSize world units above and below its centre and orthographicSize × aspect to
-// each side: the height is fixed, the width follows the screen's shape. Shaking is a tween of its object's position.
+// each side: the height is fixed, the width follows the screen's shape. Shaking is a tween of its
+// object's position.
 class Camera : public Behaviour {
   public:
     float orthographicSize = 5.f;  // half the visible height, world units

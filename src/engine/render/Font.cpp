@@ -110,7 +110,8 @@ Font* Font::Default() {
     if (font)
         Log::Debug("font: %s", font->name().c_str());
     else
-        Log::Error("no font found: texts are not drawn (set %s)", ProductName::Variable("FONT").c_str());
+        Log::Error("no font found: texts are not drawn (set %s)",
+                   ProductName::Variable("FONT").c_str());
     return font.get();
 }
 

@@ -15,7 +15,8 @@ struct Image {
     std::vector<uint32_t> pixels;  // Color::ToRGBA8 packing
 
     Image() = default;
-    Image(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+    Image(int w, int h, uint32_t fill = 0)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
     uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     bool empty() const { return width <= 0 || height <= 0; }

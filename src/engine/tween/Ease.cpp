@@ -39,21 +39,28 @@ float Evaluate(Ease ease, float t, float param, float period) {
     if (t <= 0.f) return 0.f;
     if (t >= 1.f) return 1.f;
     switch (ease) {
-        case Ease::Linear: return t;
+        case Ease::Linear:
+            return t;
 
-        case Ease::InSine: return 1.f - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.f);
+        case Ease::InSine:
+            return 1.f - std::cos(t * kHalfPi);
+        case Ease::OutSine:
+            return std::sin(t * kHalfPi);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1.f);
 
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2.f);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2.f);
         case Ease::InOutQuad: {
             if (t < 0.5f) return 2.f * t * t;
             const float u = -2.f * t + 2.f;
             return 1.f - u * u * 0.5f;
         }
 
-        case Ease::InCubic: return t * t * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = t - 1.f;
             return u * u * u + 1.f;
@@ -64,7 +71,8 @@ float Evaluate(Ease ease, float t, float param, float period) {
             return 1.f - u * u * u * 0.5f;
         }
 
-        case Ease::InQuart: return t * t * t * t;
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::OutQuart: {
             const float u = 1.f - t;
             return 1.f - u * u * u * u;
@@ -75,7 +83,8 @@ float Evaluate(Ease ease, float t, float param, float period) {
             return 1.f - u * u * u * u * 0.5f;
         }
 
-        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::InQuint:
+            return t * t * t * t * t;
         case Ease::OutQuint: {
             const float u = 1.f - t;
             return 1.f - u * u * u * u * u;
@@ -86,13 +95,16 @@ float Evaluate(Ease ease, float t, float param, float period) {
             return 1.f - u * u * u * u * u * 0.5f;
         }
 
-        case Ease::InExpo: return std::exp2(10.f * (t - 1.f));
-        case Ease::OutExpo: return 1.f - std::exp2(-10.f * t);
+        case Ease::InExpo:
+            return std::exp2(10.f * (t - 1.f));
+        case Ease::OutExpo:
+            return 1.f - std::exp2(-10.f * t);
         case Ease::InOutExpo:
             if (t < 0.5f) return 0.5f * std::exp2(10.f * (2.f * t - 1.f));
             return 0.5f * (2.f - std::exp2(-10.f * (2.f * t - 1.f)));
 
-        case Ease::InCirc: return 1.f - std::sqrt(1.f - t * t);
+        case Ease::InCirc:
+            return 1.f - std::sqrt(1.f - t * t);
         case Ease::OutCirc: {
             const float u = t - 1.f;
             return std::sqrt(1.f - u * u);
@@ -126,7 +138,8 @@ float Evaluate(Ease ease, float t, float param, float period) {
             return a * std::exp2(-10.f * u) * std::sin((u - s) * kTwoPi / p) * 0.5f + 1.f;
         }
 
-        case Ease::InBack: return t * t * ((param + 1.f) * t - param);
+        case Ease::InBack:
+            return t * t * ((param + 1.f) * t - param);
         case Ease::OutBack: {
             const float u = t - 1.f;
             return u * u * ((param + 1.f) * u + param) + 1.f;
@@ -139,8 +152,10 @@ float Evaluate(Ease ease, float t, float param, float period) {
             return 0.5f * (v * v * ((s + 1.f) * v + s) + 2.f);
         }
 
-        case Ease::InBounce: return 1.f - OutBounce(1.f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return 1.f - OutBounce(1.f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
             if (t < 0.5f) return (1.f - OutBounce(1.f - 2.f * t)) * 0.5f;
             return OutBounce(2.f * t - 1.f) * 0.5f + 0.5f;

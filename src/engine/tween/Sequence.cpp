@@ -45,7 +45,8 @@ Sequence Sequence::PrependInterval(float seconds) const {
     TweenManager* m = nullptr;
     TweenSlot* s = Live(&m);
     if (!Open(s) || seconds <= 0.f) return *this;
-    for (uint32_t c = s->firstChild; c != kNoSlot; c = m->S(c).nextSibling) m->S(c).seqStart += seconds;
+    for (uint32_t c = s->firstChild; c != kNoSlot; c = m->S(c).nextSibling)
+        m->S(c).seqStart += seconds;
     s->duration += seconds;
     s->lastInsert += seconds;
     return *this;

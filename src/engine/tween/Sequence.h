@@ -7,7 +7,7 @@ namespace engine {
 // owned by it (they stop being updated on their own). Build it before it first updates: once it
 // has started, additions are ignored. Default ease Linear, applied to the whole timeline.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
 
     // At the end of the timeline.
@@ -23,26 +23,56 @@ public:
     Sequence InsertCallback(float time, TweenCallback callback) const;
 
     // The setters of Tween, keeping the chain a Sequence.
-    Sequence SetEase(Ease ease) const { Tween::SetEase(ease); return *this; }
-    Sequence SetEase(Ease ease, float param) const { Tween::SetEase(ease, param); return *this; }
-    Sequence SetDelay(float s) const { Tween::SetDelay(s); return *this; }
+    Sequence SetEase(Ease ease) const {
+        Tween::SetEase(ease);
+        return *this;
+    }
+    Sequence SetEase(Ease ease, float param) const {
+        Tween::SetEase(ease, param);
+        return *this;
+    }
+    Sequence SetDelay(float s) const {
+        Tween::SetDelay(s);
+        return *this;
+    }
     Sequence SetLoops(int loops, LoopType type = LoopType::Restart) const {
         Tween::SetLoops(loops, type);
         return *this;
     }
-    Sequence SetUpdate(bool independent) const { Tween::SetUpdate(independent); return *this; }
-    Sequence SetAutoKill(bool autoKill) const { Tween::SetAutoKill(autoKill); return *this; }
-    Sequence SetTarget(TweenTargetId target) const { Tween::SetTarget(target); return *this; }
-    Sequence OnStart(TweenCallback cb) const { Tween::OnStart(std::move(cb)); return *this; }
-    Sequence OnUpdate(TweenCallback cb) const { Tween::OnUpdate(std::move(cb)); return *this; }
+    Sequence SetUpdate(bool independent) const {
+        Tween::SetUpdate(independent);
+        return *this;
+    }
+    Sequence SetAutoKill(bool autoKill) const {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
+    Sequence SetTarget(TweenTargetId target) const {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence OnStart(TweenCallback cb) const {
+        Tween::OnStart(std::move(cb));
+        return *this;
+    }
+    Sequence OnUpdate(TweenCallback cb) const {
+        Tween::OnUpdate(std::move(cb));
+        return *this;
+    }
     Sequence OnStepComplete(TweenCallback cb) const {
         Tween::OnStepComplete(std::move(cb));
         return *this;
     }
-    Sequence OnComplete(TweenCallback cb) const { Tween::OnComplete(std::move(cb)); return *this; }
-    Sequence OnKill(TweenCallback cb) const { Tween::OnKill(std::move(cb)); return *this; }
+    Sequence OnComplete(TweenCallback cb) const {
+        Tween::OnComplete(std::move(cb));
+        return *this;
+    }
+    Sequence OnKill(TweenCallback cb) const {
+        Tween::OnKill(std::move(cb));
+        return *this;
+    }
 
-private:
+  private:
     friend class TweenManager;
     Sequence(uint32_t index, uint32_t generation) : Tween(index, generation) {}
 };

@@ -117,8 +117,12 @@ void RefreshChange(TweenSlot& s) {
 }
 }  // namespace
 
-Tween Tween::ChangeStartValue(float value) const { return ChangeStartValue(Color{value, 0.f, 0.f, 0.f}); }
-Tween Tween::ChangeStartValue(Vec2 value) const { return ChangeStartValue(Color{value.x, value.y, 0.f, 0.f}); }
+Tween Tween::ChangeStartValue(float value) const {
+    return ChangeStartValue(Color{value, 0.f, 0.f, 0.f});
+}
+Tween Tween::ChangeStartValue(Vec2 value) const {
+    return ChangeStartValue(Color{value.x, value.y, 0.f, 0.f});
+}
 Tween Tween::ChangeStartValue(const Color& value) const {
     if (TweenSlot* s = Live()) {
         s->start = ToTweenValue(value);

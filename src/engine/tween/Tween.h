@@ -18,7 +18,7 @@ struct TweenSlot;
 // but it cannot be paused, played, killed or completed on its own. Configure it (ease, loops,
 // delay, callbacks) before adding it to the sequence.
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // Setters, before or while playing. Delay, loops and ease default to 0, 1 and the manager's
@@ -74,9 +74,11 @@ public:
     void Goto(float time, bool andPlay = false) const;
 
     explicit operator bool() const { return IsActive(); }
-    bool operator==(const Tween& o) const { return index_ == o.index_ && generation_ == o.generation_; }
+    bool operator==(const Tween& o) const {
+        return index_ == o.index_ && generation_ == o.generation_;
+    }
 
-protected:
+  protected:
     friend class TweenManager;
     friend class Sequence;
     static constexpr uint32_t kNone = 0xFFFFFFFFu;

@@ -19,11 +19,23 @@ enum class TweenKind : uint8_t {
     None,      // nothing: delayed calls
     Sequence,  // a timeline of other tweens
     Callback,  // a callback placed in a sequence
-    Position, LocalPosition, PositionX, PositionY, LocalPositionX, LocalPositionY,
-    Rotation, LocalRotation,
-    LocalScale, LocalScaleX, LocalScaleY,
-    PunchPosition, PunchScale, PunchRotation,
-    ShakePosition, ShakeScale, ShakeRotation,
+    Position,
+    LocalPosition,
+    PositionX,
+    PositionY,
+    LocalPositionX,
+    LocalPositionY,
+    Rotation,
+    LocalRotation,
+    LocalScale,
+    LocalScaleX,
+    LocalScaleY,
+    PunchPosition,
+    PunchScale,
+    PunchRotation,
+    ShakePosition,
+    ShakeScale,
+    ShakeRotation,
     Custom,  // a value reached through a getter and a setter
 };
 
@@ -35,7 +47,7 @@ enum class TweenKind : uint8_t {
 // tween's slot is released only once no callback is running, so nothing is freed under the
 // code that is using it. Tweens started during the frame's update advance from the next frame.
 class TweenManager final : public EngineSystem {
-public:
+  public:
     explicit TweenManager(World& world);
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
@@ -86,7 +98,7 @@ public:
     int ActiveCount() const;
     int Capacity() const { return static_cast<int>(capacity_); }
 
-private:
+  private:
     friend class Tween;
     friend class engine::Sequence;
     struct ActiveEntry {

@@ -12,7 +12,14 @@ enum class SlotState : uint8_t { Free, Alive, Dead };
 inline constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
 
 // Which callback; bit (1 << which) in the masks below.
-enum CallbackIndex : int { kOnStart, kOnUpdate, kOnStepComplete, kOnComplete, kOnKill, kCallbackCount };
+enum CallbackIndex : int {
+    kOnStart,
+    kOnUpdate,
+    kOnStepComplete,
+    kOnComplete,
+    kOnKill,
+    kCallbackCount
+};
 
 // The per-frame part: timing, values and links, kept apart from the bulky callbacks.
 struct TweenSlot {
@@ -26,7 +33,7 @@ struct TweenSlot {
     uint8_t callbackMask = 0;  // callbacks set
     uint8_t runningMask = 0;   // callbacks executing right now
     bool playing = true;
-    bool started = false;   // start values captured, OnStart sent
+    bool started = false;  // start values captured, OnStart sent
     bool complete = false;
     bool independent = false;
     bool relative = false;
@@ -36,14 +43,14 @@ struct TweenSlot {
     bool done = false;  // a sequence callback passed in the current direction
     bool fadeOut = true;
 
-    float duration = 0.f;      // one loop
+    float duration = 0.f;  // one loop
     float delay = 0.f;
     float delayElapsed = 0.f;
-    float position = 0.f;      // within the current loop
-    int32_t loops = 1;         // -1 endless
-    int32_t loop = 0;          // loops completed before the current one
+    float position = 0.f;  // within the current loop
+    int32_t loops = 1;     // -1 endless
+    int32_t loop = 0;      // loops completed before the current one
     float easeParam = Easing::kDefaultOvershoot;
-    float easePeriod = 0.f;    // 0: the curve's default
+    float easePeriod = 0.f;  // 0: the curve's default
 
     TweenValue start, end, change;
     Transform* transform = nullptr;
@@ -79,7 +86,7 @@ struct TweenSlotCallbacks {
 // Marks the manager busy while user code may run; slots killed meanwhile are released when the
 // outermost scope closes.
 class TweenManager::BusyScope {
-public:
+  public:
     explicit BusyScope(TweenManager& m) : m_(m) { ++m_.busy_; }
     ~BusyScope() {
         if (--m_.busy_ == 0) m_.Flush();
@@ -87,7 +94,7 @@ public:
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
-private:
+  private:
     TweenManager& m_;
 };
 

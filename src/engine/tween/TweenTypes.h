@@ -55,25 +55,41 @@ inline constexpr TweenValue ToTweenValue(const Color& c) { return {c.r, c.g, c.b
 template <class T>
 T FromTweenValue(const TweenValue& v);
 template <>
-inline float FromTweenValue<float>(const TweenValue& v) { return v.x; }
+inline float FromTweenValue<float>(const TweenValue& v) {
+    return v.x;
+}
 // Whole numbers only: rounds to nearest, halves to even.
 template <>
-inline int FromTweenValue<int>(const TweenValue& v) { return static_cast<int>(std::nearbyint(v.x)); }
+inline int FromTweenValue<int>(const TweenValue& v) {
+    return static_cast<int>(std::nearbyint(v.x));
+}
 template <>
-inline Vec2 FromTweenValue<Vec2>(const TweenValue& v) { return {v.x, v.y}; }
+inline Vec2 FromTweenValue<Vec2>(const TweenValue& v) {
+    return {v.x, v.y};
+}
 template <>
-inline Color FromTweenValue<Color>(const TweenValue& v) { return {v.x, v.y, v.z, v.w}; }
+inline Color FromTweenValue<Color>(const TweenValue& v) {
+    return {v.x, v.y, v.z, v.w};
+}
 
 template <class T>
 constexpr TweenValueType TweenValueTypeOf();
 template <>
-constexpr TweenValueType TweenValueTypeOf<float>() { return TweenValueType::Float; }
+constexpr TweenValueType TweenValueTypeOf<float>() {
+    return TweenValueType::Float;
+}
 template <>
-constexpr TweenValueType TweenValueTypeOf<int>() { return TweenValueType::Int; }
+constexpr TweenValueType TweenValueTypeOf<int>() {
+    return TweenValueType::Int;
+}
 template <>
-constexpr TweenValueType TweenValueTypeOf<Vec2>() { return TweenValueType::Vec2; }
+constexpr TweenValueType TweenValueTypeOf<Vec2>() {
+    return TweenValueType::Vec2;
+}
 template <>
-constexpr TweenValueType TweenValueTypeOf<Color>() { return TweenValueType::Color; }
+constexpr TweenValueType TweenValueTypeOf<Color>() {
+    return TweenValueType::Color;
+}
 
 // What tweens are grouped by for Kill/Pause/Play/IsTweening. A scene object or component is
 // also watched: a tween whose target object is destroyed ends silently. Any other pointer is a

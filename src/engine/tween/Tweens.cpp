@@ -10,9 +10,15 @@ TweenValue V(float x) { return ToTweenValue(x); }
 TweenValue V(Vec2 v) { return ToTweenValue(v); }
 }  // namespace
 
-Tween Move(Transform& t, Vec2 to, float d) { return M().StartTransform(TweenKind::Position, t, V(to), d); }
-Tween MoveX(Transform& t, float x, float d) { return M().StartTransform(TweenKind::PositionX, t, V(x), d); }
-Tween MoveY(Transform& t, float y, float d) { return M().StartTransform(TweenKind::PositionY, t, V(y), d); }
+Tween Move(Transform& t, Vec2 to, float d) {
+    return M().StartTransform(TweenKind::Position, t, V(to), d);
+}
+Tween MoveX(Transform& t, float x, float d) {
+    return M().StartTransform(TweenKind::PositionX, t, V(x), d);
+}
+Tween MoveY(Transform& t, float y, float d) {
+    return M().StartTransform(TweenKind::PositionY, t, V(y), d);
+}
 Tween LocalMove(Transform& t, Vec2 to, float d) {
     return M().StartTransform(TweenKind::LocalPosition, t, V(to), d);
 }
@@ -26,9 +32,15 @@ Tween LocalMoveY(Transform& t, float y, float d) {
 Tween Scale(Transform& t, float to, float d) {
     return M().StartTransform(TweenKind::LocalScale, t, V(Vec2{to, to}), d);
 }
-Tween Scale(Transform& t, Vec2 to, float d) { return M().StartTransform(TweenKind::LocalScale, t, V(to), d); }
-Tween ScaleX(Transform& t, float x, float d) { return M().StartTransform(TweenKind::LocalScaleX, t, V(x), d); }
-Tween ScaleY(Transform& t, float y, float d) { return M().StartTransform(TweenKind::LocalScaleY, t, V(y), d); }
+Tween Scale(Transform& t, Vec2 to, float d) {
+    return M().StartTransform(TweenKind::LocalScale, t, V(to), d);
+}
+Tween ScaleX(Transform& t, float x, float d) {
+    return M().StartTransform(TweenKind::LocalScaleX, t, V(x), d);
+}
+Tween ScaleY(Transform& t, float y, float d) {
+    return M().StartTransform(TweenKind::LocalScaleY, t, V(y), d);
+}
 
 Tween Rotate(Transform& t, float to, float d, RotateMode mode) {
     return M().StartTransform(TweenKind::Rotation, t, V(to), d, mode);
@@ -47,18 +59,24 @@ Tween PunchRotation(Transform& t, float punch, float d, int vibrato, float elast
     return M().StartPunch(TweenKind::PunchRotation, t, V(punch), d, vibrato, elasticity);
 }
 
-Tween ShakePosition(Transform& t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakePosition(Transform& t, float d, float strength, int vibrato, float randomness,
+                    bool fadeOut) {
     return ShakePosition(t, d, Vec2{strength, strength}, vibrato, randomness, fadeOut);
 }
-Tween ShakePosition(Transform& t, float d, Vec2 strength, int vibrato, float randomness, bool fadeOut) {
-    return M().StartShake(TweenKind::ShakePosition, t, V(strength), d, vibrato, randomness, fadeOut);
-}
-Tween ShakeScale(Transform& t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
-    return M().StartShake(TweenKind::ShakeScale, t, V(Vec2{strength, strength}), d, vibrato, randomness,
+Tween ShakePosition(Transform& t, float d, Vec2 strength, int vibrato, float randomness,
+                    bool fadeOut) {
+    return M().StartShake(TweenKind::ShakePosition, t, V(strength), d, vibrato, randomness,
                           fadeOut);
 }
-Tween ShakeRotation(Transform& t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
-    return M().StartShake(TweenKind::ShakeRotation, t, V(strength), d, vibrato, randomness, fadeOut);
+Tween ShakeScale(Transform& t, float d, float strength, int vibrato, float randomness,
+                 bool fadeOut) {
+    return M().StartShake(TweenKind::ShakeScale, t, V(Vec2{strength, strength}), d, vibrato,
+                          randomness, fadeOut);
+}
+Tween ShakeRotation(Transform& t, float d, float strength, int vibrato, float randomness,
+                    bool fadeOut) {
+    return M().StartShake(TweenKind::ShakeRotation, t, V(strength), d, vibrato, randomness,
+                          fadeOut);
 }
 
 Tween DelayedCall(float seconds, TweenCallback callback, bool ignoreTimeScale) {
@@ -97,7 +115,8 @@ Tween StartAccessor(TweenValueType type, TweenGetter getter, TweenSetter setter,
                     float duration) {
     return M().StartAccessor(type, std::move(getter), std::move(setter), end, duration);
 }
-Tween StartValue(TweenValueType type, TweenValue from, TweenValue to, float duration, TweenSetter onStep) {
+Tween StartValue(TweenValueType type, TweenValue from, TweenValue to, float duration,
+                 TweenSetter onStep) {
     return M().StartValue(type, from, to, duration, std::move(onStep));
 }
 }  // namespace detail

@@ -30,13 +30,17 @@ Tween ScaleY(Transform& t, float y, float duration);
 
 // Rotation in degrees (counter-clockwise), world or local.
 Tween Rotate(Transform& t, float toDegrees, float duration, RotateMode mode = RotateMode::Fast);
-Tween LocalRotate(Transform& t, float toDegrees, float duration, RotateMode mode = RotateMode::Fast);
+Tween LocalRotate(Transform& t, float toDegrees, float duration,
+                  RotateMode mode = RotateMode::Fast);
 
 // Springs out by `punch` and back to the start, `vibrato` swings per second; `elasticity` 0..1
 // is how far the back swings go past the start. Local position, scale and rotation.
-Tween PunchPosition(Transform& t, Vec2 punch, float duration, int vibrato = 10, float elasticity = 1.f);
-Tween PunchScale(Transform& t, Vec2 punch, float duration, int vibrato = 10, float elasticity = 1.f);
-Tween PunchRotation(Transform& t, float punch, float duration, int vibrato = 10, float elasticity = 1.f);
+Tween PunchPosition(Transform& t, Vec2 punch, float duration, int vibrato = 10,
+                    float elasticity = 1.f);
+Tween PunchScale(Transform& t, Vec2 punch, float duration, int vibrato = 10,
+                 float elasticity = 1.f);
+Tween PunchRotation(Transform& t, float punch, float duration, int vibrato = 10,
+                    float elasticity = 1.f);
 
 // Random jolts of up to `strength` around the start, `vibrato` per second, each turning up to
 // `randomness` degrees away from straight back; ends exactly at the start. Local position (a
@@ -85,11 +89,14 @@ template <class Getter, class Setter>
 Tween To(Getter getter, Setter setter, detail::GetterValue<Getter> end, float duration) {
     using T = detail::GetterValue<Getter>;
     static_assert(detail::kTweenable<T>, "To tweens float, int, Vec2 or Color values");
-    return detail::StartAccessor(
-        TweenValueTypeOf<T>(),
-        TweenGetter([g = std::move(getter)]() mutable { return ToTweenValue(static_cast<T>(g())); }),
-        TweenSetter([s = std::move(setter)](const TweenValue& v) mutable { s(FromTweenValue<T>(v)); }),
-        ToTweenValue(end), duration);
+    return detail::StartAccessor(TweenValueTypeOf<T>(),
+                                 TweenGetter([g = std::move(getter)]() mutable {
+                                     return ToTweenValue(static_cast<T>(g()));
+                                 }),
+                                 TweenSetter([s = std::move(setter)](const TweenValue& v) mutable {
+                                     s(FromTweenValue<T>(v));
+                                 }),
+                                 ToTweenValue(end), duration);
 }
 
 // The alpha of a Color reached through a getter and a setter; the other channels are read anew
@@ -97,11 +104,14 @@ Tween To(Getter getter, Setter setter, detail::GetterValue<Getter> end, float du
 template <class Getter, class Setter>
 Tween Fade(Getter getter, Setter setter, float alpha, float duration) {
     static_assert(std::is_same_v<detail::GetterValue<Getter>, Color>, "Fade needs a Color getter");
-    return detail::StartAccessor(
-        TweenValueType::Alpha,
-        TweenGetter([g = std::move(getter)]() mutable { return ToTweenValue(static_cast<Color>(g())); }),
-        TweenSetter([s = std::move(setter)](const TweenValue& v) mutable { s(FromTweenValue<Color>(v)); }),
-        TweenValue{0.f, 0.f, 0.f, alpha}, duration);
+    return detail::StartAccessor(TweenValueType::Alpha,
+                                 TweenGetter([g = std::move(getter)]() mutable {
+                                     return ToTweenValue(static_cast<Color>(g()));
+                                 }),
+                                 TweenSetter([s = std::move(setter)](const TweenValue& v) mutable {
+                                     s(FromTweenValue<Color>(v));
+                                 }),
+                                 TweenValue{0.f, 0.f, 0.f, alpha}, duration);
 }
 
 // A float from `from` to `to`, handed to `onStep(float)` after every step.

@@ -8,7 +8,7 @@ namespace engine::ui {
 // While the button is not interactable nothing is sent, but it still takes the pointer (a press
 // on it does not reach what lies behind).
 class Button : public Selectable {
-public:
+  public:
     UIEvent<> onClick;
     UIEvent<> onPointerDown;
     UIEvent<> onPointerUp;  // after a down that was sent, wherever the pointer is released

@@ -7,7 +7,7 @@ namespace engine::ui {
 // input: `interactable` false disables the selectables in it, `blocksRaycasts` false lets
 // pointers pass through its graphics. An alpha of 0 still blocks pointers, as in Unity.
 class CanvasGroup final : public UIBehaviour {
-public:
+  public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a; }
     bool interactable() const { return interactable_; }
@@ -18,11 +18,11 @@ public:
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
     void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     float alpha_ = 1.f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

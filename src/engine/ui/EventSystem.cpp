@@ -101,7 +101,8 @@ void EventSystem::PointerDown(int pointerId, Vec2 position) {
     Sync(*s);
     if (press) Execute(press, PointerEventType::PointerDown, d);
     Sync(*s);
-    if (GameObject* drag = s->drag.Get()) Execute(drag, PointerEventType::InitializePotentialDrag, d);
+    if (GameObject* drag = s->drag.Get())
+        Execute(drag, PointerEventType::InitializePotentialDrag, d);
 }
 
 void EventSystem::PointerMove(int pointerId, Vec2 position) {
@@ -152,7 +153,8 @@ void EventSystem::Release(Slot& s, bool cancelled) {
             Execute(press, PointerEventType::PointerClick, d);
     }
     Sync(s);
-    if (GameObject* drag = s.drag.Get(); drag && d.dragging) Execute(drag, PointerEventType::EndDrag, d);
+    if (GameObject* drag = s.drag.Get(); drag && d.dragging)
+        Execute(drag, PointerEventType::EndDrag, d);
     s.inUse = false;
     s.pressOnUI = false;
     s.press.Reset();
@@ -205,11 +207,20 @@ void EventSystem::OnUpdate(float) {
         const Touch t = Input::GetTouch(i);
         const Vec2 p = ui_.ScreenToCanvas(t.position);
         switch (t.phase) {
-            case TouchPhase::Began: PointerDown(t.fingerId, p); break;
-            case TouchPhase::Moved: PointerMove(t.fingerId, p); break;
-            case TouchPhase::Stationary: break;
-            case TouchPhase::Ended: PointerUp(t.fingerId, p); break;
-            case TouchPhase::Canceled: PointerCancel(t.fingerId); break;
+            case TouchPhase::Began:
+                PointerDown(t.fingerId, p);
+                break;
+            case TouchPhase::Moved:
+                PointerMove(t.fingerId, p);
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+                PointerUp(t.fingerId, p);
+                break;
+            case TouchPhase::Canceled:
+                PointerCancel(t.fingerId);
+                break;
         }
     }
 }

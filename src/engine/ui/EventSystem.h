@@ -31,7 +31,7 @@ class UISystem;
 // a raycast target) or IsPointerOverUI; both answer correctly in FixedUpdate too, before this
 // frame's pointers have been dispatched.
 class EventSystem : public EngineSystem {
-public:
+  public:
     static constexpr int kMaxPointers = 16;
 
     explicit EventSystem(World& world);
@@ -62,7 +62,7 @@ public:
     // False: Input is not read (only fed pointers count).
     bool readInput = true;
 
-private:
+  private:
     struct Slot {
         bool inUse = false;
         bool pressOnUI = false;

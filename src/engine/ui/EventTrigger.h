@@ -12,7 +12,7 @@ namespace engine::ui {
 // only the types it has listeners for, so a trigger for presses inside a scroll view leaves the
 // drags to the scroll view.
 class EventTrigger final : public UIBehaviour, public PointerHandler {
-public:
+  public:
     using Callback = std::function<void(PointerEventData&)>;
 
     void AddListener(PointerEventType type, Callback callback);
@@ -21,7 +21,7 @@ public:
     bool HandlesPointerEvent(PointerEventType type) const override;
     void OnPointerEvent(PointerEventType type, PointerEventData& data) override;
 
-private:
+  private:
     static constexpr int kTypes = static_cast<int>(PointerEventType::EndDrag) + 1;
     UIEvent<PointerEventData&> events_[kTypes];
 };

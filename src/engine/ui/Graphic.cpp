@@ -11,7 +11,8 @@ void Graphic::Awake() {
     RectTransform* rt = rectTransform();
     if (rt->graphic_ && rt->graphic_ != this)
         Log::Warning("'%s' has two graphics; only the first is drawn", gameObject()->name.c_str());
-    else rt->graphic_ = this;
+    else
+        rt->graphic_ = this;
 }
 
 void Graphic::OnDestroy() {
@@ -21,7 +22,8 @@ void Graphic::OnDestroy() {
 
 bool Graphic::Raycast(Vec2 localPoint) const {
     const Rect r = rectTransform()->laidOutRect();
-    return localPoint.x >= r.x && localPoint.y >= r.y && localPoint.x <= r.xMax() && localPoint.y <= r.yMax();
+    return localPoint.x >= r.x && localPoint.y >= r.y && localPoint.x <= r.xMax() &&
+           localPoint.y <= r.yMax();
 }
 
 }  // namespace engine::ui

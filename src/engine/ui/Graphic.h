@@ -9,8 +9,8 @@ namespace engine::ui {
 // What a graphic needs to draw itself in the overlay pass.
 struct UIDrawContext {
     DrawList* list = nullptr;
-    Affine2D model;    // the object's local space to the overlay (canvas units)
-    Rect rect;         // the object's rectangle, laid out, in its local space
+    Affine2D model;     // the object's local space to the overlay (canvas units)
+    Rect rect;          // the object's rectangle, laid out, in its local space
     float alpha = 1.f;  // product of the canvas groups above
     SortKey key;        // the canvas's place in the overlay
 };
@@ -20,7 +20,7 @@ struct UIDrawContext {
 // input over its rectangle. One graphic per object. Subclasses (images, texts, skeleton pictures)
 // implement Draw.
 class Graphic : public UIBehaviour {
-public:
+  public:
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     float alpha() const { return color_.a; }
@@ -36,7 +36,7 @@ public:
     // the raycast walk, which has just laid the rectangle out.
     virtual bool Raycast(Vec2 localPoint) const;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
     // The colour to draw with: colour × tint, alpha faded by the groups above.
@@ -46,7 +46,7 @@ protected:
         return c;
     }
 
-private:
+  private:
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_ = true;

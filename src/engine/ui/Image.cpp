@@ -13,7 +13,8 @@ void Image::SetSprite(std::string_view path) {
 Vec2 Image::nativeSize() const {
     if (!sprite_) return {};
     const float k = kReferencePixelsPerUnit / sprite_->pixelsPerUnit;
-    return {static_cast<float>(sprite_->pixelWidth()) * k, static_cast<float>(sprite_->pixelHeight()) * k};
+    return {static_cast<float>(sprite_->pixelWidth()) * k,
+            static_cast<float>(sprite_->pixelHeight()) * k};
 }
 
 void Image::SetNativeSize() {
@@ -25,7 +26,8 @@ void Image::SetNativeSize() {
 
 Rect Image::AspectFitted(const Rect& r) const {
     if (!preserveAspect_ || !sprite_ || sprite_->pixelHeight() <= 0 || r.height <= 0.f) return r;
-    const float spriteAspect = static_cast<float>(sprite_->pixelWidth()) / static_cast<float>(sprite_->pixelHeight());
+    const float spriteAspect =
+        static_cast<float>(sprite_->pixelWidth()) / static_cast<float>(sprite_->pixelHeight());
     const float rectAspect = r.width / r.height;
     if (spriteAspect > rectAspect) {
         const float h = r.width / spriteAspect;
@@ -49,7 +51,8 @@ void Image::Draw(const UIDrawContext& context) {
             list.AddSprite(*sprite_, AspectFitted(r), context.model, c, context.key);
             return;
         case Type::Sliced: {
-            const float unitsPerPixel = kReferencePixelsPerUnit / sprite_->pixelsPerUnit / pixelsPerUnitMultiplier_;
+            const float unitsPerPixel =
+                kReferencePixelsPerUnit / sprite_->pixelsPerUnit / pixelsPerUnitMultiplier_;
             list.AddSlicedSprite(*sprite_, r, context.model, c, context.key, unitsPerPixel);
             return;
         }

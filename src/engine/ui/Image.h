@@ -13,7 +13,7 @@ namespace engine::ui {
 // A sprite stretched over the object's rectangle and tinted by the colour; without a sprite, a
 // solid rectangle of the colour.
 class Image : public Graphic {
-public:
+  public:
     enum class Type : uint8_t {
         Simple,  // the whole sprite over the rectangle
         Sliced,  // 9-slice: the sprite's borders keep their size, edges and centre stretch
@@ -53,7 +53,7 @@ public:
 
     void Draw(const UIDrawContext& context) override;
 
-private:
+  private:
     Rect AspectFitted(const Rect& r) const;
 
     const Sprite* sprite_ = nullptr;

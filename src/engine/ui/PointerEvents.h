@@ -38,7 +38,7 @@ struct PointerEventData {
 // raycast target up through its parents, that has an enabled component handling that type; every
 // such component on that object receives it.
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual bool HandlesPointerEvent(PointerEventType type) const = 0;
     virtual void OnPointerEvent(PointerEventType type, PointerEventData& data) = 0;

@@ -59,7 +59,9 @@ Canvas* RectTransform::canvas() const {
     return nullptr;
 }
 
-Vec2 RectTransform::ParentSize(const RectTransform* parent) const { return parent ? parent->size_ : Vec2{}; }
+Vec2 RectTransform::ParentSize(const RectTransform* parent) const {
+    return parent ? parent->size_ : Vec2{};
+}
 
 Vec2 RectTransform::ReferencePoint(const RectTransform* parent) const {
     if (!parent) return {};
@@ -135,7 +137,9 @@ void RectTransform::SetSizeDelta(Vec2 v) {
 
 Vec2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
 
-Vec2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(sizeDelta_, Vec2{1.f, 1.f} - pivot_); }
+Vec2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Mul(sizeDelta_, Vec2{1.f, 1.f} - pivot_);
+}
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     const Vec2 offset = v - offsetMin();
@@ -165,8 +169,10 @@ void RectTransform::Stretch() {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Resolve();
     const Vec2 ps = ParentSize(parentRect());
-    if (axis == Axis::Horizontal) sizeDelta_.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
-    else sizeDelta_.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
+    if (axis == Axis::Horizontal)
+        sizeDelta_.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
+    else
+        sizeDelta_.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
     Resolve();
 }
 

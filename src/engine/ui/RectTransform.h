@@ -32,7 +32,7 @@ class RectMask2D;
 // covers (0, 0)..(canvas size: 720 × 1280 on a 9:16 screen) and its descendants' world positions
 // are in that space.
 class RectTransform final : public Component {
-public:
+  public:
     enum class Axis : uint8_t { Horizontal, Vertical };
 
     RectTransform();
@@ -101,9 +101,11 @@ public:
     // Lays this rectangle out against an up-to-date parent (the per-frame walk, top down).
     void ResolveAgainst(const RectTransform* parent) const;
     // The rectangle as last laid out, without bringing it up to date.
-    Rect laidOutRect() const { return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y}; }
+    Rect laidOutRect() const {
+        return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y};
+    }
 
-private:
+  private:
     friend class Canvas;
     friend class CanvasGroup;
     friend class Graphic;

@@ -72,12 +72,16 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     Vec2 lo = contentBounds_.min() + delta, hi = contentBounds_.max() + delta;
     const Vec2 vlo = viewBounds_.min(), vhi = viewBounds_.max();
     if (horizontal) {
-        if (lo.x > vlo.x) offset.x = vlo.x - lo.x;
-        else if (hi.x < vhi.x) offset.x = vhi.x - hi.x;
+        if (lo.x > vlo.x)
+            offset.x = vlo.x - lo.x;
+        else if (hi.x < vhi.x)
+            offset.x = vhi.x - hi.x;
     }
     if (vertical) {
-        if (hi.y < vhi.y) offset.y = vhi.y - hi.y;
-        else if (lo.y > vlo.y) offset.y = vlo.y - lo.y;
+        if (hi.y < vhi.y)
+            offset.y = vhi.y - hi.y;
+        else if (lo.y > vlo.y)
+            offset.y = vlo.y - lo.y;
     }
     return offset;
 }
@@ -88,7 +92,8 @@ float ScrollRect::RubberDelta(float overStretching, float viewSize) {
            (overStretching < 0.f ? -1.f : 1.f);
 }
 
-float ScrollRect::SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+float ScrollRect::SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                             float dt) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.f / smoothTime;
     const float x = omega * dt;
@@ -131,8 +136,9 @@ void ScrollRect::SetNormalizedPosition(Vec2 position) {
 }
 
 bool ScrollRect::HandlesPointerEvent(PointerEventType type) const {
-    return type == PointerEventType::InitializePotentialDrag || type == PointerEventType::BeginDrag ||
-           type == PointerEventType::Drag || type == PointerEventType::EndDrag;
+    return type == PointerEventType::InitializePotentialDrag ||
+           type == PointerEventType::BeginDrag || type == PointerEventType::Drag ||
+           type == PointerEventType::EndDrag;
 }
 
 void ScrollRect::OnPointerEvent(PointerEventType type, PointerEventData& data) {
@@ -199,7 +205,8 @@ void ScrollRect::UpdateMotion(float dt) {
             v = 0.f;
         }
     }
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - contentPosition());
+    if (movementType == MovementType::Clamped)
+        position += CalculateOffset(position - contentPosition());
     SetContentPosition(position);
 }
 

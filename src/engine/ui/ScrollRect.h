@@ -18,7 +18,7 @@ namespace engine::ui {
 // onValueChanged reports the normalized position (0 at the left / bottom, 1 at the right / top)
 // once per frame in which it changed. One pointer drags at a time.
 class ScrollRect : public UIBehaviour, public PointerHandler {
-public:
+  public:
     // Public so that the world can see the class takes part in the late-update pass.
     void LateUpdate() override;
     enum class MovementType : uint8_t { Unrestricted, Elastic, Clamped };
@@ -31,7 +31,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;         // seconds to spring back
+    float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
 
@@ -47,7 +47,7 @@ public:
     bool HandlesPointerEvent(PointerEventType type) const override;
     void OnPointerEvent(PointerEventType type, PointerEventData& data) override;
 
-protected:
+  protected:
     void OnDisable() override;
     // Movement while not dragged: by default inertia and the elastic return.
     virtual void UpdateMotion(float dt);
@@ -60,14 +60,15 @@ protected:
     // What moving the content by `delta` needs added to stay within the viewport.
     Vec2 CalculateOffset(Vec2 delta) const;
     static float RubberDelta(float overStretching, float viewSize);
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                            float dt);
 
     Rect viewBounds_;
     Rect contentBounds_;
     Vec2 velocity_;
     bool dragging_ = false;
 
-private:
+  private:
     void SetNormalizedAxis(float value, int axis);
 
     Ref<RectTransform> content_;

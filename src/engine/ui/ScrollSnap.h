@@ -25,7 +25,7 @@ namespace engine::ui {
 // With a viewport pivot in its middle, a page's centre lies at content x + page x + pageWidth / 2
 // in the viewport's space, 0 being the middle of the view.
 class ScrollSnap : public ScrollRect {
-public:
+  public:
     // Public so that the world can see the class takes part in the late-update pass.
     void LateUpdate() override;
     ScrollSnap();
@@ -64,13 +64,13 @@ public:
 
     void OnPointerEvent(PointerEventType type, PointerEventData& data) override;
 
-protected:
+  protected:
     void Start() override;
     void OnDisable() override;
     void UpdateMotion(float dt) override;
     void OnPositionChanged(Vec2 normalized) override;
 
-private:
+  private:
     int NearestPage(float contentX) const;
     float PageX(int page) const { return -static_cast<float>(page) * pageWidth_; }
     void BeginMove();

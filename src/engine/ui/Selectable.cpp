@@ -27,14 +27,16 @@ Graphic* Selectable::targetGraphic() const { return target_.Get(); }
 
 void Selectable::OnDisable() {
     pressed_ = false;
-    if (Graphic* g = target_.Get(); g && transition == Transition::ColorTint) g->SetTransitionTint(Color::White());
+    if (Graphic* g = target_.Get(); g && transition == Transition::ColorTint)
+        g->SetTransitionTint(Color::White());
 }
 
 void Selectable::LateUpdate() {
     if (transition != Transition::ColorTint) return;
     Graphic* g = target_.Get();
     if (!g) return;
-    const Color tint = !IsInteractable() ? colors.disabled : (pressed_ ? colors.pressed : colors.normal);
+    const Color tint =
+        !IsInteractable() ? colors.disabled : (pressed_ ? colors.pressed : colors.normal);
     if (!(g->transitionTint() == tint)) g->SetTransitionTint(tint);
 }
 

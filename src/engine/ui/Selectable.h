@@ -12,7 +12,7 @@ namespace engine::ui {
 // Base of the widgets that take input (buttons, sliders): an interactable flag, and a target
 // graphic tinted by state (Unity's colour-tint transition: white, pressed grey, disabled faded).
 class Selectable : public UIBehaviour, public PointerHandler {
-public:
+  public:
     // Public so that the world can see the class takes part in the late-update pass.
     void LateUpdate() override;
     enum class Transition : uint8_t { None, ColorTint };
@@ -34,12 +34,12 @@ public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
 
-protected:
+  protected:
     void Awake() override;
     void OnDisable() override;
     void SetPressed(bool on) { pressed_ = on; }
 
-private:
+  private:
     Ref<Graphic> target_;
     bool interactable_ = true;
     bool pressed_ = false;

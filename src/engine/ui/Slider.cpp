@@ -131,7 +131,8 @@ void Slider::OnPointerEvent(PointerEventType type, PointerEventData& data) {
     }
     if (!IsInteractable()) return;
     if (type == PointerEventType::PointerDown) SetPressed(true);
-    if (type == PointerEventType::PointerDown || type == PointerEventType::Drag) SetFromPointer(data.position);
+    if (type == PointerEventType::PointerDown || type == PointerEventType::Drag)
+        SetFromPointer(data.position);
 }
 
 }  // namespace engine::ui

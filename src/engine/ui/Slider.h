@@ -12,7 +12,7 @@ namespace engine::ui {
 // spans that fraction of its parent; pressing or dragging on it sets the value when interactable.
 // Every change of the value (by code or by the pointer) runs onValueChanged with the new value.
 class Slider : public Selectable {
-public:
+  public:
     enum class Direction : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     float minValue() const { return minValue_; }
@@ -43,17 +43,21 @@ public:
     bool HandlesPointerEvent(PointerEventType type) const override;
     void OnPointerEvent(PointerEventType type, PointerEventData& data) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     float Clamp(float v) const;
     void Set(float v, bool notify);
     void UpdateVisuals();
     void SetFromPointer(Vec2 canvasPoint);
-    bool horizontal() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft; }
-    bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    bool horizontal() const {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
+    }
+    bool reversed() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
 
     float minValue_ = 0.f;
     float maxValue_ = 1.f;

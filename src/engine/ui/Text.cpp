@@ -61,7 +61,8 @@ TextStyle Text::StyleAt(float size, float width) const {
     TextStyle s;
     s.size = size;
     const int column = static_cast<int>(alignment_) % 3;
-    s.alignment = column == 0 ? TextAlignment::Left : (column == 1 ? TextAlignment::Center : TextAlignment::Right);
+    s.alignment = column == 0 ? TextAlignment::Left
+                              : (column == 1 ? TextAlignment::Center : TextAlignment::Right);
     s.lineSpacing = lineSpacing_;
     s.richText = richText_;
     s.width = std::max(width, 0.f);
@@ -97,8 +98,10 @@ void Text::EnsureLayout(float rectWidth, float rectHeight) {
             while (lo < hi) {
                 const int mid = (lo + hi + 1) / 2;
                 layout_.Build(font, text_, StyleAt(static_cast<float>(mid), rectWidth));
-                if (layout_.height() <= rectHeight && Widest() <= rectWidth) lo = mid;
-                else hi = mid - 1;
+                if (layout_.height() <= rectHeight && Widest() <= rectWidth)
+                    lo = mid;
+                else
+                    hi = mid - 1;
             }
             size = static_cast<float>(lo);
         }

@@ -18,7 +18,7 @@ namespace engine::ui {
 // rest takes the graphic's colour. Lines do not wrap unless asked, and overflow the rectangle.
 // The layout is rebuilt only when the text, its style or the rectangle's width changes.
 class Text : public Graphic {
-public:
+  public:
     const std::string& text() const { return text_; }
     void SetText(std::string_view text);
     float fontSize() const { return fontSize_; }
@@ -48,7 +48,7 @@ public:
 
     void Draw(const UIDrawContext& context) override;
 
-private:
+  private:
     void EnsureLayout(float rectWidth, float rectHeight);
     TextStyle StyleAt(float size, float width) const;
     float Widest() const;

@@ -8,13 +8,13 @@ class RectTransform;
 // Base of the UI's behaviours: they live on objects with a RectTransform (added when missing).
 // Subclasses that override Awake or OnDestroy call the base version first.
 class UIBehaviour : public Behaviour {
-public:
+  public:
     RectTransform* rectTransform() const;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     mutable RectTransform* rect_ = nullptr;
 };
 

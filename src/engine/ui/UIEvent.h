@@ -10,7 +10,7 @@ namespace engine::ui {
 // the next invocation on, removals take effect at once. Invoking allocates nothing.
 template <class... Args>
 class UIEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = int;
 
@@ -45,7 +45,7 @@ public:
         Compact();
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Listener fn;

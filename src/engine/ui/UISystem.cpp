@@ -24,7 +24,9 @@ Affine2D LocalMatrix(const Transform& t) {
     return Affine2D::TRS(p, r, s);
 }
 
-bool Inside(const Rect& r, Vec2 p) { return p.x >= r.x && p.y >= r.y && p.x <= r.xMax() && p.y <= r.yMax(); }
+bool Inside(const Rect& r, Vec2 p) {
+    return p.x >= r.x && p.y >= r.y && p.x <= r.xMax() && p.y <= r.yMax();
+}
 
 }  // namespace
 
@@ -36,12 +38,17 @@ UISystem::UISystem(World& world) : world_(world) {
 // The render system goes with the same world; nothing to unhook.
 UISystem::~UISystem() = default;
 
-Vec2 UISystem::canvasSize() const { return render_ ? render_->canvasSize() : kDefaultReferenceResolution; }
+Vec2 UISystem::canvasSize() const {
+    return render_ ? render_->canvasSize() : kDefaultReferenceResolution;
+}
 
-Vec2 UISystem::ScreenToCanvas(Vec2 screen) const { return render_ ? render_->ScreenToReference(screen) : screen; }
+Vec2 UISystem::ScreenToCanvas(Vec2 screen) const {
+    return render_ ? render_->ScreenToReference(screen) : screen;
+}
 
 void UISystem::Register(Canvas* canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+        canvases_.push_back(canvas);
 }
 
 void UISystem::Unregister(Canvas* canvas) {
@@ -54,7 +61,8 @@ void UISystem::SortCanvases() {
     for (size_t i = 1; i < sorted_.size(); ++i) {
         Canvas* c = sorted_[i];
         size_t j = i;
-        for (; j > 0 && sorted_[j - 1]->sortOrder() > c->sortOrder(); --j) sorted_[j] = sorted_[j - 1];
+        for (; j > 0 && sorted_[j - 1]->sortOrder() > c->sortOrder(); --j)
+            sorted_[j] = sorted_[j - 1];
         sorted_[j] = c;
     }
 }
@@ -87,8 +95,8 @@ void UISystem::DrawOverlay(DrawList& overlay) {
     }
 }
 
-void UISystem::DrawNode(GameObject* go, const RectTransform* parent, const Affine2D& parentModel, float alpha,
-                        UIDrawContext& context) {
+void UISystem::DrawNode(GameObject* go, const RectTransform* parent, const Affine2D& parentModel,
+                        float alpha, UIDrawContext& context) {
     if (!go->activeSelf()) return;
     const RectTransform* rt = RectTransform::Of(go);
     if (rt) rt->ResolveAgainst(parent);
@@ -117,7 +125,8 @@ void UISystem::DrawNode(GameObject* go, const RectTransform* parent, const Affin
         }
     }
     const auto& kids = t.children();
-    for (size_t i = 0; i < kids.size(); ++i) DrawNode(kids[i]->gameObject(), rt, model, alpha, context);
+    for (size_t i = 0; i < kids.size(); ++i)
+        DrawNode(kids[i]->gameObject(), rt, model, alpha, context);
     if (clipped) context.list->PopClip();
 }
 
@@ -153,15 +162,16 @@ GameObject* UISystem::Raycast(Vec2 canvasPoint) {
         Canvas* canvas = sorted_[i];
         if (!canvas->isRootCanvas() || !canvas->gameObject()->activeInHierarchy()) continue;
         PlaceRootCanvas(canvas);
-        if (GameObject* hit = RaycastNode(canvas->gameObject(), canvas->rectTransform()->parentRect(),
-                                          Affine2D::Identity(), canvasPoint, false))
+        if (GameObject* hit =
+                RaycastNode(canvas->gameObject(), canvas->rectTransform()->parentRect(),
+                            Affine2D::Identity(), canvasPoint, false))
             return hit;
     }
     return nullptr;
 }
 
-GameObject* UISystem::RaycastNode(GameObject* go, const RectTransform* parent, const Affine2D& parentModel,
-                                  Vec2 point, bool blocked) {
+GameObject* UISystem::RaycastNode(GameObject* go, const RectTransform* parent,
+                                  const Affine2D& parentModel, Vec2 point, bool blocked) {
     if (!go->activeSelf()) return nullptr;
     const RectTransform* rt = RectTransform::Of(go);
     if (rt) rt->ResolveAgainst(parent);
@@ -169,8 +179,10 @@ GameObject* UISystem::RaycastNode(GameObject* go, const RectTransform* parent, c
     const Affine2D model = parentModel * LocalMatrix(t);
     if (rt) {
         if (const CanvasGroup* g = rt->canvasGroup(); g && g->enabled()) {
-            if (g->ignoreParentGroups()) blocked = !g->blocksRaycasts();
-            else if (!g->blocksRaycasts()) blocked = true;
+            if (g->ignoreParentGroups())
+                blocked = !g->blocksRaycasts();
+            else if (!g->blocksRaycasts())
+                blocked = true;
         }
         if (const RectMask2D* m = rt->rectMask();
             m && m->enabled() && !Inside(rt->laidOutRect(), model.Inverse().Apply(point)))
@@ -178,10 +190,12 @@ GameObject* UISystem::RaycastNode(GameObject* go, const RectTransform* parent, c
     }
     const auto& kids = t.children();
     for (size_t i = kids.size(); i-- > 0;)
-        if (GameObject* hit = RaycastNode(kids[i]->gameObject(), rt, model, point, blocked)) return hit;
+        if (GameObject* hit = RaycastNode(kids[i]->gameObject(), rt, model, point, blocked))
+            return hit;
     if (!rt || blocked) return nullptr;
     const Graphic* g = rt->graphic();
-    if (g && g->enabled() && g->raycastTarget() && g->Raycast(model.Inverse().Apply(point))) return go;
+    if (g && g->enabled() && g->raycastTarget() && g->Raycast(model.Inverse().Apply(point)))
+        return go;
     return nullptr;
 }
 

@@ -18,7 +18,7 @@ template <class R, class... Args, std::size_t Capacity>
 class InplaceFunction<R(Args...), Capacity> {
     static constexpr std::size_t kAlign = alignof(std::max_align_t);
 
-public:
+  public:
     static constexpr std::size_t kCapacity = Capacity;
 
     InplaceFunction() noexcept = default;
@@ -85,7 +85,7 @@ public:
         return ops_->invoke(storage_, std::forward<Args>(args)...);
     }
 
-private:
+  private:
     struct Ops {
         R (*invoke)(void*, Args&&...);
         void (*copy)(void* dst, const void* src);

@@ -23,12 +23,12 @@ void Log::Write(LogLevel level, const char* fmt, va_list args) {
     std::fputc('\n', stderr);
 }
 
-#define KESTRONY_LOG_FN(Name, Lvl)          \
-    void Log::Name(const char* fmt, ...) {  \
-        va_list args;                       \
-        va_start(args, fmt);                \
-        Write(LogLevel::Lvl, fmt, args);    \
-        va_end(args);                       \
+#define KESTRONY_LOG_FN(Name, Lvl)         \
+    void Log::Name(const char* fmt, ...) { \
+        va_list args;                      \
+        va_start(args, fmt);               \
+        Write(LogLevel::Lvl, fmt, args);   \
+        va_end(args);                      \
     }
 KESTRONY_LOG_FN(Debug, Debug)
 KESTRONY_LOG_FN(Info, Info)

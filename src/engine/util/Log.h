@@ -7,7 +7,7 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, None = 4 };
 
 // Diagnostic lines to stderr; never shown in the game.
 class Log {
-public:
+  public:
     static void SetLevel(LogLevel level);
     static LogLevel Level();
     static void Debug(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -17,7 +17,7 @@ public:
     // Counts lines written at Warning or above; tests use it to check that something was reported.
     static int WarningCount();
 
-private:
+  private:
     static void Write(LogLevel level, const char* fmt, va_list args);
 };
 

@@ -46,7 +46,7 @@ struct Counter : Behaviour {
 };
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_log = &log; }
     void TearDown() override { g_log = nullptr; }
     std::vector<std::string> log;

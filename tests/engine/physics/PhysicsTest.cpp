@@ -113,7 +113,7 @@ struct SceneKit {
 };
 
 class PhysicsTest : public ::testing::Test, public SceneKit {
-protected:
+  protected:
     void TearDown() override { Physics2D::ResetLayerCollisions(); }
     void Run(int frames = 1) { Frame(world, frames); }
     World world;
@@ -255,8 +255,8 @@ TEST_F(PhysicsTest, TriggerEnterStayExitAreToldToBothSidesAfterTheStep) {
     bool poseWasCurrent = true;
     ballLog->onEnter = [&](ContactLog& self, Collider2D*) {
         // Told after the step: the transform already shows where the step left the body.
-        poseWasCurrent = poseWasCurrent && self.transform().position() == rb->position() &&
-                         Time::inFixedStep;
+        poseWasCurrent =
+            poseWasCurrent && self.transform().position() == rb->position() && Time::inFixedStep;
     };
     Run(40);
 
@@ -573,14 +573,18 @@ std::vector<std::string> RunPath(const BulletPath& path, bool fast) {
 }
 
 TEST(FastTriggerPathTest, TellsTheSameEventsAsEngineSensors) {
-    auto up = [](float speed) { return [speed](PathScene& s) { s.rb->SetVelocity({0.f, speed}); }; };
+    auto up = [](float speed) {
+        return [speed](PathScene& s) { s.rb->SetVelocity({0.f, speed}); };
+    };
     const BulletPath paths[] = {
         {"flies up through a ball", up(15.f), nullptr, true},
         {"flies slowly through a ball", up(2.f), nullptr, true},
         {"moved by its transform every step", nullptr,
-         [](int, PathScene& s) { s.bullet->transform().Translate({0.f, 0.3f}); }, true},
-        {"teleported in and out",
-         nullptr,
+         [](int, PathScene& s) {
+             s.bullet->transform().Translate({0.f, 0.3f});
+         },
+         true},
+        {"teleported in and out", nullptr,
          [](int i, PathScene& s) {
              if (i == 10) s.bullet->transform().SetPosition({0.f, 0.1f});
              if (i == 14) s.bullet->transform().SetPosition({0.f, -3.f});
@@ -631,21 +635,21 @@ TEST(FastTriggerPathTest, TellsTheSameEventsAsEngineSensors) {
          },
          nullptr, true},
         {"starts inside a ball",
-         [](PathScene& s) { s.bullet->transform().SetPosition({0.1f, 0.f}); },
+         [](PathScene& s) {
+             s.bullet->transform().SetPosition({0.1f, 0.f});
+         },
          [](int i, PathScene& s) {
              if (i == 35) s.bullet->transform().SetPosition({0.f, -3.f});
          },
          true},
-        {"the ball's collider goes off while hit",
-         up(4.f),
+        {"the ball's collider goes off while hit", up(4.f),
          [](int i, PathScene& s) {
              auto* circle = s.ball->GetComponent<CircleCollider2D>();
              if (i == 22) circle->SetEnabled(false);
              if (i == 26) circle->SetEnabled(true);
          },
          true},
-        {"the ball is deactivated while hit",
-         up(4.f),
+        {"the ball is deactivated while hit", up(4.f),
          [](int i, PathScene& s) {
              if (i == 22) s.ball->SetActive(false);
              if (i == 26) s.ball->SetActive(true);
@@ -675,8 +679,7 @@ TEST(FastTriggerPathTest, TellsTheSameEventsAsEngineSensors) {
              }
          },
          nullptr, true},
-        {"the bullet turns dynamic and back",
-         up(3.f),
+        {"the bullet turns dynamic and back", up(3.f),
          [](int i, PathScene& s) {
              if (i == 25) s.rb->SetBodyType(RigidbodyType2D::Dynamic);
              if (i == 27) {
@@ -692,8 +695,10 @@ TEST(FastTriggerPathTest, TellsTheSameEventsAsEngineSensors) {
         const std::vector<std::string> engine = RunPath(path, false);
         EXPECT_EQ(fast, engine);
         const int enters = Count(fast, "bullet enter") + Count(fast, "volley0 enter");
-        if (path.touches) EXPECT_GT(enters, 0);
-        else EXPECT_EQ(enters, 0);
+        if (path.touches)
+            EXPECT_GT(enters, 0);
+        else
+            EXPECT_EQ(enters, 0);
         EXPECT_EQ(Count(fast, "bullet enter"), Count(fast, "enter bullet(")) << "both sides told";
         if (::testing::Test::HasFailure() || std::getenv("PHYSICS_TEST_DUMP")) {
             std::printf("%s\n", path.name);
@@ -714,7 +719,9 @@ TEST(PhysicsScenes, SameInputsGiveTheSameRun) {
         for (int i = 0; i < 6; ++i) {
             char name[8];
             std::snprintf(name, sizeof name, "b%d", i);
-            GameObject* b = kit.Ball(name, {-2.f + 0.7f * static_cast<float>(i), 2.f + 0.9f * static_cast<float>(i)}, 0.3f);
+            GameObject* b = kit.Ball(
+                name, {-2.f + 0.7f * static_cast<float>(i), 2.f + 0.9f * static_cast<float>(i)},
+                0.3f);
             b->GetComponent<CircleCollider2D>()->SetBounciness(0.9f);
             b->GetComponent<Rigidbody2D>()->SetVelocity({1.5f - 0.5f * static_cast<float>(i), 0.f});
             kit.Watch(b);

@@ -17,7 +17,7 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr float kEps = 1e-3f;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         go = GameObject::Create("Target");
         other = GameObject::Create("Other");
@@ -53,12 +53,12 @@ TEST(EasingTest, KnownValues) {
         Ease ease;
         float t, expected;
     } cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InCubic, 0.5f, 0.125f},      {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutSine, 0.5f, 0.5f},      {Ease::OutSine, 1.f / 3.f, 0.5f},
-        {Ease::InQuart, 0.5f, 0.0625f},     {Ease::InQuint, 0.5f, 0.03125f},
-        {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutCirc, 1.f, 1.f},
+        {Ease::Linear, 0.25f, 0.25f},        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InCubic, 0.5f, 0.125f},       {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutSine, 0.5f, 0.5f},       {Ease::OutSine, 1.f / 3.f, 0.5f},
+        {Ease::InQuart, 0.5f, 0.0625f},      {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::InExpo, 0.5f, 0.03125f},      {Ease::OutCirc, 1.f, 1.f},
         {Ease::OutBounce, 1.f / 2.75f, 1.f}, {Ease::InOutBounce, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
@@ -90,7 +90,8 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndSequencesLinear) {
     Tweens::NewSequence().Append(
         Tweens::Float(0.f, 1.f, 1.f, [&plain](float v) { plain = v; }).SetEase(Ease::Linear));
     Tweens::NewSequence()
-        .Append(Tweens::Float(0.f, 1.f, 1.f, [&eased](float v) { eased = v; }).SetEase(Ease::Linear))
+        .Append(
+            Tweens::Float(0.f, 1.f, 1.f, [&eased](float v) { eased = v; }).SetEase(Ease::Linear))
         .SetEase(Ease::InQuad);  // eases the whole timeline
     Run(0.5f);
     EXPECT_NEAR(plain, 0.5f, kEps);
@@ -110,26 +111,47 @@ TEST_F(TweenTest, TransformStartersReachTheirEndValues) {
         Tween (*start)(Transform&);
         bool (*check)(const Transform&);
     } cases[] = {
-        {"Move", [](Transform& t) { return Tweens::Move(t, {3.f, 4.f}, 0.5f); },
-         [](const Transform& t) { return Vec2::Distance(t.position(), {3.f, 4.f}) < 1e-5f; }},
+        {"Move",
+         [](Transform& t) {
+             return Tweens::Move(t, {3.f, 4.f}, 0.5f);
+         },
+         [](const Transform& t) {
+             return Vec2::Distance(t.position(), {3.f, 4.f}) < 1e-5f;
+         }},
         {"MoveX", [](Transform& t) { return Tweens::MoveX(t, 12.f, 0.5f); },
          [](const Transform& t) { return std::abs(t.position().x - 12.f) < 1e-5f; }},
         {"MoveY", [](Transform& t) { return Tweens::MoveY(t, -2.f, 0.5f); },
          [](const Transform& t) { return std::abs(t.position().y + 2.f) < 1e-5f; }},
-        {"LocalMove", [](Transform& t) { return Tweens::LocalMove(t, {1.f, 2.f}, 0.5f); },
-         [](const Transform& t) { return t.localPosition() == Vec2{1.f, 2.f}; }},
+        {"LocalMove",
+         [](Transform& t) {
+             return Tweens::LocalMove(t, {1.f, 2.f}, 0.5f);
+         },
+         [](const Transform& t) {
+             return t.localPosition() == Vec2{1.f, 2.f};
+         }},
         {"LocalMoveX", [](Transform& t) { return Tweens::LocalMoveX(t, 5.f, 0.5f); },
          [](const Transform& t) { return t.localPosition().x == 5.f; }},
         {"LocalMoveY", [](Transform& t) { return Tweens::LocalMoveY(t, 6.f, 0.5f); },
          [](const Transform& t) { return t.localPosition().y == 6.f; }},
         {"Scale", [](Transform& t) { return Tweens::Scale(t, 0.f, 0.5f); },
-         [](const Transform& t) { return t.localScale() == Vec2{0.f, 0.f}; }},
-        {"ScaleVec", [](Transform& t) { return Tweens::Scale(t, Vec2{2.f, 3.f}, 0.5f); },
-         [](const Transform& t) { return t.localScale() == Vec2{2.f, 3.f}; }},
+         [](const Transform& t) {
+             return t.localScale() == Vec2{0.f, 0.f};
+         }},
+        {"ScaleVec",
+         [](Transform& t) {
+             return Tweens::Scale(t, Vec2{2.f, 3.f}, 0.5f);
+         },
+         [](const Transform& t) {
+             return t.localScale() == Vec2{2.f, 3.f};
+         }},
         {"ScaleX", [](Transform& t) { return Tweens::ScaleX(t, 4.f, 0.5f); },
-         [](const Transform& t) { return t.localScale() == Vec2{4.f, 1.f}; }},
+         [](const Transform& t) {
+             return t.localScale() == Vec2{4.f, 1.f};
+         }},
         {"ScaleY", [](Transform& t) { return Tweens::ScaleY(t, 4.f, 0.5f); },
-         [](const Transform& t) { return t.localScale() == Vec2{1.f, 4.f}; }},
+         [](const Transform& t) {
+             return t.localScale() == Vec2{1.f, 4.f};
+         }},
         {"Rotate", [](Transform& t) { return Tweens::Rotate(t, 90.f, 0.5f); },
          [](const Transform& t) { return std::abs(t.rotation() - 90.f) < 1e-4f; }},
         {"LocalRotate", [](Transform& t) { return Tweens::LocalRotate(t, -45.f, 0.5f); },
@@ -156,10 +178,10 @@ TEST_F(TweenTest, RotationTakesTheShortWayOrTheFullTurn) {
         RotateMode mode;
         float expectedMid;  // linear, half way
     } cases[] = {
-        {350.f, 10.f, RotateMode::Fast, 360.f},         // through 0, not back round
+        {350.f, 10.f, RotateMode::Fast, 360.f},  // through 0, not back round
         {10.f, 350.f, RotateMode::Fast, 0.f},
-        {0.f, 360.f, RotateMode::Fast, 360.f},          // already there: no motion
-        {0.f, 360.f, RotateMode::FastBeyond360, 180.f}, // one whole turn
+        {0.f, 360.f, RotateMode::Fast, 360.f},           // already there: no motion
+        {0.f, 360.f, RotateMode::FastBeyond360, 180.f},  // one whole turn
         {0.f, -360.f, RotateMode::FastBeyond360, -180.f},
         {720.f, 90.f, RotateMode::Fast, 45.f},
         {720.f, 360.f, RotateMode::FastBeyond360, 180.f},  // start read as 0
@@ -201,13 +223,14 @@ TEST_F(TweenTest, LoopTypes) {
         int loops;
         float at, expected;
     } cases[] = {
-        {LoopType::Restart, 2, 1.5f, 0.5f},   {LoopType::Restart, 2, 2.5f, 1.f},
-        {LoopType::Yoyo, 2, 1.25f, 0.75f},    {LoopType::Yoyo, 2, 2.5f, 0.f},
-        {LoopType::Yoyo, 3, 3.5f, 1.f},       {LoopType::Incremental, 3, 1.5f, 1.5f},
+        {LoopType::Restart, 2, 1.5f, 0.5f},    {LoopType::Restart, 2, 2.5f, 1.f},
+        {LoopType::Yoyo, 2, 1.25f, 0.75f},     {LoopType::Yoyo, 2, 2.5f, 0.f},
+        {LoopType::Yoyo, 3, 3.5f, 1.f},        {LoopType::Incremental, 3, 1.5f, 1.5f},
         {LoopType::Incremental, 3, 3.5f, 3.f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " x" << c.loops << " @" << c.at);
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.type) << " x" << c.loops << " @" << c.at);
         tr().SetLocalPosition({0.f, 0.f});
         int steps = 0, completes = 0;
         const Tween t = Tweens::LocalMoveX(tr(), 1.f, 1.f)
@@ -243,10 +266,9 @@ TEST_F(TweenTest, EndlessLoopsNeverComplete) {
 
 TEST_F(TweenTest, DelayComesFirstAndTheStartIsCapturedAfterIt) {
     bool started = false;
-    Tweens::LocalMoveX(tr(), 10.f, 1.f)
-        .SetDelay(0.5f)
-        .SetEase(Ease::Linear)
-        .OnStart([&started] { started = true; });
+    Tweens::LocalMoveX(tr(), 10.f, 1.f).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&started] {
+        started = true;
+    });
     Run(0.25f);
     EXPECT_FALSE(started);
     EXPECT_EQ(tr().localPosition().x, 0.f);
@@ -309,7 +331,8 @@ TEST_F(TweenTest, IntTweenStepsWholeNumbersFromStartToEnd) {
         EXPECT_LE(seen[k] - seen[k - 1], 1);
     }
     // Every whole number is shown on the way.
-    for (int v = 0; v <= 10; ++v) EXPECT_NE(std::find(seen.begin(), seen.end(), v), seen.end()) << v;
+    for (int v = 0; v <= 10; ++v)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), v), seen.end()) << v;
 }
 
 TEST_F(TweenTest, FloatAndAccessorTweens) {
@@ -321,12 +344,14 @@ TEST_F(TweenTest, FloatAndAccessorTweens) {
     EXPECT_EQ(level, 0.f);
 
     Color color = Color::White();
-    Tweens::To([&color] { return color; }, [&color](Color c) { color = c; }, Color{1.f, 0.f, 0.f, 1.f}, 0.5f);
+    Tweens::To([&color] { return color; }, [&color](Color c) { color = c; },
+               Color{1.f, 0.f, 0.f, 1.f}, 0.5f);
     Run(0.6f);
     EXPECT_EQ(color, (Color{1.f, 0.f, 0.f, 1.f}));
 
     Vec2 size{10.f, 10.f};
-    Tweens::To([&size] { return size; }, [&size](Vec2 v) { size = v; }, Vec2{70.f, 70.f}, 0.5f).SetRelative();
+    Tweens::To([&size] { return size; }, [&size](Vec2 v) { size = v; }, Vec2{70.f, 70.f}, 0.5f)
+        .SetRelative();
     Run(0.6f);
     EXPECT_EQ(size, (Vec2{80.f, 80.f}));
 }
@@ -509,7 +534,8 @@ TEST_F(TweenTest, NestedSequence) {
     EXPECT_TRUE(done);
 }
 
-// ---- control --------------------------------------------------------------------------------------
+// ---- control
+// --------------------------------------------------------------------------------------
 
 TEST_F(TweenTest, PauseAndContinue) {
     const Tween t = Tweens::LocalMoveX(tr(), 1.f, 1.f).SetEase(Ease::Linear);
@@ -548,14 +574,15 @@ TEST_F(TweenTest, KillWithoutCompletingSkipsOnComplete) {
     Run(1.f);
     EXPECT_FALSE(completed);
     EXPECT_EQ(tr().localPosition().x, x);  // stays where it stood
-    t.Kill();  // a stale handle does nothing
+    t.Kill();                              // a stale handle does nothing
     t.Play();
     EXPECT_FALSE(Tween().IsActive());
 }
 
 TEST_F(TweenTest, CompleteJumpsToTheEnd) {
     int completes = 0;
-    Tween t = Tweens::LocalMoveX(tr(), 4.f, 1.f).SetDelay(1.f).OnComplete([&completes] { ++completes; });
+    Tween t =
+        Tweens::LocalMoveX(tr(), 4.f, 1.f).SetDelay(1.f).OnComplete([&completes] { ++completes; });
     t.Complete();
     EXPECT_EQ(tr().localPosition().x, 4.f);
     EXPECT_EQ(completes, 1);
@@ -605,7 +632,8 @@ TEST_F(TweenTest, KillByTarget) {
     const Tween onOther = Tweens::LocalMoveX(other->transform(), 1.f, 1.f);
     int token = 0;
     float value = 0.f;
-    const Tween byId = Tweens::Float(0.f, 1.f, 1.f, [&value](float v) { value = v; }).SetTarget(&token);
+    const Tween byId =
+        Tweens::Float(0.f, 1.f, 1.f, [&value](float v) { value = v; }).SetTarget(&token);
     Run(0.2f);
 
     EXPECT_EQ(Tweens::Kill(go), 2);
@@ -641,7 +669,8 @@ TEST_F(TweenTest, TweenOnDestroyedTargetEndsSilently) {
     struct Holder : Component {};
     Holder* holder = go->AddComponent<Holder>();
     float value = 0.f;
-    const Tween byComponent = Tweens::Float(0.f, 1.f, 1.f, [&value](float v) { value = v; }).SetTarget(holder);
+    const Tween byComponent =
+        Tweens::Float(0.f, 1.f, 1.f, [&value](float v) { value = v; }).SetTarget(holder);
 
     Run(0.2f);
     Destroy(go);
@@ -657,7 +686,8 @@ TEST_F(TweenTest, TweenOnDestroyedTargetEndsSilently) {
     EXPECT_LT(value, 0.5f);
 }
 
-// ---- callbacks that change the tween set ------------------------------------------------------------
+// ---- callbacks that change the tween set
+// ------------------------------------------------------------
 
 TEST_F(TweenTest, CallbacksMayKillAndStartTweensMidUpdate) {
     Tween later;
@@ -673,7 +703,9 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweensMidUpdate) {
         ++selfUpdates;
         self.Kill();
     });
-    later = Tweens::LocalMoveX(tr(), 1.f, 0.1f).OnComplete([&laterCompleted] { laterCompleted = true; });
+    later = Tweens::LocalMoveX(tr(), 1.f, 0.1f).OnComplete([&laterCompleted] {
+        laterCompleted = true;
+    });
     // Starts another from its completion, which replaces its own callback too.
     Tween chain;
     chain = Tweens::DelayedCall(0.2f, [&] {
@@ -697,7 +729,8 @@ TEST_F(TweenTest, EveryLiveTweenAdvancesOncePerFrameWhileCallbacksChurnThePool) 
     std::vector<Tween> longOnes(kLong * 2);
     auto startLong = [&](int k) {
         int* counter = &updates[static_cast<size_t>(k)];
-        longOnes[static_cast<size_t>(k)] = Tweens::Float(0.f, 1.f, 10.f, [counter](float) { ++*counter; });
+        longOnes[static_cast<size_t>(k)] =
+            Tweens::Float(0.f, 1.f, 10.f, [counter](float) { ++*counter; });
     };
     for (int k = 0; k < kLong; ++k) startLong(k);
     struct Churn {

@@ -34,7 +34,8 @@ TEST_F(UIFixture, PressOnAChildGraphicReachesTheButtonAbove) {
     int clicks = 0;
     Button* button = MakeButton("button", kCentre, {200, 100}, &clicks);
     Picture("label", kCentre, {150, 60}, button->rectTransform());
-    EXPECT_EQ(events->Raycast(kCentre), RectTransform::Of(button->gameObject())->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(events->Raycast(kCentre),
+              RectTransform::Of(button->gameObject())->transform().GetChild(0)->gameObject());
     Tap(kCentre);
     EXPECT_EQ(clicks, 1);
 }
@@ -149,8 +150,10 @@ TEST_F(UIFixture, EventTriggerHearsPressAndReleaseBesideTheButton) {
     std::vector<std::string> log;
     Button* b = MakeButton("b", kCentre, {100, 100}, &clicks);
     auto* trigger = b->gameObject()->AddComponent<EventTrigger>();
-    trigger->AddListener(PointerEventType::PointerDown, [&](PointerEventData&) { log.push_back("down"); });
-    trigger->AddListener(PointerEventType::PointerUp, [&](PointerEventData&) { log.push_back("up"); });
+    trigger->AddListener(PointerEventType::PointerDown,
+                         [&](PointerEventData&) { log.push_back("down"); });
+    trigger->AddListener(PointerEventType::PointerUp,
+                         [&](PointerEventData&) { log.push_back("up"); });
     events->PointerDown(0, kCentre);
     events->PointerUp(0, kCentre + Vec2{300, 0});  // released elsewhere: up, no click
     Tap(kCentre);
@@ -247,7 +250,8 @@ struct FingerProbe : Behaviour {
     std::vector<int> began;
     void Update() override {
         if (auto* es = ui::EventSystem::Current())
-            if (Input::touchCount() > 0) began.push_back(es->PressBeganOnUI(Input::GetTouch(0).fingerId) ? 1 : 0);
+            if (Input::touchCount() > 0)
+                began.push_back(es->PressBeganOnUI(Input::GetTouch(0).fingerId) ? 1 : 0);
     }
 };
 

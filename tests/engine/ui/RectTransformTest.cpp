@@ -31,23 +31,85 @@ TEST_P(RectLayout, PlacesThePivotFromAnchorsAndSizesFromTheirSpan) {
     ExpectNear({r.x, r.y}, {-c.pivot.x * c.size.x, -c.pivot.y * c.size.y});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RectLayout,
-    ::testing::Values(
-        LayoutCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20}, {10, 20}, {100, 50}},
-        LayoutCase{"top-left corner", {0.5f, 0.5f}, {0, 1}, {0, 1}, {0, 1}, {100, 50}, {5, -5}, {-195, 145}, {100, 50}},
-        LayoutCase{"bottom-right corner", {0.5f, 0.5f}, {1, 0}, {1, 0}, {1, 0}, {80, 40}, {-10, 10}, {190, -140}, {80, 40}},
-        LayoutCase{"horizontal stretch", {0.5f, 0.5f}, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-40, 60}, {0, 0}, {0, 0}, {360, 60}},
-        LayoutCase{"full stretch, pivot low", {0.5f, 0.5f}, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {-200, -150}, {400, 300}},
-        LayoutCase{"stretch with inset", {0.5f, 0.5f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {3, 4}, {3, 4}, {380, 260}},
-        LayoutCase{"parent pivot bottom-left", {0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20}, {210, 170}, {100, 50}},
-        LayoutCase{"parent pivot top-right, anchor right edge", {1, 1}, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {50, 50}, {0, 0}, {0, -150}, {50, 50}}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, RectLayout,
+                         ::testing::Values(LayoutCase{"centred",
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {100, 50},
+                                                      {10, 20},
+                                                      {10, 20},
+                                                      {100, 50}},
+                                           LayoutCase{"top-left corner",
+                                                      {0.5f, 0.5f},
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {100, 50},
+                                                      {5, -5},
+                                                      {-195, 145},
+                                                      {100, 50}},
+                                           LayoutCase{"bottom-right corner",
+                                                      {0.5f, 0.5f},
+                                                      {1, 0},
+                                                      {1, 0},
+                                                      {1, 0},
+                                                      {80, 40},
+                                                      {-10, 10},
+                                                      {190, -140},
+                                                      {80, 40}},
+                                           LayoutCase{"horizontal stretch",
+                                                      {0.5f, 0.5f},
+                                                      {0, 0.5f},
+                                                      {1, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {-40, 60},
+                                                      {0, 0},
+                                                      {0, 0},
+                                                      {360, 60}},
+                                           LayoutCase{"full stretch, pivot low",
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {1, 1},
+                                                      {0, 0},
+                                                      {0, 0},
+                                                      {0, 0},
+                                                      {-200, -150},
+                                                      {400, 300}},
+                                           LayoutCase{"stretch with inset",
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {1, 1},
+                                                      {0.5f, 0.5f},
+                                                      {-20, -40},
+                                                      {3, 4},
+                                                      {3, 4},
+                                                      {380, 260}},
+                                           LayoutCase{"parent pivot bottom-left",
+                                                      {0, 0},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {100, 50},
+                                                      {10, 20},
+                                                      {210, 170},
+                                                      {100, 50}},
+                                           LayoutCase{"parent pivot top-right, anchor right edge",
+                                                      {1, 1},
+                                                      {1, 0.5f},
+                                                      {1, 0.5f},
+                                                      {1, 0.5f},
+                                                      {50, 50},
+                                                      {0, 0},
+                                                      {0, -150},
+                                                      {50, 50}}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 TEST_F(UIFixture, ParentResizeMovesAnchoredChildrenButKeepsTheirAnchoredPosition) {
     RectTransform* parent = RectTransform::Create("parent", root);

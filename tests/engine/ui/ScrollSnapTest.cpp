@@ -16,7 +16,7 @@ constexpr float kFrame = 1.f / 60.f;
 
 // A 600 × 400 paged list of four pages in the middle of the canvas, with its events logged.
 class ScrollSnapTest : public UIFixture {
-protected:
+  protected:
     void SetUp() override {
         UIFixture::SetUp();
         RectTransform* view = RectTransform::Create("list", root);
@@ -26,7 +26,8 @@ protected:
         snap = view->gameObject()->AddComponent<ScrollSnap>();
         content = RectTransform::Create("content", view);
         snap->SetContent(content);
-        for (int i = 0; i < 4; ++i) RectTransform::Create("page", content)->gameObject()->AddComponent<Image>();
+        for (int i = 0; i < 4; ++i)
+            RectTransform::Create("page", content)->gameObject()->AddComponent<Image>();
         snap->OnPageChangeStart.AddListener([this] { ++starts; });
         snap->OnPageChangeEnd.AddListener([this](int page) { ends.push_back(page); });
         snap->OnScroll.AddListener([this](float p) { scrolls.push_back(p); });
@@ -37,7 +38,8 @@ protected:
     // Moves a held pointer by `dx` in `steps` frames.
     void DragBy(float dx, int steps) {
         for (int i = 1; i <= steps; ++i) {
-            events->PointerMove(0, {x_ + dx * static_cast<float>(i) / static_cast<float>(steps), kCentre.y});
+            events->PointerMove(
+                0, {x_ + dx * static_cast<float>(i) / static_cast<float>(steps), kCentre.y});
             world.Frame(kFrame);
         }
         x_ += dx;
@@ -130,7 +132,7 @@ TEST_F(ScrollSnapTest, EventsWhileDragging) {
     EXPECT_GE(scrolls.size(), 9u) << "a position report in every frame that moved";
     EXPECT_GT(scrolls.back(), 0.2f);
     EXPECT_LT(scrolls.back(), 0.25f);  // 0.7 page of 3
-    DragBy(0.5f * kPage, 10);  // change of mind mid-drag: still one change
+    DragBy(0.5f * kPage, 10);          // change of mind mid-drag: still one change
     Hold(40);
     Release();
     Settle();

@@ -20,7 +20,7 @@ const Vec2 kCentre{360.f, 640.f};
 
 // Draws through a null backend (window = canvas: 720 × 1280, one pixel per unit).
 class UIDrawTest : public UIFixture {
-protected:
+  protected:
     void SetUp() override {
         UIFixture::SetUp();
         rs = &world.System<RenderSystem>();
@@ -39,7 +39,8 @@ protected:
         const DrawList& l = Draw();
         std::vector<uint32_t> out;
         const auto& idx = l.sortedIndices();
-        for (size_t i = 0; i < idx.size(); i += 6) out.push_back(l.vertices()[static_cast<size_t>(idx[i])].color);
+        for (size_t i = 0; i < idx.size(); i += 6)
+            out.push_back(l.vertices()[static_cast<size_t>(idx[i])].color);
         return out;
     }
     static uint32_t Rgba(Color c) { return c.ToRGBA8(); }
@@ -63,7 +64,8 @@ TEST_F(UIDrawTest, DrawsParentsBeforeChildrenAndSiblingsInOrder) {
     Canvas* top = Canvas::Create("top", 1);
     Picture("above", kCentre, {10, 10}, top->rectTransform())->SetColor(kGrey);
     canvas->SetSortOrder(2);
-    EXPECT_EQ(QuadColours(), (std::vector<uint32_t>{Rgba(kGrey), Rgba(kBlue), Rgba(kRed), Rgba(kGreen)}));
+    EXPECT_EQ(QuadColours(),
+              (std::vector<uint32_t>{Rgba(kGrey), Rgba(kBlue), Rgba(kRed), Rgba(kGreen)}));
 }
 
 TEST_F(UIDrawTest, CanvasGroupAlphaMultipliesDownTheSubtree) {
@@ -130,7 +132,8 @@ TEST_F(UIDrawTest, ImageNativeSizeFillAndSlicing) {
     img->rectTransform()->SetAnchors({0.2f, 0.2f}, {0.8f, 0.8f});
     img->SetNativeSize();
     EXPECT_EQ(img->rectTransform()->anchorMax(), (Vec2{0.2f, 0.2f}));
-    EXPECT_EQ(img->rectTransform()->size(), (Vec2{40.f, 20.f})) << "pixel size × 100 / pixels-per-unit";
+    EXPECT_EQ(img->rectTransform()->size(), (Vec2{40.f, 20.f}))
+        << "pixel size × 100 / pixels-per-unit";
 
     auto drawnWidth = [&] {
         const DrawList& l = Draw();
@@ -189,7 +192,7 @@ TEST_F(UIDrawTest, SliderClampsNotifiesAndMovesItsFill) {
 }
 
 class UITextTest : public UIDrawTest {
-protected:
+  protected:
     void SetUp() override {
         UIDrawTest::SetUp();
         if (!Font::Default()) GTEST_SKIP() << "no TrueType font installed";

@@ -21,7 +21,7 @@ using engine::ui::Image;
 
 // A world with one root canvas (720 × 1280 canvas units, origin bottom-left) and its event system.
 class UIFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Input::Reset();
         canvas = Canvas::Create("Canvas");
@@ -31,7 +31,8 @@ protected:
     }
     void TearDown() override { Input::Reset(); }
 
-    // A rectangle of `size` centred at canvas point `centre`, under `parent` (the canvas by default).
+    // A rectangle of `size` centred at canvas point `centre`, under `parent` (the canvas by
+    // default).
     RectTransform* Box(const char* name, Vec2 centre, Vec2 size, RectTransform* parent = nullptr) {
         RectTransform* rt = RectTransform::Create(name, parent ? parent : root);
         rt->SetSizeDelta(size);
@@ -42,7 +43,8 @@ protected:
         return Box(name, centre, size, parent)->gameObject()->AddComponent<Image>();
     }
     // An image with a button counting its clicks into `clicks`.
-    Button* MakeButton(const char* name, Vec2 centre, Vec2 size, int* clicks, RectTransform* parent = nullptr) {
+    Button* MakeButton(const char* name, Vec2 centre, Vec2 size, int* clicks,
+                       RectTransform* parent = nullptr) {
         Image* img = Picture(name, centre, size, parent);
         Button* b = img->gameObject()->AddComponent<Button>();
         if (clicks) b->onClick.AddListener([clicks] { ++*clicks; });
