@@ -10,6 +10,19 @@ if [ "${KESTRONY_SANITIZE:-0}" = "1" ]; then
     flags=(-DCMAKE_BUILD_TYPE=Debug -DKESTRONY_WERROR=ON -DKESTRONY_SANITIZE=ON -DKESTRONY_BENCH=OFF)
 fi
 jobs="$(nproc 2>/dev/null || echo 2)"
+
+# Every C++ file follows .clang-format; a difference fails the run before anything is built.
+if command -v clang-format >/dev/null 2>&1; then
+    unformatted="$(cd "$here" && git ls-files '*.cpp' '*.h' 2>/dev/null |
+        xargs -r clang-format --dry-run --Werror 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)"
+    if [ -n "$unformatted" ]; then
+        echo "test: these files differ from .clang-format (run: clang-format -i FILE):" >&2
+        echo "$unformatted" | sed 's/^/  /' >&2
+        exit 1
+    fi
+else
+    echo "test: clang-format is missing; the format check is skipped" >&2
+fi
 cmake -S "$here" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
