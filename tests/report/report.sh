@@ -3,25 +3,7 @@
 # files are byte-identical whatever --jobs is, the CSV columns add up, and SIGINT stops the
 # workers and leaves no file behind. Usage: report.sh path/to/kestrony
 set -uo pipefail
-game="$1"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# expect CODE TEXT ARGS...: the exit code, and TEXT somewhere in standard error.
-expect() {
-    local code="$1" text="$2"
-    shift 2
-    local err="$scratch/stderr"
-    timeout 60 "$game" "$@" >/dev/null 2>"$err"
-    local got=$?
-    [ "$got" -eq "$code" ] || fail "$* exited $got, not $code: $(head -c 300 "$err")"
-    grep -qF -- "$text" "$err" || fail "$* did not say '$text': $(head -c 300 "$err")"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/cli-harness.sh" "$1"
 
 touch "$scratch/a-file"
 expect 2 "--sessions" --report "$scratch/r" --sessions 0
