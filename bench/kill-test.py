@@ -36,6 +36,9 @@ import xml.etree.ElementTree as ET
 
 RECORD = "Kestrony"
 BASE_SPEED = 5
+# Coin prices of the shop's cannons by id (src/content/ui/CannonCatalogue.h); 0 and 1 are owned
+# in a new record.
+CANNON_PRICES = [0, 0, 3000, 8000, 15000, 25000, 40000, 60000, 90000, 150000]
 BASE_POWER = 1.0
 BASE_PRICE = 20.0
 # Upgrades are bought in the menu only, so every record's prices follow from its levels.
@@ -113,7 +116,14 @@ class Record:
         if self.power_bought is None or PRICES[self.power_bought] != power_price:
             self.problem = "power %r does not match its price %r" % (power, power_price)
             return
-        self.spent = SPENT[speed_bought] + SPENT[self.power_bought]
+        # Coins also went on the cannons bought in the shop (a trial run owns nothing).
+        cannons = 0
+        for status in root.iter("CannonStatus"):
+            owned, ident = status.find("IsOpen"), status.find("Id")
+            if owned is not None and owned.text == "true" and ident is not None:
+                i = int(ident.text)
+                cannons += CANNON_PRICES[i] if 0 <= i < len(CANNON_PRICES) else 0
+        self.spent = SPENT[speed_bought] + SPENT[self.power_bought] + cannons
         self.earned = self.coin + self.spent
 
     def behind(self, other):
@@ -159,7 +169,8 @@ class Totals:
 
 
 RUN_LINE = re.compile(
-    r"^run \d+: level \d+ (cleared|lost|unfinished) .* (\d+) coins picked up, (\d+) coins rewarded"
+    r"^run \d+: (?:level \d+(?: \(boss\))?|survival) with cannon \d+ (cleared|lost|unfinished) .*"
+    r" (\d+) coins picked up, (\d+) coins rewarded"
 )
 
 
