@@ -73,6 +73,21 @@ void DialogDailyReward::Collect() {
     // Collected before the opening ended: the day is taken now, so it cannot be paid twice.
     TakeDay();
     Hide();
+    const int cannon = CannonOfDay(_currentDay);
+    if (Pay(true)) {
+        if (DialogManager* dialogs = GameController::DialogManager.Get())
+            dialogs->DialogShopCanon()->Show(cannon);
+    }
+}
+
+void DialogDailyReward::OnApplicationQuit() {
+    // The day is already counted as taken: leaving now must not lose what it gives.
+    if (!IsOpen() || !_taken || _collected) return;
+    _collected = true;
+    Pay(false);
+}
+
+bool DialogDailyReward::Pay(bool animated) {
     DataGame& data = Data();
     const int cannon = CannonOfDay(_currentDay);
     const bool trial = cannon >= 0 && static_cast<size_t>(cannon) < data.CannonStatuses.size() &&
@@ -80,15 +95,15 @@ void DialogDailyReward::Collect() {
     if (trial) {
         data.CannonStatuses[static_cast<size_t>(cannon)].NumTry += kTrialRuns;
         Preference::Instance().SaveData();
-        if (DialogManager* dialogs = GameController::DialogManager.Get())
-            dialogs->DialogShopCanon()->Show(cannon);
-        return;
+        return true;
     }
     const int coins = CoinBonus(_currentDay);
-    if (::MenuUI* menu = MenuUI()) {
+    ::MenuUI* menu = animated ? MenuUI() : nullptr;
+    if (menu) {
         menu->StartAddCoinEffect(coins);
     } else {
         data.Coin += coins;
         Preference::Instance().SaveData();
     }
+    return false;
 }

@@ -36,6 +36,8 @@ class DialogDailyReward : public Popup {
     void Collect();
     // Backing out collects: the day is taken already, the reward is not lost.
     void OnBackPressed() override { Collect(); }
+    // Quitting with the day taken but not yet collected pays it straight into the record.
+    void OnApplicationQuit() override;
 
     int CurrentDay() const { return _currentDay; }
     static int CoinBonus(int day);
@@ -47,6 +49,9 @@ class DialogDailyReward : public Popup {
 
   private:
     void TakeDay();
+    // Gives the day's reward: trial runs, or coins (flying into the menu when `animated`).
+    // True when the reward was trial runs of a cannon.
+    bool Pay(bool animated);
 
     int _currentDay = 0;
     static constexpr std::array<int, kDays> _coinBonus{100, 400, 1000, 1500, 2000, 2500, 3000};

@@ -121,6 +121,19 @@ TEST_F(ComingBackTest, AClockSetBackNeitherPaysADayAgainNorLocksTheCalendar) {
     EXPECT_EQ(data().Coin, 100 + 400 + 1000);
 }
 
+TEST_F(ComingBackTest, QuittingWithTheDayTakenButNotCollectedStillPaysIt) {
+    data().DailyRewardLastTime = 0;
+    ComeBackAt(At(2027, 1, 1, 10));  // the opening has ended: day 1 is taken
+    ASSERT_TRUE(calendar()->IsOpen());
+    ASSERT_EQ(data().DailyRewardCycleCount, 1);
+    const int coins = data().Coin;
+    world->SendApplicationQuit();
+    EXPECT_EQ(data().Coin, coins + 100);
+    EXPECT_EQ(Stored().Coin, coins + 100) << "the day's coins reach the store";
+    world->SendApplicationQuit();
+    EXPECT_EQ(data().Coin, coins + 100) << "paid once";
+}
+
 TEST_F(ComingBackTest, ADayLeftOpenPastMidnightIsPaidBeforeTheNextIsOffered) {
     data().DailyRewardLastTime = 0;
     data().LastOnlineTime = At(2027, 1, 1, 22);
