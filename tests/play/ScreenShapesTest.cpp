@@ -11,7 +11,6 @@
 
 #include "dialogs/DialogFixture.h"
 #include "engine/core/Screen.h"
-#include "engine/platform/OffscreenBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/ShrinkToFit.h"
 #include "engine/ui/UISystem.h"
 #include "screens/ModeGame.h"
+#include "support/PictureShots.h"
 
 namespace {
 
@@ -243,14 +243,9 @@ TEST_P(ScreenShapes, TheBackgroundShowsNoSeamBetweenItsTiles) {
     for (int background : {0, 3}) {
         play->SetBackground(background);
         RunSeconds(0.2f);
-        auto backend = engine::OffscreenBackend::Create(screen);
-        ASSERT_NE(backend, nullptr);
-        engine::RenderSystem& rs = world->System<engine::RenderSystem>();
-        rs.SetTarget(backend.get());
-        rs.Render();
-        rs.SetTarget(nullptr);
         engine::Image img;
-        ASSERT_TRUE(backend->ReadPixels(img));
+        picture_shots::RenderToImage(*world, screen, img);
+        ASSERT_FALSE(img.empty());
         const RectInt view = GetParam().viewport;
         auto brightness = [&](int x, int y) {
             const uint32_t p = img.At(x, y);

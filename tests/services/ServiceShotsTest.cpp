@@ -8,12 +8,10 @@
 #include <string>
 
 #include "../dialogs/DialogFixture.h"
-#include "engine/platform/OffscreenBackend.h"
-#include "engine/render/PngWriter.h"
-#include "engine/render/RenderSystem.h"
 #include "services/GooglePlayServiceManager.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
+#include "support/PictureShots.h"
 
 namespace {
 
@@ -35,16 +33,7 @@ class ServiceShots : public DialogFixture, public ::testing::WithParamInterface<
         return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     }
     void Shoot(const std::string& name) {
-        auto backend = engine::OffscreenBackend::Create(screen);
-        ASSERT_NE(backend, nullptr);
-        engine::RenderSystem& rs = world->System<engine::RenderSystem>();
-        rs.SetTarget(backend.get());
-        rs.Render();
-        rs.SetTarget(nullptr);
-        engine::Image img;
-        ASSERT_TRUE(backend->ReadPixels(img));
-        const std::string file = dir_ + "/" + name + Suffix(screen) + ".png";
-        EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
+        picture_shots::RenderToPng(*world, screen, dir_ + "/" + name + Suffix(screen) + ".png");
     }
     std::string dir_;
 };

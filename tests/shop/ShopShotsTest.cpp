@@ -8,10 +8,8 @@
 #include <string>
 
 #include "../dialogs/DialogFixture.h"
-#include "engine/platform/OffscreenBackend.h"
-#include "engine/render/PngWriter.h"
-#include "engine/render/RenderSystem.h"
 #include "shop/DialogShopCanon.h"
+#include "support/PictureShots.h"
 
 namespace {
 
@@ -34,16 +32,7 @@ class ShopShots : public DialogFixture, public ::testing::WithParamInterface<eng
         return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     }
     void Shoot(const std::string& name) {
-        auto backend = engine::OffscreenBackend::Create(screen);
-        ASSERT_NE(backend, nullptr);
-        engine::RenderSystem& rs = world->System<engine::RenderSystem>();
-        rs.SetTarget(backend.get());
-        rs.Render();
-        rs.SetTarget(nullptr);
-        engine::Image img;
-        ASSERT_TRUE(backend->ReadPixels(img));
-        const std::string file = dir_ + "/" + name + Suffix(screen) + ".png";
-        EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
+        picture_shots::RenderToPng(*world, screen, dir_ + "/" + name + Suffix(screen) + ".png");
     }
     // Plays with cannon `id` at fire speed 60 against a few big balls, the finger held.
     void PlayWith(int id, float seconds) {

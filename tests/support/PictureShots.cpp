@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "engine/platform/OffscreenBackend.h"
-#include "engine/render/Image.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 
@@ -18,15 +17,20 @@ bool OpenFolder(std::string& dir) {
     return true;
 }
 
-void RenderToPng(engine::World& world, engine::SizeInt size, const std::string& file) {
+void RenderToImage(engine::World& world, engine::SizeInt size, engine::Image& image) {
     auto backend = engine::OffscreenBackend::Create(size);
     ASSERT_NE(backend, nullptr);
     engine::RenderSystem& rs = world.System<engine::RenderSystem>();
     rs.SetTarget(backend.get());
     rs.Render();
     rs.SetTarget(nullptr);
+    ASSERT_TRUE(backend->ReadPixels(image));
+}
+
+void RenderToPng(engine::World& world, engine::SizeInt size, const std::string& file) {
     engine::Image img;
-    ASSERT_TRUE(backend->ReadPixels(img));
+    RenderToImage(world, size, img);
+    if (img.empty()) return;  // the failure is reported above
     EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
 }
 

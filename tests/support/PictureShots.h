@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/render/Image.h"
 #include "engine/render/Rect.h"
 
 namespace picture_shots {
@@ -13,6 +14,9 @@ namespace picture_shots {
 // Sets `dir` to $KESTRONY_ART_DIR and makes the folder; false (and `dir` untouched) when the
 // variable is unset or empty, and the test skips.
 bool OpenFolder(std::string& dir);
+
+// Renders `world` as it stands at `size` off-screen into `image`.
+void RenderToImage(engine::World& world, engine::SizeInt size, engine::Image& image);
 
 // Renders `world` as it stands at `size` off-screen and writes the picture to `file`.
 void RenderToPng(engine::World& world, engine::SizeInt size, const std::string& file);
