@@ -38,6 +38,7 @@
 #include "gameplay/FrameGame.h"
 #include "gameplay/PlayController.h"
 #include "support/AllocCounter.h"
+#include "support/RatioReporter.h"
 #include "weapons/Canon.h"
 
 namespace {
@@ -223,22 +224,6 @@ void BM_EffectStorm_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectStorm_Bare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> times;
-};
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,9 +238,9 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double effects = Median(reporter.times["BM_EffectStorm_Sdl"]);
-    const double bare = Median(reporter.times["BM_EffectStorm_Bare"]);
-    const double still = Median(reporter.times["BM_StillStage_Sdl"]);
+    const double effects = reporter.Median("BM_EffectStorm_Sdl");
+    const double bare = reporter.Median("BM_EffectStorm_Bare");
+    const double still = reporter.Median("BM_StillStage_Sdl");
     if (effects > 0.0 && bare > 0.0)
         std::printf("effects / bare = %.3f (%.3f ms vs %.3f ms a frame)\n", effects / bare, effects,
                     bare);

@@ -30,6 +30,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TextureAtlas.h"
 #include "support/AllocCounter.h"
+#include "support/RatioReporter.h"
 
 using namespace engine;
 
@@ -383,23 +384,6 @@ void BM_BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's real time, to print the ratio of the medians at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> times;
-};
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -420,8 +404,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = Median(reporter.times["BM_EngineFrame"]);
-    const double bare = Median(reporter.times["BM_BareFrame"]);
+    const double engine = reporter.Median("BM_EngineFrame");
+    const double bare = reporter.Median("BM_BareFrame");
     if (engine > 0.0 && bare > 0.0)
         std::printf(
             "engine / bare = %.3f (%.3f ms vs %.3f ms a frame, medians of %zu and %zu runs)\n",
