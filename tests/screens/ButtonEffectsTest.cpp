@@ -35,6 +35,8 @@ constexpr Vec2 kButtonSize{200.f, 100.f};
 constexpr Vec2 kButtonCentre{360.f, 640.f};
 constexpr Vec2 kFarAway{60.f, 60.f};
 
+enum class SetAt { InBuildScope, AfterAdding, FramesLater };
+
 // The real play screens plus the ring templates, a clip to count for the click, and a bare
 // canvas on top for buttons made by the tests.
 class ButtonEffectsTest : public PlayScreensFixture {
@@ -56,15 +58,22 @@ class ButtonEffectsTest : public PlayScreensFixture {
         return device.CountPlays("button_click_04");
     }
 
-    // A button in the middle of the screen with the press feedback of `type`.
-    AdditionButton* MakeButton(Type type) {
-        engine::World::BuildScope scope(world);
+    // A button in the middle of the screen with the press feedback of `type`, set in the
+    // layout's build scope (as the layouts do), just after the component was added, or a few
+    // frames later over another type.
+    AdditionButton* MakeButton(Type type, SetAt when = SetAt::InBuildScope) {
+        std::unique_ptr<engine::World::BuildScope> scope;
+        if (when == SetAt::InBuildScope) scope = std::make_unique<engine::World::BuildScope>(world);
         engine::ui::Canvas* canvas = engine::ui::Canvas::Create("TestCanvas", 1000);
         RectTransform* rt = content::ui::Node("Button", canvas->rectTransform(),
                                               content::ui::Anchor::Center, {0.f, 0.f}, kButtonSize);
         rt->SetPivot(content::ui::Anchor::Center);
         content::ui::AddButton(rt, "");
         auto* effect = rt->gameObject()->AddComponent<AdditionButton>();
+        if (when == SetAt::FramesLater) {
+            effect->EffectType = type == Type::NOEFF ? Type::CIRCLE : Type::NOEFF;
+            RunFrames(3);
+        }
         effect->EffectType = type;
         return effect;
     }
@@ -263,6 +272,38 @@ TEST_F(ButtonEffectsTest, SlideHintSweepsInFromTheLeftAndLoopsForEver) {
         runTo(1.8f);  // all home and faded out together
         for (const auto* p : pictures) EXPECT_FLOAT_EQ((*p)->alpha(), 0.f);
         EXPECT_FLOAT_EQ(hint->ImageBar->alpha(), 1.f);  // the track is never animated
+    }
+}
+
+// When the click sounds depends on the effect type, whenever the type was set.
+TEST_F(ButtonEffectsTest, TheTypeDecidesWhenTheClickSoundsWheneverItWasSet) {
+    for (SetAt when : {SetAt::InBuildScope, SetAt::AfterAdding, SetAt::FramesLater}) {
+        for (Type type : {Type::NORMAL, Type::CIRCLE, Type::NOEFF}) {
+            SCOPED_TRACE(testing::Message() << "set at " << static_cast<int>(when) << ", type "
+                                            << static_cast<int>(type));
+            AdditionButton* button = MakeButton(type, when);
+            RunFrames(1);
+            const bool onDown = type != Type::NOEFF;
+            const int before = Clicks();
+            // Pressed, dragged off and released there: only the press types sound.
+            Events().PointerDown(0, kButtonCentre);
+            RunSeconds(0.2f);
+            Events().PointerMove(0, kFarAway);
+            Events().PointerUp(0, kFarAway);
+            RunSeconds(0.2f);
+            EXPECT_EQ(Clicks() - before, onDown ? 1 : 0);
+            // A completed click sounds once, whatever the type.
+            Events().PointerDown(0, kButtonCentre);
+            Events().PointerUp(0, kButtonCentre);
+            RunSeconds(0.2f);
+            EXPECT_EQ(Clicks() - before, onDown ? 2 : 1);
+            EXPECT_EQ(static_cast<bool>(button->trigger), onDown);
+            std::vector<engine::ui::EventTrigger*> triggers;
+            button->gameObject()->GetComponents<engine::ui::EventTrigger>(triggers);
+            EXPECT_EQ(triggers.size(), onDown ? 1u : 0u);
+            engine::Destroy(button->gameObject()->parent());
+            RunFrames(1);
+        }
     }
 }
 
