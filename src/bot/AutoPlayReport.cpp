@@ -41,12 +41,14 @@ int AutoPlayReport::lost() const {
 int AutoPlayReport::FormatRun(const Run& run, char* buffer, size_t size) {
     // "survival", "level 12" or "level 15 (boss)"; then the cannon and what the run did.
     char what[48];
-    if (run.survival)
+    const bool survival = run.mode == Mode::Survival;
+    if (survival)
         std::snprintf(what, sizeof what, "survival");
     else
-        std::snprintf(what, sizeof what, "level %d%s", run.level, run.boss ? " (boss)" : "");
+        std::snprintf(what, sizeof what, "level %d%s", run.level,
+                      run.mode == Mode::Boss ? " (boss)" : "");
     char score[32] = "";
-    if (run.survival) std::snprintf(score, sizeof score, ", score %d", run.score);
+    if (survival) std::snprintf(score, sizeof score, ", score %d", run.score);
     return std::snprintf(buffer, size,
                          "run %d: %s with cannon %d %s in %.1f s%s, %d balls burst, %d coins "
                          "picked up, %d coins rewarded%s\n",

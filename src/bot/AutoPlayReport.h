@@ -19,9 +19,7 @@ class AutoPlayReport {
         int coinsPicked = 0;    // coins the cannon collected
         int coinsRewarded = 0;  // coins the end-of-run dialogs paid (bonus, x2)
         bool secondChance = false;
-        bool boss = false;      // a boss level
-        bool survival = false;  // a survival run (no level; `score` counts)
-        int score = 0;
+        int score = 0;  // survival runs (no level)
         // What the run started with, for the balance report.
         Mode mode = Mode::Normal;
         int cannon = 0;

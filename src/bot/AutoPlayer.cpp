@@ -153,8 +153,6 @@ void AutoPlayer::TrackRun(const PlayController& play, const DataGame& data) {
         _run.upgradesBought = _speedBought + _powerBought;
         _run.coinsSpent = _spent;
         _run.startedAt = _now;
-        _run.survival = play.SurvivalMode;
-        _run.boss = !play.SurvivalMode && play.BossFighting;
         _runBallsStart = data.NumBallShoot;
         _lastCoin = data.Coin;
     }
@@ -168,7 +166,8 @@ void AutoPlayer::TrackRun(const PlayController& play, const DataGame& data) {
             _run.coinsRewarded += delta;
     }
     _run.time = play.TimePlay();
-    if (_run.survival && play.PlayUI) _run.score = std::max(_run.score, play.PlayUI->Score);
+    if (_run.mode == AutoPlayReport::Mode::Survival && play.PlayUI)
+        _run.score = std::max(_run.score, play.PlayUI->Score);
     _run.ballsBurst = std::max(0, data.NumBallShoot - _runBallsStart);
     if (!_runActive) return;
     if (status == Status::WAIT) {

@@ -29,7 +29,7 @@ TEST_F(BossAndSurvivalPlayTest, TheBotBeatsTheFirstBossAndReportsTheLevelAsABoss
     const auto& runs = bot->report().runs();
     ASSERT_FALSE(runs.empty());
     const AutoPlayReport::Run& boss = runs.back();
-    EXPECT_TRUE(boss.boss);
+    EXPECT_EQ(boss.mode, AutoPlayReport::Mode::Boss);
     EXPECT_EQ(boss.level, 5);
     EXPECT_EQ(boss.outcome, AutoPlayReport::Outcome::Cleared);
     EXPECT_GE(boss.coinsPicked, 1) << "the showers land on the floor";
