@@ -91,36 +91,36 @@ BENCHMARK(BM_Mix32Voices)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 class ThreadedDevice final : public engine::AudioDevice {
   public:
     bool Open(engine::AudioMixer& mixer) override {
-        mixer_ = &mixer;
-        running_ = true;
-        thread_ = std::thread([this] {
-            while (running_.load()) {
+        _mixer = &mixer;
+        _running = true;
+        _thread = std::thread([this] {
+            while (_running.load()) {
                 {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    mixer_->Mix(out_.data(), 1024);
+                    std::lock_guard<std::mutex> lock(_mutex);
+                    _mixer->Mix(_out.data(), 1024);
                 }
-                buffers_.fetch_add(1);
+                _buffers.fetch_add(1);
                 std::this_thread::yield();
             }
         });
         return true;
     }
     void Close() override {
-        running_ = false;
-        if (thread_.joinable()) thread_.join();
+        _running = false;
+        if (_thread.joinable()) _thread.join();
     }
-    void Lock() override { mutex_.lock(); }
-    void Unlock() override { mutex_.unlock(); }
+    void Lock() override { _mutex.lock(); }
+    void Unlock() override { _mutex.unlock(); }
     const char* Name() const override { return "bench"; }
-    uint64_t buffers() const { return buffers_.load(); }
+    uint64_t buffers() const { return _buffers.load(); }
 
   private:
-    engine::AudioMixer* mixer_ = nullptr;
-    std::vector<float> out_ = std::vector<float>(1024 * 2);
-    std::thread thread_;
-    std::mutex mutex_;
-    std::atomic<bool> running_{false};
-    std::atomic<uint64_t> buffers_{0};
+    engine::AudioMixer* _mixer = nullptr;
+    std::vector<float> _out = std::vector<float>(1024 * 2);
+    std::thread _thread;
+    std::mutex _mutex;
+    std::atomic<bool> _running{false};
+    std::atomic<uint64_t> _buffers{0};
 };
 
 void BM_MixThreadWithMainThreadRequests(benchmark::State& state) {

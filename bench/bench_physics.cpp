@@ -169,23 +169,23 @@ class OurScene {
             auto* box = go->AddComponent<BoxCollider2D>();
             box->SetSize({0.08f, 0.3f});
             box->SetTrigger(true);
-            bullets_.push_back(&go->transform());
+            _bullets.push_back(&go->transform());
         }
-        physics_ = &world_.System<PhysicsWorld>();
+        _physics = &_world.System<PhysicsWorld>();
     }
     ~OurScene() { engine::Physics2D::ResetLayerCollisions(); }
 
     void Step() {
         // What the bullets' own fixed update does: back to the bottom once above the top.
-        for (engine::Transform* t : bullets_) {
+        for (engine::Transform* t : _bullets) {
             const Vec2 p = t->localPosition();
             if (p.y > kBulletTop) t->SetLocalPosition({p.x, p.y - kBulletSpan});
         }
         engine::Time::inFixedStep = true;
-        physics_->OnFixedStep(kStep);
+        _physics->OnFixedStep(kStep);
         engine::Time::inFixedStep = false;
     }
-    engine::PhysicsWorld& physics() { return *physics_; }
+    engine::PhysicsWorld& physics() { return *_physics; }
 
   private:
     engine::GameObject* Box(const char* name, Vec2 at, Vec2 size) {
@@ -195,22 +195,22 @@ class OurScene {
         return go;
     }
 
-    engine::World world_;
-    engine::PhysicsWorld* physics_ = nullptr;
-    std::vector<engine::Transform*> bullets_;
+    engine::World _world;
+    engine::PhysicsWorld* _physics = nullptr;
+    std::vector<engine::Transform*> _bullets;
 };
 
 // ------------------------------------------------------------------ bare Box2D
 
 class BareScene : public b2ContactListener {
   public:
-    BareScene() : world_(b2Vec2(0.f, -9.81f)) {
-        world_.SetContactListener(this);
+    BareScene() : _world(b2Vec2(0.f, -9.81f)) {
+        _world.SetContactListener(this);
         const Layout& l = SceneLayout();
         auto box = [&](b2Vec2 at, b2Vec2 half) {
             b2BodyDef def;
             def.position = at;
-            b2Body* body = world_.CreateBody(&def);
+            b2Body* body = _world.CreateBody(&def);
             b2PolygonShape shape;
             shape.SetAsBox(half.x, half.y);
             b2FixtureDef fd;
@@ -218,7 +218,7 @@ class BareScene : public b2ContactListener {
             fd.friction = 0.4f;
             return body->CreateFixture(&fd);
         };
-        floor_ = box({0.f, -kHalfHeight - 0.5f}, {kHalfWidth9By16 + 1.f, 0.5f});
+        _floor = box({0.f, -kHalfHeight - 0.5f}, {kHalfWidth9By16 + 1.f, 0.5f});
         box({-kHalfWidth9By16 - 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
         box({kHalfWidth9By16 + 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
         for (const BallSpec& b : l.balls) {
@@ -228,7 +228,7 @@ class BareScene : public b2ContactListener {
             def.linearVelocity.Set(b.velocity.x, b.velocity.y);
             def.gravityScale = 0.7f;
             def.angularDamping = 0.05f;
-            b2Body* body = world_.CreateBody(&def);
+            b2Body* body = _world.CreateBody(&def);
             b2CircleShape shape;
             shape.m_radius = b.radius;
             b2FixtureDef fd;
@@ -244,14 +244,14 @@ class BareScene : public b2ContactListener {
             md.I *= kBallMass / md.mass;
             md.mass = kBallMass;
             body->SetMassData(&md);
-            balls_.push_back(body);
+            _balls.push_back(body);
         }
         for (Vec2 at : l.coins) {
             b2BodyDef def;
             def.type = b2_dynamicBody;
             def.position.Set(at.x, at.y);
             def.angularDamping = 0.05f;
-            b2Body* body = world_.CreateBody(&def);
+            b2Body* body = _world.CreateBody(&def);
             b2CircleShape shape;
             shape.m_radius = l.coinRadius;
             b2FixtureDef fd;
@@ -268,7 +268,7 @@ class BareScene : public b2ContactListener {
             def.type = b2_kinematicBody;
             def.position.Set(b.at.x, b.at.y);
             def.linearVelocity.Set(0.f, kBulletSpeed);
-            b2Body* body = world_.CreateBody(&def);
+            b2Body* body = _world.CreateBody(&def);
             b2PolygonShape shape;
             shape.SetAsBox(0.04f, 0.15f);
             b2FixtureDef fd;
@@ -277,45 +277,45 @@ class BareScene : public b2ContactListener {
             fd.filter.categoryBits = 1u << kBulletLayer;
             fd.filter.maskBits = static_cast<uint16_t>(~(1u << kCoinLayer));
             body->CreateFixture(&fd);
-            bullets_.push_back(body);
+            _bullets.push_back(body);
         }
-        landed_.reserve(kBalls);
+        _landed.reserve(kBalls);
     }
 
     void BeginContact(b2Contact* c) override {
         b2Fixture* a = c->GetFixtureA();
         b2Fixture* b = c->GetFixtureB();
         if (a->IsSensor() || b->IsSensor()) {
-            ++sensorBegins_;
+            ++_sensorBegins;
             return;
         }
-        if (a == floor_)
-            landed_.push_back(b->GetBody());
-        else if (b == floor_)
-            landed_.push_back(a->GetBody());
+        if (a == _floor)
+            _landed.push_back(b->GetBody());
+        else if (b == _floor)
+            _landed.push_back(a->GetBody());
     }
 
     void Step() {
-        for (b2Body* b : bullets_) {
+        for (b2Body* b : _bullets) {
             const b2Vec2 p = b->GetPosition();
             if (p.y > kBulletTop) b->SetTransform({p.x, p.y - kBulletSpan}, 0.f);
         }
-        for (b2Body* b : landed_) {
+        for (b2Body* b : _landed) {
             b->SetLinearVelocity({b->GetLinearVelocity().x, 0.f});
             b->ApplyForceToCenter({0.f, kKick}, true);
         }
-        landed_.clear();
-        world_.Step(kStep, 8, 3);
+        _landed.clear();
+        _world.Step(kStep, 8, 3);
     }
-    long sensorBegins() const { return sensorBegins_; }
+    long sensorBegins() const { return _sensorBegins; }
 
   private:
-    b2World world_;
-    b2Fixture* floor_ = nullptr;
-    std::vector<b2Body*> balls_;
-    std::vector<b2Body*> bullets_;
-    std::vector<b2Body*> landed_;
-    long sensorBegins_ = 0;
+    b2World _world;
+    b2Fixture* _floor = nullptr;
+    std::vector<b2Body*> _balls;
+    std::vector<b2Body*> _bullets;
+    std::vector<b2Body*> _landed;
+    long _sensorBegins = 0;
 };
 
 // ------------------------------------------------------------------ benchmarks

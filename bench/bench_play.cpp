@@ -156,34 +156,34 @@ class HeavyGameScene {
     static constexpr float kFireSpeed = 1040.f;  // 26 bullets a volley at MaxSpeed 40
     static constexpr float kLane = 1.72f;        // half the bullets' stream, world units
 
-    HeavyGameScene() : game_(11) {
-        play_ = HeadlessGame::Play();
-        field_ = play_->FrameGame.Get();
-        canon_ = play_->Canon.Get();
-        play_->SetGameStatus(Status::PLAYING);
-        canon_->TimeImmortal = 1e9f;
+    HeavyGameScene() : _game(11) {
+        _play = HeadlessGame::Play();
+        _field = _play->FrameGame.Get();
+        _canon = _play->Canon.Get();
+        _play->SetGameStatus(Status::PLAYING);
+        _canon->TimeImmortal = 1e9f;
         RunFrames(40);
-        const float h = field_->HorzExtent;
-        const float floor = field_->Ground->bounds().max().y;
+        const float h = _field->HorzExtent;
+        const float floor = _field->Ground->bounds().max().y;
         for (int i = 0; i < kBalls; ++i) {
             Ball* ball = BaseController::InstantiatePrefab<Ball>(DATA_RESOURCES::PREFAB::BALL);
-            ball->transform().SetParent(&field_->transform(), true);
-            ball->InitBall(field_, 0, kBallHitPoints);
+            ball->transform().SetParent(&_field->transform(), true);
+            ball->InitBall(_field, 0, kBallHitPoints);
             ball->StartRig();
             const float r = ball->WorldRadius();
             const float side = i % 2 ? 1.f : -1.f;
             ball->transform().SetPosition(
-                {side * rng_.Range(kLane + r, h - r), rng_.Range(-3.f, 0.5f)});
-            field_->Balls.emplace_back(ball);
+                {side * _rng.Range(kLane + r, h - r), _rng.Range(-3.f, 0.5f)});
+            _field->Balls.emplace_back(ball);
         }
-        canon_->FireSpeed = kFireSpeed;
+        _canon->FireSpeed = kFireSpeed;
         engine::ScriptedInput::DownAtWorld(0, {0.f, -1.f});
         RunFrames(120);
         // Coins settle on either side of the cannon; any the cannon picks up is dropped again.
         for (int round = 0; round < 20 && coins() < kCoins; ++round) {
             while (coins() < kCoins) {
                 const float side = coins() % 2 ? 1.f : -1.f;
-                field_->SpawnCoin({side * rng_.Range(0.9f, h - 0.2f), floor + 0.4f});
+                _field->SpawnCoin({side * _rng.Range(0.9f, h - 0.2f), floor + 0.4f});
             }
             RunFrames(240);  // the first seconds: pools and lists grow to their steady sizes
         }
@@ -195,83 +195,83 @@ class HeavyGameScene {
         DataGame& data = HeadlessGame::Data();
         data.CannonStatuses[static_cast<size_t>(id)].IsOpen = true;
         data.FireSpeed = 200;
-        play_->SetCanon(id);
-        while (field_->Balls.size() > kWeaponBalls) {
-            Ball* ball = field_->Balls.back().Get();
-            field_->Balls.pop_back();
+        _play->SetCanon(id);
+        while (_field->Balls.size() > kWeaponBalls) {
+            Ball* ball = _field->Balls.back().Get();
+            _field->Balls.pop_back();
             if (ball) engine::Destroy(ball->gameObject());
         }
         RunFrames(2);
-        canon_ = play_->Canon.Get();
-        canon_->TimeImmortal = 1e9f;
-        canon_->Reset();
+        _canon = _play->Canon.Get();
+        _canon->TimeImmortal = 1e9f;
+        _canon->Reset();
         RunFrames(600);  // the launcher's and the beams' pools and lists reach their steady sizes
     }
     static constexpr size_t kWeaponBalls = 8;
     int ActiveUnder(const char* prefix) const {
         int n = 0;
-        for (const engine::Transform* t : field_->transform().children())
+        for (const engine::Transform* t : _field->transform().children())
             n += t->gameObject()->activeSelf() && t->gameObject()->name.rfind(prefix, 0) == 0;
         return n;
     }
 
-    void Frame() { game_.Step(); }
+    void Frame() { _game.Step(); }
     void RunFrames(int n) {
-        for (int i = 0; i < n; ++i) game_.Step();
+        for (int i = 0; i < n; ++i) _game.Step();
     }
     int BulletsInFlight() const {
         int n = 0;
-        for (const engine::Transform* t : field_->transform().children())
+        for (const engine::Transform* t : _field->transform().children())
             n += t->gameObject()->activeSelf() && t->gameObject()->GetComponent<Bullet>();
         return n;
     }
-    int coins() const { return static_cast<int>(field_->Coins.size()); }
-    int balls() const { return static_cast<int>(field_->Balls.size()); }
+    int coins() const { return static_cast<int>(_field->Coins.size()); }
+    int balls() const { return static_cast<int>(_field->Balls.size()); }
 
     // The bodies as they are now, for the bare world.
     SceneBodies Bodies() const {
         SceneBodies s;
         for (const engine::BoxCollider2D* box :
-             {field_->Ground.Get(), field_->LeftFrame.Get(), field_->RightFrame.Get()}) {
+             {_field->Ground.Get(), _field->LeftFrame.Get(), _field->RightFrame.Get()}) {
             const engine::Bounds2D b = box->bounds();
             s.solids.push_back({b.center, b.extents()});
         }
-        const engine::Bounds2D c = canon_->BoxCollider2D->bounds();
+        const engine::Bounds2D c = _canon->BoxCollider2D->bounds();
         s.canon = {c.center, c.extents()};
-        for (const engine::Ref<Ball>& ball : field_->Balls)
+        for (const engine::Ref<Ball>& ball : _field->Balls)
             s.balls.push_back(
                 {ball->transform().position(), ball->Rigidbody2D->velocity(), ball->WorldRadius()});
-        for (const engine::Ref<Coin>& coin : field_->Coins)
+        for (const engine::Ref<Coin>& coin : _field->Coins)
             s.coins.push_back(
                 {coin->transform().position(), coin->Rigidbody2D->velocity(), coin->_size});
-        for (const engine::Transform* t : field_->transform().children()) {
+        for (const engine::Transform* t : _field->transform().children()) {
             const engine::GameObject* go = t->gameObject();
             const Bullet* bullet = go->GetComponent<Bullet>();
             if (!go->activeSelf() || !bullet) continue;
             s.bullets.push_back(t->position());
             s.bulletHalf = bullet->BoxCollider2D->bounds().extents();
         }
-        s.bulletSpeed = canon_->BulletVelocity.y;
-        s.bulletBottom = canon_->BulletEmiter->position().y;
-        s.bulletTop = field_->VertExtent + s.bulletHalf.y * 2.f;
-        const Ball& ball = *field_->Balls.front();
+        s.bulletSpeed = _canon->BulletVelocity.y;
+        s.bulletBottom = _canon->BulletEmiter->position().y;
+        s.bulletTop = _field->VertExtent + s.bulletHalf.y * 2.f;
+        const Ball& ball = *_field->Balls.front();
         s.ballMass = ball.Rigidbody2D->mass();
         s.kick = ball._yForce[0] * engine::Time::fixedDeltaTime / s.ballMass;
-        const Coin& coin = *field_->Coins.front();
+        const Coin& coin = *_field->Coins.front();
         s.coinMass = coin.Rigidbody2D->mass();
         s.coinFriction = coin.CircleCollider2D->friction();
         s.coinBounce = coin.CircleCollider2D->bounciness();
         s.coinDrag = coin.Rigidbody2D->drag();
-        s.wallFriction = field_->Ground->friction();
+        s.wallFriction = _field->Ground->friction();
         return s;
     }
 
   private:
-    HeadlessGame game_;
-    PlayController* play_ = nullptr;
-    FrameGame* field_ = nullptr;
-    Canon* canon_ = nullptr;
-    Lcg rng_;
+    HeadlessGame _game;
+    PlayController* _play = nullptr;
+    FrameGame* _field = nullptr;
+    Canon* _canon = nullptr;
+    Lcg _rng;
 };
 
 // The same bodies in Box2D alone: balls bounce on the floor with the same kick, coins rest,
@@ -279,19 +279,19 @@ class HeavyGameScene {
 // height once above the top.
 class BareScene : public b2ContactListener {
   public:
-    explicit BareScene(const SceneBodies& s) : s_(s), world_(b2Vec2(0.f, -9.81f)) {
-        world_.SetContactListener(this);
+    explicit BareScene(const SceneBodies& s) : _s(s), _world(b2Vec2(0.f, -9.81f)) {
+        _world.SetContactListener(this);
         const float g = -engine::Physics2D::gravity().y;
-        world_.SetGravity({0.f, -g});
+        _world.SetGravity({0.f, -g});
         for (const SceneBodies::Box& box : s.solids) {
             b2Fixture* f = StaticBox(box);
-            if (!floor_) floor_ = f;
+            if (!_floor) _floor = f;
         }
         {
             b2BodyDef def;
             def.type = b2_kinematicBody;
             def.position.Set(s.canon.centre.x, s.canon.centre.y);
-            b2Body* body = world_.CreateBody(&def);
+            b2Body* body = _world.CreateBody(&def);
             b2PolygonShape shape;
             shape.SetAsBox(s.canon.half.x, s.canon.half.y);
             b2FixtureDef fd;
@@ -302,7 +302,7 @@ class BareScene : public b2ContactListener {
         for (const SceneBodies::Body& b : s.balls) {
             b2Body* body =
                 Dynamic(b, s.ballMass, 0.f, 1.f, 0.f, 0.7f, kBall, kGround | kCanon | kBullet);
-            balls_.push_back(body);
+            _balls.push_back(body);
         }
         for (const SceneBodies::Body& c : s.coins)
             Dynamic(c, s.coinMass, s.coinFriction, s.coinBounce, s.coinDrag, 1.f, kCoin,
@@ -312,7 +312,7 @@ class BareScene : public b2ContactListener {
             def.type = b2_kinematicBody;
             def.position.Set(at.x, at.y);
             def.linearVelocity.Set(0.f, s.bulletSpeed);
-            b2Body* body = world_.CreateBody(&def);
+            b2Body* body = _world.CreateBody(&def);
             b2PolygonShape shape;
             shape.SetAsBox(s.bulletHalf.x, s.bulletHalf.y);
             b2FixtureDef fd;
@@ -321,36 +321,36 @@ class BareScene : public b2ContactListener {
             fd.filter.categoryBits = kBullet;
             fd.filter.maskBits = kBall;
             body->CreateFixture(&fd);
-            bullets_.push_back(body);
+            _bullets.push_back(body);
         }
-        landed_.reserve(balls_.size());
+        _landed.reserve(_balls.size());
     }
 
     void BeginContact(b2Contact* c) override {
         b2Fixture* a = c->GetFixtureA();
         b2Fixture* b = c->GetFixtureB();
         if (a->IsSensor() || b->IsSensor()) {
-            ++sensorBegins_;
+            ++_sensorBegins;
             return;
         }
-        if (a == floor_ && (b->GetFilterData().categoryBits & kBall))
-            landed_.push_back(b->GetBody());
-        if (b == floor_ && (a->GetFilterData().categoryBits & kBall))
-            landed_.push_back(a->GetBody());
+        if (a == _floor && (b->GetFilterData().categoryBits & kBall))
+            _landed.push_back(b->GetBody());
+        if (b == _floor && (a->GetFilterData().categoryBits & kBall))
+            _landed.push_back(a->GetBody());
     }
 
     void Step() {
-        for (b2Body* b : bullets_) {
+        for (b2Body* b : _bullets) {
             const b2Vec2 p = b->GetPosition();
-            if (p.y > s_.bulletTop) b->SetTransform({p.x, s_.bulletBottom}, 0.f);
+            if (p.y > _s.bulletTop) b->SetTransform({p.x, _s.bulletBottom}, 0.f);
         }
-        for (b2Body* b : landed_) {
-            b->SetLinearVelocity({b->GetLinearVelocity().x, s_.kick});
+        for (b2Body* b : _landed) {
+            b->SetLinearVelocity({b->GetLinearVelocity().x, _s.kick});
         }
-        landed_.clear();
-        world_.Step(engine::Time::fixedDeltaTime, 8, 3);
+        _landed.clear();
+        _world.Step(engine::Time::fixedDeltaTime, 8, 3);
     }
-    long sensorBegins() const { return sensorBegins_; }
+    long sensorBegins() const { return _sensorBegins; }
 
   private:
     enum : uint16_t { kGround = 1, kBall = 2, kCoin = 4, kBullet = 8, kCanon = 16 };
@@ -358,12 +358,12 @@ class BareScene : public b2ContactListener {
     b2Fixture* StaticBox(const SceneBodies::Box& box) {
         b2BodyDef def;
         def.position.Set(box.centre.x, box.centre.y);
-        b2Body* body = world_.CreateBody(&def);
+        b2Body* body = _world.CreateBody(&def);
         b2PolygonShape shape;
         shape.SetAsBox(box.half.x, box.half.y);
         b2FixtureDef fd;
         fd.shape = &shape;
-        fd.friction = s_.wallFriction;
+        fd.friction = _s.wallFriction;
         fd.filter.categoryBits = kGround;
         return body->CreateFixture(&fd);
     }
@@ -376,7 +376,7 @@ class BareScene : public b2ContactListener {
         def.linearDamping = drag;
         def.gravityScale = gravityScale;
         def.fixedRotation = true;
-        b2Body* body = world_.CreateBody(&def);
+        b2Body* body = _world.CreateBody(&def);
         b2CircleShape shape;
         shape.m_radius = b.radius;
         b2FixtureDef fd;
@@ -394,11 +394,11 @@ class BareScene : public b2ContactListener {
         return body;
     }
 
-    SceneBodies s_;
-    b2World world_;
-    b2Fixture* floor_ = nullptr;
-    std::vector<b2Body*> balls_, bullets_, landed_;
-    long sensorBegins_ = 0;
+    SceneBodies _s;
+    b2World _world;
+    b2Fixture* _floor = nullptr;
+    std::vector<b2Body*> _balls, _bullets, _landed;
+    long _sensorBegins = 0;
 };
 
 HeavyGameScene& Scene() {

@@ -25,7 +25,7 @@ class HeadlessGame {
 
     explicit HeadlessGame(uint64_t seed) : HeadlessGame(Options{seed}) {}
     explicit HeadlessGame(const Options& o) {
-        engine::KeyValueStore::SetCurrent(&store_);
+        engine::KeyValueStore::SetCurrent(&_store);
         Preference::ResetForTests();
         static bool registered = false;
         if (!registered) content::RegisterContent();
@@ -36,23 +36,23 @@ class HeadlessGame {
         options.seeded = true;
         options.seed = o.seed;
         options.seconds = o.seconds;
-        app_ = std::make_unique<engine::Application>(options);
-        opened_ = app_->Open();
-        if (!opened_) return;
-        app_->world().LoadStageNow(content::kFirstStage);
+        _app = std::make_unique<engine::Application>(options);
+        _opened = _app->Open();
+        if (!_opened) return;
+        _app->world().LoadStageNow(content::kFirstStage);
         for (int i = 0; i < o.settleFrames; ++i) Step();
     }
     ~HeadlessGame() {
-        app_.reset();
+        _app.reset();
         Preference::ResetForTests();
         engine::KeyValueStore::SetCurrent(nullptr);
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    bool opened() const { return opened_; }
-    void Step() { app_->Step(); }
-    engine::Application& app() { return *app_; }
+    bool opened() const { return _opened; }
+    void Step() { _app->Step(); }
+    engine::Application& app() { return *_app; }
     static PlayController* Play() {
         ScreenManager* screens = GameController::ScreenManager.Get();
         return screens ? screens->PlayController.Get() : nullptr;
@@ -60,7 +60,7 @@ class HeadlessGame {
     static DataGame& Data() { return Preference::Instance().DataGame; }
 
   private:
-    engine::MemoryKeyValueStore store_;  // outlives the application, whose objects save into it
-    std::unique_ptr<engine::Application> app_;
-    bool opened_ = false;
+    engine::MemoryKeyValueStore _store;  // outlives the application, whose objects save into it
+    std::unique_ptr<engine::Application> _app;
+    bool _opened = false;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "gameplay/PlayController.h"
 
-StageController* ScreenManager::currentStage() const { return currentStage_.Get(); }
+StageController* ScreenManager::currentStage() const { return _currentStage.Get(); }
 
 void ScreenManager::OpenStage(StateGame stateGame, CallBack callBack) {
     StopAllCoroutines();
@@ -13,8 +13,8 @@ void ScreenManager::OpenStage(StateGame stateGame, CallBack callBack) {
 }
 
 engine::Routine ScreenManager::SwitchStage(StateGame stateGame, CallBack callBack) {
-    if (currentStage_) currentStage_->OnStageClose();
-    stateGame_ = stateGame;
+    if (_currentStage) _currentStage->OnStageClose();
+    _stateGame = stateGame;
     auto load = gameObject()->world().LoadStageAsync(stateGame == StateGame::MAIN ? MAIN_STAGE
                                                                                   : PLAY_STAGE);
     // Completion is noticed one frame after the load finished, once the new stage's objects
@@ -26,11 +26,11 @@ engine::Routine ScreenManager::SwitchStage(StateGame stateGame, CallBack callBac
     }
     if (stateGame == StateGame::PLAY) {
         PlayController = engine::FindObjectOfType<::PlayController>();
-        currentStage_ = PlayController.Get();
+        _currentStage = PlayController.Get();
     } else if (stateGame == StateGame::MAIN) {
         MainController = engine::FindObjectOfType<::MainController>();
-        currentStage_ = MainController.Get();
+        _currentStage = MainController.Get();
     }
     if (callBack) callBack();
-    if (stateGame_ == stateGame && currentStage_) currentStage_->OnStageOpen();
+    if (_stateGame == stateGame && _currentStage) _currentStage->OnStageOpen();
 }

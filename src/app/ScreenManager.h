@@ -29,11 +29,11 @@ class ScreenManager : public engine::Behaviour {
     void OpenStage(StateGame stateGame, CallBack callBack);
 
     StageController* currentStage() const;
-    StateGame stateGame() const { return stateGame_; }
+    StateGame stateGame() const { return _stateGame; }
 
   private:
     engine::Routine SwitchStage(StateGame stateGame, CallBack callBack);
 
-    engine::Ref<StageController> currentStage_;
-    StateGame stateGame_ = StateGame::LOAD;
+    engine::Ref<StageController> _currentStage;
+    StateGame _stateGame = StateGame::LOAD;
 };

@@ -25,19 +25,19 @@ class AdditionButton : public BaseController {
     // layout usually sets the type just after adding the component, when Awake has already run.
     class EffectTypeField {
       public:
-        explicit EffectTypeField(AdditionButton& owner) : owner_(owner) {}
+        explicit EffectTypeField(AdditionButton& owner) : _owner(owner) {}
         EffectTypeField(const EffectTypeField&) = delete;
         EffectTypeField& operator=(const EffectTypeField&) = delete;
         EffectTypeField& operator=(EFFECT_TYPE type) {
-            value_ = type;
-            owner_.ApplyEffectType();
+            _value = type;
+            _owner.ApplyEffectType();
             return *this;
         }
-        operator EFFECT_TYPE() const { return value_; }
+        operator EFFECT_TYPE() const { return _value; }
 
       private:
-        AdditionButton& owner_;
-        EFFECT_TYPE value_ = EFFECT_TYPE::NORMAL;
+        AdditionButton& _owner;
+        EFFECT_TYPE _value = EFFECT_TYPE::NORMAL;
     };
 
     // The pointer-event dispatcher it adds to its own object (all types but NOEFF).

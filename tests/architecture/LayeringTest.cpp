@@ -68,21 +68,21 @@ bool IsHeader(const std::string& path) {
 class LayeringTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = KESTRONY_SOURCE_DIR;
-        if (!fs::is_directory(root_ / "src"))
-            GTEST_SKIP() << "sources not readable here: " << root_;
-        files_ = ReadSources(root_ / "src");
+        _root = KESTRONY_SOURCE_DIR;
+        if (!fs::is_directory(_root / "src"))
+            GTEST_SKIP() << "sources not readable here: " << _root;
+        _files = ReadSources(_root / "src");
     }
-    fs::path root_;
-    std::map<std::string, SourceFile> files_;
+    fs::path _root;
+    std::map<std::string, SourceFile> _files;
 };
 
 TEST_F(LayeringTest, TheEngineIncludesNoGameHeader) {
-    ASSERT_FALSE(files_.empty());
-    for (const auto& [path, file] : files_) {
+    ASSERT_FALSE(_files.empty());
+    for (const auto& [path, file] : _files) {
         if (path.rfind("engine/", 0) != 0) continue;
         for (const std::string& inc : file.includes)
-            EXPECT_FALSE(files_.count(inc) && inc.rfind("engine/", 0) != 0)
+            EXPECT_FALSE(_files.count(inc) && inc.rfind("engine/", 0) != 0)
                 << "src/" << path << " includes the game header " << inc;
     }
 }
@@ -91,10 +91,10 @@ TEST_F(LayeringTest, TheEngineIncludesNoGameHeader) {
 // folders would mean neither can be understood (or built) without the other.
 TEST_F(LayeringTest, HeadersOfDifferentFoldersIncludeNoCircle) {
     std::map<std::string, std::map<std::string, std::string>> edges;  // from -> to -> example
-    for (const auto& [path, file] : files_) {
+    for (const auto& [path, file] : _files) {
         if (!IsHeader(path)) continue;
         for (const std::string& inc : file.includes) {
-            if (!files_.count(inc) || !IsHeader(inc) || FolderOf(inc) == FolderOf(path)) continue;
+            if (!_files.count(inc) || !IsHeader(inc) || FolderOf(inc) == FolderOf(path)) continue;
             edges[FolderOf(path)].emplace(FolderOf(inc), path + " includes " + inc);
         }
     }
@@ -146,15 +146,15 @@ std::map<std::string, std::set<std::string>> DocumentedDependencies(const fs::pa
 }
 
 TEST_F(LayeringTest, EveryFolderDependencyOfTheGameIsDocumented) {
-    const fs::path doc = root_ / "docs" / "architecture.md";
+    const fs::path doc = _root / "docs" / "architecture.md";
     const auto documented = DocumentedDependencies(doc);
     ASSERT_FALSE(documented.empty()) << doc << " has no table under \"## Folder dependencies\"";
     std::map<std::string, std::map<std::string, std::string>> actual;
-    for (const auto& [path, file] : files_) {
+    for (const auto& [path, file] : _files) {
         const std::string from = TopFolderOf(path);
         if (from == "engine") continue;
         for (const std::string& inc : file.includes) {
-            if (!files_.count(inc) || TopFolderOf(inc) == from) continue;
+            if (!_files.count(inc) || TopFolderOf(inc) == from) continue;
             actual[from].emplace(TopFolderOf(inc), "src/" + path + " includes " + inc);
         }
     }

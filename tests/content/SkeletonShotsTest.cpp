@@ -26,16 +26,16 @@ namespace {
 class SkeletonShots : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!picture_shots::OpenFolder(dir_))
+        if (!picture_shots::OpenFolder(_dir))
             GTEST_SKIP() << "set KESTRONY_ART_DIR to write the skeleton pictures";
         content::RegisterArt();
         RegisterSkeletons();
-        backend_ = OffscreenBackend::Create({720, 1280});
-        ASSERT_NE(backend_, nullptr);
+        _backend = OffscreenBackend::Create({720, 1280});
+        ASSERT_NE(_backend, nullptr);
         GameObject* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
-        camera_ = cam->AddComponent<Camera>();
-        camera_->backgroundColor = Color::FromBytes(120, 200, 255);
+        _camera = cam->AddComponent<Camera>();
+        _camera->backgroundColor = Color::FromBytes(120, 200, 255);
     }
 
     SkeletonAnimation* Place(const std::string& path, Vec2 at, float scale, const char* anim,
@@ -51,21 +51,21 @@ class SkeletonShots : public ::testing::Test {
 
     // Runs `seconds` of frames without drawing, then draws one frame and writes it.
     void Shoot(const std::string& name, float seconds) {
-        world_.RunSeconds(seconds);
-        RenderSystem& rs = world_.System<RenderSystem>();
-        rs.SetTarget(backend_.get());
+        _world.RunSeconds(seconds);
+        RenderSystem& rs = _world.System<RenderSystem>();
+        rs.SetTarget(_backend.get());
         rs.Render();
         rs.SetTarget(nullptr);
         Image img;
-        ASSERT_TRUE(backend_->ReadPixels(img));
-        const std::string file = dir_ + "/" + name + ".png";
+        ASSERT_TRUE(_backend->ReadPixels(img));
+        const std::string file = _dir + "/" + name + ".png";
         EXPECT_TRUE(WritePng(file.c_str(), img)) << file;
     }
 
-    World world_;
-    std::unique_ptr<OffscreenBackend> backend_;
-    Camera* camera_ = nullptr;
-    std::string dir_;
+    World _world;
+    std::unique_ptr<OffscreenBackend> _backend;
+    Camera* _camera = nullptr;
+    std::string _dir;
 };
 
 // Ten cannons in a 3 × 4 grid, their origins on each cell's floor line.
@@ -88,7 +88,7 @@ TEST_F(SkeletonShots, CannonsAtTheKickOfAShot) {
 
 TEST_F(SkeletonShots, CannonCloseUps) {
     // Idle above, the kick of a shot below.
-    camera_->orthographicSize = 2.6f;
+    _camera->orthographicSize = 2.6f;
     for (int id = 0; id < kCannonCount; ++id) {
         SkeletonAnimation* idle =
             Place(CannonSkeletonPath(id), {0.f, 0.15f}, 1.f, kCannonIdle, true);
@@ -97,12 +97,12 @@ TEST_F(SkeletonShots, CannonCloseUps) {
         Shoot("skeleton_cannon_" + std::to_string(id), 0.034f);
         Destroy(idle->gameObject());
         Destroy(fire->gameObject());
-        world_.RunFrames(1);
+        _world.RunFrames(1);
     }
 }
 
 TEST_F(SkeletonShots, Bosses) {
-    camera_->orthographicSize = 3.2f;
+    _camera->orthographicSize = 3.2f;
     struct Pose {
         const char* anim;
         float at;
@@ -116,7 +116,7 @@ TEST_F(SkeletonShots, Bosses) {
             SkeletonAnimation* a = Place(BossSkeletonPath(id), {0.f, 0.f}, 1.f, p.anim, false);
             Shoot("skeleton_boss_" + std::to_string(id) + "_" + p.name, p.at);
             Destroy(a->gameObject());
-            world_.RunFrames(1);
+            _world.RunFrames(1);
         }
 }
 

@@ -28,8 +28,8 @@ class DialogShots : public DialogFixture, public ::testing::WithParamInterface<e
     void SetUp() override {
         const char* dir = std::getenv("KESTRONY_ART_DIR");
         if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the dialog pictures";
-        dir_ = dir;
-        std::filesystem::create_directories(dir_);
+        _dir = dir;
+        std::filesystem::create_directories(_dir);
         screen = GetParam();
         DialogFixture::SetUp();
         play->SetBackground(0);
@@ -43,9 +43,9 @@ class DialogShots : public DialogFixture, public ::testing::WithParamInterface<e
         return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     }
     void Shoot(const std::string& name) {
-        picture_shots::RenderToPng(*world, screen, dir_ + "/" + name + Suffix(screen) + ".png");
+        picture_shots::RenderToPng(*world, screen, _dir + "/" + name + Suffix(screen) + ".png");
     }
-    std::string dir_;
+    std::string _dir;
 };
 
 TEST_P(DialogShots, LevelClear) {

@@ -21,8 +21,8 @@ class EffectShots : public PlayStageFixture {
     void SetUp() override {
         const char* dir = std::getenv("KESTRONY_ART_DIR");
         if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the effect pictures";
-        dir_ = dir;
-        std::filesystem::create_directories(dir_);
+        _dir = dir;
+        std::filesystem::create_directories(_dir);
         PlayStageFixture::SetUp();
     }
     void Shoot(const std::string& name, engine::SizeInt size = {720, 1280}) {
@@ -34,11 +34,11 @@ class EffectShots : public PlayStageFixture {
         rs.SetTarget(nullptr);
         engine::Image img;
         ASSERT_TRUE(backend->ReadPixels(img));
-        const std::string file = dir_ + "/" + name + ".png";
+        const std::string file = _dir + "/" + name + ".png";
         EXPECT_TRUE(engine::WritePng(file.c_str(), img)) << file;
     }
     EffectController& effects() { return *play->EffectController; }
-    std::string dir_;
+    std::string _dir;
 };
 
 TEST_F(EffectShots, NumbersOnOverlappingBalls) {

@@ -23,7 +23,7 @@ using Status = PlayController::Game_Status;
 class BossShots : public AutoPlayFixture {
   protected:
     void SetUp() override {
-        if (!picture_shots::OpenFolder(dir_))
+        if (!picture_shots::OpenFolder(_dir))
             GTEST_SKIP() << "set KESTRONY_ART_DIR to write the pictures";
         AutoPlayFixture::SetUp();
     }
@@ -32,7 +32,7 @@ class BossShots : public AutoPlayFixture {
         play->SetGameStatus(Status::START);
     }
     void Shoot(const std::string& name, engine::SizeInt size = {720, 1280}) {
-        picture_shots::RenderToPng(*world, size, dir_ + "/" + name + ".png");
+        picture_shots::RenderToPng(*world, size, _dir + "/" + name + ".png");
     }
     // Plays on until a bomb and a thrown ball are in the air together.
     bool BusyField(float seconds) {
@@ -49,7 +49,7 @@ class BossShots : public AutoPlayFixture {
             },
             seconds);
     }
-    std::string dir_;
+    std::string _dir;
 };
 
 TEST_F(BossShots, BossesMidFightAndDying) {

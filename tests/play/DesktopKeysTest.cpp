@@ -30,11 +30,11 @@ class DesktopKeysTest : public PlayStageFixture {
         options.seeded = true;
         options.seed = 7;
         auto backend = std::make_unique<engine::NullBackend>();
-        backend_ = backend.get();
-        app_ = std::make_unique<engine::Application>(options, std::move(backend));
-        ASSERT_TRUE(app_->Open());
+        _backend = backend.get();
+        _app = std::make_unique<engine::Application>(options, std::move(backend));
+        ASSERT_TRUE(_app->Open());
         content::RegisterStages();
-        app_->world().LoadStageNow(content::kFirstStage);
+        _app->world().LoadStageNow(content::kFirstStage);
         // The play stage opens.
         ASSERT_TRUE(Steps(60));
         play = GameController::ScreenManager->PlayController.Get();
@@ -42,14 +42,14 @@ class DesktopKeysTest : public PlayStageFixture {
         ASSERT_EQ(dialogs().GetNumberActiveDialog(), 0);
     }
     void TearDown() override {
-        app_.reset();
+        _app.reset();
         PlayStageFixture::TearDown();
     }
 
     // Turns of the application's loop; false once it has quit.
     bool Steps(int n) {
         for (int i = 0; i < n; ++i)
-            if (!app_->Step()) return false;
+            if (!_app->Step()) return false;
         return true;
     }
     static DialogManager& dialogs() { return *GameController::DialogManager; }
@@ -62,8 +62,8 @@ class DesktopKeysTest : public PlayStageFixture {
         return stored;
     }
 
-    std::unique_ptr<engine::Application> app_;
-    engine::NullBackend* backend_ = nullptr;
+    std::unique_ptr<engine::Application> _app;
+    engine::NullBackend* _backend = nullptr;
 };
 
 TEST_F(DesktopKeysTest, QuitOnTheMenuLeavesThroughTheOrdinaryQuitWhichSavesTheRecord) {
@@ -85,9 +85,9 @@ TEST_F(DesktopKeysTest, QuitOnTheMenuLeavesThroughTheOrdinaryQuitWhichSavesTheRe
 TEST_F(DesktopKeysTest, ARunLeftForAnotherWindowComesBackPausedAndPGoesOn) {
     play->StartGame();
     ASSERT_TRUE(Steps(30));
-    backend_->SetInBackground(true);
+    _backend->SetInBackground(true);
     ASSERT_TRUE(Steps(3));
-    backend_->SetInBackground(false);
+    _backend->SetInBackground(false);
     ASSERT_TRUE(Steps(30));
     DialogPause* pause = dialogs().DialogPause();
     EXPECT_TRUE(pause->IsOpen()) << "the run waits under the card, not under the finger";

@@ -21,13 +21,13 @@ namespace {
 class PlayScreensShots : public PlayScreensFixture {
   protected:
     void SetUp() override {
-        if (!picture_shots::OpenFolder(dir_))
+        if (!picture_shots::OpenFolder(_dir))
             GTEST_SKIP() << "set KESTRONY_ART_DIR to write the screen pictures";
         PlayScreensFixture::SetUp();
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
         cam->AddComponent<engine::Camera>()->backgroundColor = engine::Color::FromBytes(20, 24, 40);
-        background_ = engine::GameObject::Create("Background");
+        _background = engine::GameObject::Create("Background");
         engine::GameObject* cannon = engine::GameObject::Create("Cannon");
         cannon->transform().SetLocalPosition({0.f, -3.55f});
         cannon->transform().SetLocalScale(0.8f);
@@ -47,7 +47,7 @@ class PlayScreensShots : public PlayScreensFixture {
     // off-screen path) reads outside the texture when one large triangle is upscaled from deep
     // inside the atlas.
     void SetBackground(int id) {
-        for (engine::Transform* tile : background_->transform().children())
+        for (engine::Transform* tile : _background->transform().children())
             engine::Destroy(tile->gameObject());
         RunFrames(1);
         const engine::Sprite* bg =
@@ -61,14 +61,14 @@ class PlayScreensShots : public PlayScreensFixture {
         for (int row = 0; row < kTiles; ++row)
             for (int col = 0; col < kTiles; ++col) {
                 const engine::RectInt r{bg->rect.x + col * tw, bg->rect.y + row * th, tw, th};
-                engine::GameObject* tile = engine::GameObject::Create("Tile", background_);
+                engine::GameObject* tile = engine::GameObject::Create("Tile", _background);
                 tile->transform().SetLocalPosition(
                     {-bg->size().x / 2.f + static_cast<float>(col * tw) / bg->pixelsPerUnit,
                      bg->size().y / 2.f - static_cast<float>((row + 1) * th) / bg->pixelsPerUnit});
                 tile->AddComponent<engine::SpriteRenderer>()->sprite =
                     engine::Sprites::FromRegion(bg->texture, r, settings);
             }
-        background_->transform().SetLocalScale(id == 0 ? 1.1f : 1.15f);
+        _background->transform().SetLocalScale(id == 0 ? 1.1f : 1.15f);
     }
     void ShowMenu() {
         hud->gameObject()->SetActive(false);
@@ -82,11 +82,11 @@ class PlayScreensShots : public PlayScreensFixture {
         RunSeconds(0.5f);
     }
     void Shoot(const std::string& name, engine::SizeInt size = {720, 1280}) {
-        picture_shots::RenderToPng(world, size, dir_ + "/" + name + ".png");
+        picture_shots::RenderToPng(world, size, _dir + "/" + name + ".png");
     }
 
-    engine::GameObject* background_ = nullptr;
-    std::string dir_;
+    engine::GameObject* _background = nullptr;
+    std::string _dir;
 };
 
 TEST_F(PlayScreensShots, Menu) {

@@ -20,8 +20,8 @@ class ServiceShots : public DialogFixture, public ::testing::WithParamInterface<
     void SetUp() override {
         const char* dir = std::getenv("KESTRONY_ART_DIR");
         if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the service pictures";
-        dir_ = dir;
-        std::filesystem::create_directories(dir_);
+        _dir = dir;
+        std::filesystem::create_directories(_dir);
         screen = GetParam();
         DialogFixture::SetUp();
         play->SetBackground(0);
@@ -33,9 +33,9 @@ class ServiceShots : public DialogFixture, public ::testing::WithParamInterface<
         return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     }
     void Shoot(const std::string& name) {
-        picture_shots::RenderToPng(*world, screen, dir_ + "/" + name + Suffix(screen) + ".png");
+        picture_shots::RenderToPng(*world, screen, _dir + "/" + name + Suffix(screen) + ".png");
     }
-    std::string dir_;
+    std::string _dir;
 };
 
 TEST_P(ServiceShots, VideoCard) {

@@ -18,8 +18,8 @@ class ShopShots : public DialogFixture, public ::testing::WithParamInterface<eng
     void SetUp() override {
         const char* dir = std::getenv("KESTRONY_ART_DIR");
         if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the shop pictures";
-        dir_ = dir;
-        std::filesystem::create_directories(dir_);
+        _dir = dir;
+        std::filesystem::create_directories(_dir);
         screen = GetParam();
         DialogFixture::SetUp();
         play->SetBackground(0);
@@ -32,7 +32,7 @@ class ShopShots : public DialogFixture, public ::testing::WithParamInterface<eng
         return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     }
     void Shoot(const std::string& name) {
-        picture_shots::RenderToPng(*world, screen, dir_ + "/" + name + Suffix(screen) + ".png");
+        picture_shots::RenderToPng(*world, screen, _dir + "/" + name + Suffix(screen) + ".png");
     }
     // Plays with cannon `id` at fire speed 60 against a few big balls, the finger held.
     void PlayWith(int id, float seconds) {
@@ -46,7 +46,7 @@ class ShopShots : public DialogFixture, public ::testing::WithParamInterface<eng
                                    engine::ScriptedInput::WorldToScreen({0.f, -2.f}));
         RunSeconds(seconds);
     }
-    std::string dir_;
+    std::string _dir;
 };
 
 TEST_P(ShopShots, RocketLaserAndLockedCards) {

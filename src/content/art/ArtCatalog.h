@@ -81,7 +81,7 @@
 // Images/Effect/snowflake                    32x32    six-armed flake (snow background)
 // Images/Effect/explosion_0 .. explosion_5   128x128  explosion sheet: flash, fireball, smoke (20 frames/s)
 // ---- user interface ----
-// Images/UI/button_<colour>                  192x96   glossy button over a darker lip; 9-slice (44, 48, 44, 40);
+// Images/UI/_button<colour>                  192x96   glossy button over a darker lip; 9-slice (44, 48, 44, 40);
 //                                                     colours green, blue, orange, grey (disabled), red, purple
 // Images/UI/button_round_<colour>            112x112  round icon button, same colours
 // Images/UI/panel                            160x160  white dialog panel, navy outline, soft shadow; 9-slice (56, 60, 56, 56)
@@ -103,7 +103,7 @@
 // Images/UI/check                            96x96    green badge with a tick (claimed, done)
 // Images/UI/cross                            96x96    red cross laid over a switched-off setting
 // Images/UI/badge                            48x48    red notification dot with "!"
-// Images/UI/icon_<name>                      96x96    white glyph with a soft shadow, for coloured buttons:
+// Images/UI/_icon<name>                      96x96    white glyph with a soft shadow, for coloured buttons:
 //   settings (gear), shop (cart), leaderboard (trophy), mission (clipboard), calendar, play, close,
 //   sound_on, sound_off, music_on, music_off, vibrate_on, vibrate_off, video (camera), lock,
 //   arrow_left, arrow_right, gift, speed (bolt), power (flame), survival (skull), level (flag),

@@ -32,12 +32,12 @@ constexpr Color Grey(float v, float alpha = 1.f) { return {v, v, v, alpha}; }
 // game's shared generator, so drawing it cannot change a seeded run.
 class ArtRandom {
   public:
-    explicit ArtRandom(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
+    explicit ArtRandom(uint32_t seed) : _state(seed * 2654435761u + 0x9E3779B9u) {}
     uint32_t Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
+        _state ^= _state << 13;
+        _state ^= _state >> 17;
+        _state ^= _state << 5;
+        return _state;
     }
     float Float(float lo, float hi) {
         return lo + (hi - lo) * static_cast<float>(Next() >> 8) * (1.f / 16777216.f);
@@ -47,7 +47,7 @@ class ArtRandom {
     }
 
   private:
-    uint32_t state_;
+    uint32_t _state;
 };
 
 // A button/panel face colour set: top of the face, bottom of the face, the darker lip.

@@ -52,35 +52,35 @@ int ParseNote(std::string_view s) {
 class Renderer {
   public:
     explicit Renderer(const Song& song)
-        : song_(song),
-          track_(song.stepFrames * kStepsPerBar * kBars, true),
-          step_(static_cast<float>(song.stepFrames) / static_cast<float>(synth::kRate)) {}
+        : _song(song),
+          _track(song.stepFrames * kStepsPerBar * kBars, true),
+          _step(static_cast<float>(song.stepFrames) / static_cast<float>(synth::kRate)) {}
 
     std::vector<float> Render() {
         Melody();
         Bass();
-        if (song_.backing == Backing::Arpeggio)
+        if (_song.backing == Backing::Arpeggio)
             Arpeggio();
         else
             OffbeatChords();
         // A soft echo widens the mix; the wrap folds its tail onto the start of the loop.
-        track_.Echo(step_ * 3.f, 0.22f);
+        _track.Echo(_step * 3.f, 0.22f);
         Drums();
-        track_.Normalize(0.5f);
-        return track_.Take();
+        _track.Normalize(0.5f);
+        return _track.Take();
     }
 
   private:
     // Every note and hit repeats, so each distinct one is synthesised once and then copied.
     template <class Sound>
     void Lay(const Sound& sound) {
-        track_.Add(cache_.Get(sound), sound.start);
+        _track.Add(_cache.Get(sound), sound.start);
     }
-    float At(int step) const { return step_ * static_cast<float>(step); }
+    float At(int step) const { return _step * static_cast<float>(step); }
 
     void Melody() {
         int step = 0;
-        std::string_view rest = song_.melody;
+        std::string_view rest = _song.melody;
         while (!rest.empty()) {
             const size_t space = rest.find(' ');
             std::string_view token = rest.substr(0, space);
@@ -100,7 +100,7 @@ class Renderer {
                          .attack = 0.004f,
                          .decay = 2.5f,
                          .release = 0.03f,
-                         .duty = song_.melodyDuty,
+                         .duty = _song.melodyDuty,
                          .vibratoHz = 5.5f,
                          .vibratoDepth = length >= 4 ? 0.005f : 0.f});
                 // A quiet sine an octave down rounds the square lead.
@@ -119,7 +119,7 @@ class Renderer {
 
     void Bass() {
         for (int bar = 0; bar < kBars; ++bar) {
-            const int root = song_.chords[static_cast<size_t>(bar)].root - 24;
+            const int root = _song.chords[static_cast<size_t>(bar)].root - 24;
             for (int eighth = 0; eighth < 8; ++eighth) {
                 const int note = root + ((eighth & 1) ? 12 : 0);
                 Lay(Tone{.wave = Wave::Triangle,
@@ -138,7 +138,7 @@ class Renderer {
 
     void Arpeggio() {
         for (int bar = 0; bar < kBars; ++bar) {
-            const Chord& c = song_.chords[static_cast<size_t>(bar)];
+            const Chord& c = _song.chords[static_cast<size_t>(bar)];
             const auto tones = ChordTones(c);
             for (int s = 0; s < kStepsPerBar; ++s) {
                 const int note = c.root + tones[static_cast<size_t>(s % 4)];
@@ -157,7 +157,7 @@ class Renderer {
 
     void OffbeatChords() {
         for (int bar = 0; bar < kBars; ++bar) {
-            const Chord& c = song_.chords[static_cast<size_t>(bar)];
+            const Chord& c = _song.chords[static_cast<size_t>(bar)];
             const auto tones = ChordTones(c);
             for (int s = 2; s < kStepsPerBar; s += 4)
                 for (int k = 0; k < 3; ++k)
@@ -181,9 +181,9 @@ class Renderer {
                 const auto hit = [s](std::string_view pattern) {
                     return pattern[static_cast<size_t>(s)] == 'x';
                 };
-                if (hit(song_.kick)) Kick(at);
-                if (hit(last ? song_.fill : song_.snare)) Snare(at, last && s >= 12 ? 0.7f : 1.f);
-                if (hit(song_.hat)) Hat(at, (s % 4) == 0 ? 1.f : 0.6f);
+                if (hit(_song.kick)) Kick(at);
+                if (hit(last ? _song.fill : _song.snare)) Snare(at, last && s >= 12 ? 0.7f : 1.f);
+                if (hit(_song.hat)) Hat(at, (s % 4) == 0 ? 1.f : 0.6f);
             }
         }
     }
@@ -236,10 +236,10 @@ class Renderer {
                        .seed = 1000});
     }
 
-    const Song& song_;
-    synth::SoundCache cache_;
-    Track track_;
-    float step_;
+    const Song& _song;
+    synth::SoundCache _cache;
+    Track _track;
+    float _step;
 };
 
 // I-V-vi-IV in C, a bouncing lead, an arpeggio behind it.

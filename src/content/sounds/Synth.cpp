@@ -62,24 +62,24 @@ int ToFrames(float seconds) {
 class Envelope {
   public:
     Envelope(int frames, float attack, float decay, float release)
-        : frames_(frames),
-          invAttack_(attack > 0.f ? 1.f / (attack * kRate) : 1e9f),
-          invRelease_(release > 0.f ? 1.f / (release * kRate) : 1e9f),
-          fall_(std::exp(-decay / static_cast<float>(kRate))) {}
+        : _frames(frames),
+          _invAttack(attack > 0.f ? 1.f / (attack * kRate) : 1e9f),
+          _invRelease(release > 0.f ? 1.f / (release * kRate) : 1e9f),
+          _fall(std::exp(-decay / static_cast<float>(kRate))) {}
     float Next(int i) {
-        const float rise = std::min(1.f, static_cast<float>(i) * invAttack_);
-        const float end = std::min(1.f, static_cast<float>(frames_ - i) * invRelease_);
-        const float v = level_ * rise * end;
-        level_ *= fall_;
+        const float rise = std::min(1.f, static_cast<float>(i) * _invAttack);
+        const float end = std::min(1.f, static_cast<float>(_frames - i) * _invRelease);
+        const float v = _level * rise * end;
+        _level *= _fall;
         return v;
     }
 
   private:
-    int frames_;
-    float invAttack_;
-    float invRelease_;
-    float fall_;
-    float level_ = 1.f;
+    int _frames;
+    float _invAttack;
+    float _invRelease;
+    float _fall;
+    float _level = 1.f;
 };
 
 }  // namespace
@@ -88,7 +88,7 @@ float NoteHz(int midi) { return 440.f * std::pow(2.f, static_cast<float>(midi - 
 
 Track::Track(float seconds, bool wrap) : Track(ToFrames(seconds), wrap) {}
 Track::Track(int frames, bool wrap)
-    : samples_(static_cast<size_t>(std::max(frames, 1)), 0.f), wrap_(wrap) {}
+    : _samples(static_cast<size_t>(std::max(frames, 1)), 0.f), _wrap(wrap) {}
 
 namespace {
 
@@ -164,7 +164,7 @@ void Track::Add(const Tone& t) {
     const float glide =
         t.freqEnd > 0.f && n > 0 ? std::pow(t.freqEnd / t.freq, 1.f / static_cast<float>(n)) : 1.f;
     ToneState st{.freq = t.freq, .env = Envelope(n, t.attack, t.decay, t.release)};
-    ForEachStretch(samples_, wrap_, ToFrames(t.start), n, [&](float* dst, int begin, int end) {
+    ForEachStretch(_samples, _wrap, ToFrames(t.start), n, [&](float* dst, int begin, int end) {
         switch (t.wave) {
             case Wave::Sine:
                 RenderToneWave<Wave::Sine>(dst, begin, end, t, glide, st);
@@ -194,7 +194,7 @@ void Track::Add(const NoiseBurst& b) {
                             ? std::pow(b.lowpassEnd / b.lowpass, 1.f / static_cast<float>(n))
                             : 1.f;
     float lp = OnePole(b.lowpass);
-    ForEachStretch(samples_, wrap_, ToFrames(b.start), n, [&](float* dst, int begin, int end) {
+    ForEachStretch(_samples, _wrap, ToFrames(b.start), n, [&](float* dst, int begin, int end) {
         // Locals, so that writes to the track cannot be taken to change the filter state.
         Envelope e = env;
         uint32_t x = state;
@@ -223,8 +223,8 @@ void Track::Add(const NoiseBurst& b) {
 }
 
 void Track::Echo(float seconds, float gain) {
-    const std::vector<float> dry = samples_;
-    ForEachStretch(samples_, wrap_, ToFrames(seconds), static_cast<int>(dry.size()),
+    const std::vector<float> dry = _samples;
+    ForEachStretch(_samples, _wrap, ToFrames(seconds), static_cast<int>(dry.size()),
                    [&](float* dst, int begin, int end) {
                        for (int i = begin; i < end; ++i)
                            dst[i - begin] += gain * dry[static_cast<size_t>(i)];
@@ -232,7 +232,7 @@ void Track::Echo(float seconds, float gain) {
 }
 
 void Track::Add(const std::vector<float>& sound, float start) {
-    ForEachStretch(samples_, wrap_, ToFrames(start), static_cast<int>(sound.size()),
+    ForEachStretch(_samples, _wrap, ToFrames(start), static_cast<int>(sound.size()),
                    [&](float* dst, int begin, int end) {
                        const float* src = sound.data();
                        for (int i = begin; i < end; ++i) dst[i - begin] += src[i];
@@ -250,15 +250,15 @@ const std::vector<float>& SoundCache::Find(std::deque<Entry<T>>& entries, T key)
     return entries.back().samples;
 }
 
-const std::vector<float>& SoundCache::Get(const Tone& tone) { return Find(tones_, tone); }
-const std::vector<float>& SoundCache::Get(const NoiseBurst& noise) { return Find(noises_, noise); }
+const std::vector<float>& SoundCache::Get(const Tone& tone) { return Find(_tones, tone); }
+const std::vector<float>& SoundCache::Get(const NoiseBurst& noise) { return Find(_noises, noise); }
 
 void Track::Normalize(float peak) {
     float max = 0.f;
-    for (float s : samples_) max = std::max(max, std::fabs(s));
+    for (float s : _samples) max = std::max(max, std::fabs(s));
     if (max <= 0.f) return;
     const float scale = peak / max;
-    for (float& s : samples_) s *= scale;
+    for (float& s : _samples) s *= scale;
 }
 
 }  // namespace content::synth

@@ -57,13 +57,13 @@ class Track {
     void Echo(float seconds, float gain);
     // Scales to the given peak (no change for silence).
     void Normalize(float peak);
-    int frames() const { return static_cast<int>(samples_.size()); }
-    std::vector<float>& samples() { return samples_; }
-    std::vector<float> Take() { return std::move(samples_); }
+    int frames() const { return static_cast<int>(_samples.size()); }
+    std::vector<float>& samples() { return _samples; }
+    std::vector<float> Take() { return std::move(_samples); }
 
   private:
-    std::vector<float> samples_;
-    bool wrap_;
+    std::vector<float> _samples;
+    bool _wrap;
 };
 
 // Renders each distinct sound once, for sequences that repeat the same notes and hits: laying
@@ -83,8 +83,8 @@ class SoundCache {
     template <class T>
     static const std::vector<float>& Find(std::deque<Entry<T>>& entries, T key);
 
-    std::deque<Entry<Tone>> tones_;
-    std::deque<Entry<NoiseBurst>> noises_;
+    std::deque<Entry<Tone>> _tones;
+    std::deque<Entry<NoiseBurst>> _noises;
 };
 
 // Frequency of a MIDI note number (69 is A4, 440 Hz).

@@ -9,7 +9,7 @@ struct CannonEntry {
     int32_t id;
     const char* name;
     int32_t price;
-    int32_t bulletSprite;  // index of its preview bullet picture, Images/Gameplay/Bullet/bullet_<n>
+    int32_t bulletSprite;  // index of its preview bullet picture, Images/Gameplay/Bullet/_bullet<n>
 };
 
 inline constexpr CannonEntry kCannonCatalogue[10] = {

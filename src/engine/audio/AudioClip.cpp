@@ -7,11 +7,11 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
-    : name_(std::move(name)),
-      channels_(channels == 2 ? 2 : 1),
-      frames_(static_cast<int>(samples.size()) / channels_),
-      data_(std::move(samples)) {
-    data_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_));
+    : _name(std::move(name)),
+      _channels(channels == 2 ? 2 : 1),
+      _frames(static_cast<int>(samples.size()) / _channels),
+      _data(std::move(samples)) {
+    _data.resize(static_cast<size_t>(_frames) * static_cast<size_t>(_channels));
 }
 
 AudioClip::~AudioClip() { AudioMixer::StopClipEverywhere(this); }

@@ -21,20 +21,20 @@ class AudioClip {
     ~AudioClip();
     static AudioClip FromPcm16(std::string name, int channels, std::span<const int16_t> samples);
 
-    const std::string& name() const { return name_; }
-    int channels() const { return channels_; }
+    const std::string& name() const { return _name; }
+    int channels() const { return _channels; }
     int frequency() const { return kFrequency; }
     // Frames (samples per channel).
-    int samples() const { return frames_; }
+    int samples() const { return _frames; }
     // Seconds.
-    float length() const { return static_cast<float>(frames_) / static_cast<float>(kFrequency); }
-    const float* data() const { return data_.data(); }
+    float length() const { return static_cast<float>(_frames) / static_cast<float>(kFrequency); }
+    const float* data() const { return _data.data(); }
 
   private:
-    std::string name_;
-    int channels_;
-    int frames_;
-    std::vector<float> data_;
+    std::string _name;
+    int _channels;
+    int _frames;
+    std::vector<float> _data;
 };
 
 }  // namespace engine

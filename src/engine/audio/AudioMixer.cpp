@@ -9,17 +9,17 @@ namespace engine {
 
 class AudioMixer::Guard {
   public:
-    explicit Guard(const AudioMixer& m) : device_(m.device_) {
-        if (device_) device_->Lock();
+    explicit Guard(const AudioMixer& m) : _device(m._device) {
+        if (_device) _device->Lock();
     }
     ~Guard() {
-        if (device_) device_->Unlock();
+        if (_device) _device->Unlock();
     }
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
 
   private:
-    AudioDevice* device_;
+    AudioDevice* _device;
 };
 
 namespace {
@@ -35,7 +35,7 @@ std::vector<AudioMixer*>& LiveMixers() {
 }
 }  // namespace
 
-AudioMixer::AudioMixer(AudioDevice* device) : device_(device) { LiveMixers().push_back(this); }
+AudioMixer::AudioMixer(AudioDevice* device) : _device(device) { LiveMixers().push_back(this); }
 
 AudioMixer::~AudioMixer() {
     auto& live = LiveMixers();
@@ -45,12 +45,12 @@ AudioMixer::~AudioMixer() {
 void AudioMixer::StopClipEverywhere(const AudioClip* clip) {
     for (AudioMixer* m : LiveMixers()) {
         Guard lock(*m);
-        for (Voice& v : m->voices_)
+        for (Voice& v : m->_voices)
             if (v.active && v.clip == clip) {
                 v.active = false;
                 v.clip = nullptr;
             }
-        for (Tail& t : m->tails_)
+        for (Tail& t : m->_tails)
             if (t.clip == clip) t = Tail{};
     }
 }
@@ -58,7 +58,7 @@ void AudioMixer::StopClipEverywhere(const AudioClip* clip) {
 AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
     const int slot = static_cast<int>(id & 0xFFu) - 1;
     if (slot < 0 || slot >= kMaxVoices) return nullptr;
-    Voice& v = voices_[static_cast<size_t>(slot)];
+    Voice& v = _voices[static_cast<size_t>(slot)];
     if (!v.active || (v.generation & kGenerationMask) != (id >> 8)) return nullptr;
     return &v;
 }
@@ -69,14 +69,14 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
 
 void AudioMixer::Note(AudioEvent::Kind kind, VoiceId voice, const AudioClip* clip, float volume,
                       bool loop) {
-    if (!device_) return;
+    if (!_device) return;
     AudioEvent e;
     e.kind = kind;
     e.voice = voice;
     e.clip = clip;
     e.volume = volume;
     e.loop = loop;
-    device_->Record(e);
+    _device->Record(e);
 }
 
 VoiceId AudioMixer::Play(const AudioClip* clip, float volume, bool loop, float startSeconds) {
@@ -87,28 +87,28 @@ VoiceId AudioMixer::Play(const AudioClip* clip, float volume, bool loop, float s
         Guard lock(*this);
         int chosen = -1;
         for (int i = 0; i < kMaxVoices && chosen < 0; ++i)
-            if (!voices_[static_cast<size_t>(i)].active) chosen = i;
+            if (!_voices[static_cast<size_t>(i)].active) chosen = i;
         if (chosen < 0) {
             // Every voice is busy: the oldest one-shot gives way, or else the oldest loop.
             uint64_t oldest = UINT64_MAX;
             for (int pass = 0; pass < 2 && chosen < 0; ++pass)
                 for (int i = 0; i < kMaxVoices; ++i) {
-                    const Voice& v = voices_[static_cast<size_t>(i)];
+                    const Voice& v = _voices[static_cast<size_t>(i)];
                     if ((pass == 0 && v.loop) || v.order >= oldest) continue;
                     oldest = v.order;
                     chosen = i;
                 }
         }
-        Voice& v = voices_[static_cast<size_t>(chosen)];
+        Voice& v = _voices[static_cast<size_t>(chosen)];
         Release(v);
         v.clip = clip;
         const int start = static_cast<int>(std::max(0.f, startSeconds) *
                                            static_cast<float>(AudioClip::kFrequency));
         v.position = std::min(start, clip->samples() - 1);
         v.volume = volume;
-        v.gain = volume * master_;
+        v.gain = volume * _master;
         v.generation = (v.generation + 1) & kGenerationMask;
-        v.order = nextOrder_++;
+        v.order = _nextOrder++;
         v.active = true;
         v.loop = loop;
         v.paused = false;
@@ -133,7 +133,7 @@ void AudioMixer::Stop(VoiceId voice) {
 void AudioMixer::StopAll() {
     {
         Guard lock(*this);
-        for (Voice& v : voices_) Release(v);
+        for (Voice& v : _voices) Release(v);
     }
     Note(AudioEvent::Kind::StopAll, 0, nullptr);
 }
@@ -195,7 +195,7 @@ float AudioMixer::Time(VoiceId voice) const {
 int AudioMixer::ActiveVoiceCount() const {
     Guard lock(*this);
     int n = 0;
-    for (const Voice& v : voices_) n += v.active ? 1 : 0;
+    for (const Voice& v : _voices) n += v.active ? 1 : 0;
     return n;
 }
 
@@ -203,8 +203,8 @@ void AudioMixer::SetMasterVolume(float volume) {
     volume = Clamp01(volume);
     {
         Guard lock(*this);
-        if (master_ == volume) return;
-        master_ = volume;
+        if (_master == volume) return;
+        _master = volume;
     }
     Note(AudioEvent::Kind::MasterVolume, 0, nullptr, volume);
 }
@@ -212,22 +212,22 @@ void AudioMixer::SetMasterVolume(float volume) {
 void AudioMixer::PauseAll(bool paused) {
     {
         Guard lock(*this);
-        if (allPaused_ == paused) return;
-        allPaused_ = paused;
+        if (_allPaused == paused) return;
+        _allPaused = paused;
     }
     Note(paused ? AudioEvent::Kind::PauseAll : AudioEvent::Kind::ResumeAll, 0, nullptr);
 }
 
 void AudioMixer::Release(Voice& v) {
     if (!v.active) return;
-    const bool audible = !v.paused && !allPaused_ && v.gain > 0.f && v.position < v.clip->samples();
+    const bool audible = !v.paused && !_allPaused && v.gain > 0.f && v.position < v.clip->samples();
     v.active = false;
     const AudioClip* clip = v.clip;
     v.clip = nullptr;
     if (!audible) return;
     // A free tail, or else the one closest to silence gives way.
-    Tail* chosen = &tails_[0];
-    for (Tail& t : tails_) {
+    Tail* chosen = &_tails[0];
+    for (Tail& t : _tails) {
         if (!t.clip) {
             chosen = &t;
             break;
@@ -271,13 +271,13 @@ void AudioMixer::MixTail(Tail& t, float* out, int frames) {
 
 uint64_t AudioMixer::LimitedFrames() const {
     Guard lock(*this);
-    return limiter_.limitedFrames();
+    return _limiter.limitedFrames();
 }
 
 int AudioMixer::FadingVoiceCount() const {
     Guard lock(*this);
     int n = 0;
-    for (const Tail& t : tails_) n += t.clip ? 1 : 0;
+    for (const Tail& t : _tails) n += t.clip ? 1 : 0;
     return n;
 }
 
@@ -328,15 +328,15 @@ void AudioMixer::Mix(float* out, int frames) {
     if (frames <= 0) return;
     const size_t values = static_cast<size_t>(frames) * kOutputChannels;
     if (out) std::fill(out, out + values, 0.f);
-    if (allPaused_) return;
-    for (Voice& v : voices_) {
+    if (_allPaused) return;
+    for (Voice& v : _voices) {
         if (!v.active || v.paused) continue;
-        MixVoice(v, out, frames, v.volume * master_);
+        MixVoice(v, out, frames, v.volume * _master);
     }
-    for (Tail& t : tails_)
+    for (Tail& t : _tails)
         if (t.clip) MixTail(t, out, frames);
     if (!out) return;
-    limiter_.Process(out, frames);
+    _limiter.Process(out, frames);
     // The limiter keeps the mix below full scale; the clamp is only a last guard.
     for (size_t i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }

@@ -25,7 +25,7 @@ class AudioMixer {
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
-    void SetDevice(AudioDevice* device) { device_ = device; }
+    void SetDevice(AudioDevice* device) { _device = device; }
 
     // Main thread. Starts `clip` at `startSeconds`; 0 when the clip is absent or empty. When every
     // voice is busy the oldest one-shot (or else the oldest voice) gives way, fading out.
@@ -45,10 +45,10 @@ class AudioMixer {
     int ActiveVoiceCount() const;
 
     void SetMasterVolume(float volume);
-    float masterVolume() const { return master_; }
+    float masterVolume() const { return _master; }
     // Silences and freezes every voice (the application is in the background).
     void PauseAll(bool paused);
-    bool allPaused() const { return allPaused_; }
+    bool allPaused() const { return _allPaused; }
 
     // Silences every voice of every mixer that plays `clip`; a clip calls it as it goes, so that
     // the mixing thread never reads a freed clip. Main thread.
@@ -97,13 +97,13 @@ class AudioMixer {
     // Ends `v` now and hands its sound to a tail. Under the lock.
     void Release(Voice& v);
 
-    AudioDevice* device_;
-    std::array<Voice, kMaxVoices> voices_{};
-    std::array<Tail, kMaxVoices> tails_{};
-    MasterLimiter limiter_;
-    uint64_t nextOrder_ = 1;
-    float master_ = 1.f;
-    bool allPaused_ = false;
+    AudioDevice* _device;
+    std::array<Voice, kMaxVoices> _voices{};
+    std::array<Tail, kMaxVoices> _tails{};
+    MasterLimiter _limiter;
+    uint64_t _nextOrder = 1;
+    float _master = 1.f;
+    bool _allPaused = false;
 };
 
 }  // namespace engine

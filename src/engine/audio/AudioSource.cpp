@@ -10,55 +10,55 @@
 namespace engine {
 
 AudioMixer& AudioSource::Mixer() {
-    if (!mixer_) mixer_ = &gameObject()->world().System<AudioSystem>().mixer();
-    return *mixer_;
+    if (!_mixer) _mixer = &gameObject()->world().System<AudioSystem>().mixer();
+    return *_mixer;
 }
 
 void AudioSource::SetClip(const AudioClip* clip) {
-    if (clip == clip_) return;
-    clip_ = clip;
-    if (main_) {
-        Mixer().Stop(main_);
-        main_ = 0;
+    if (clip == _clip) return;
+    _clip = clip;
+    if (_main) {
+        Mixer().Stop(_main);
+        _main = 0;
     }
 }
 
 void AudioSource::SetVolume(float volume) {
     volume = std::clamp(volume, 0.f, 1.f);
-    if (volume == volume_) return;
-    volume_ = volume;
+    if (volume == _volume) return;
+    _volume = volume;
     ApplyVolume();
 }
 
 void AudioSource::SetMute(bool mute) {
-    if (mute == mute_) return;
-    mute_ = mute;
+    if (mute == _mute) return;
+    _mute = mute;
     ApplyVolume();
 }
 
 void AudioSource::SetLoop(bool loop) {
-    loop_ = loop;
-    if (main_) Mixer().SetLoop(main_, loop);
+    _loop = loop;
+    if (_main) Mixer().SetLoop(_main, loop);
 }
 
 void AudioSource::ApplyVolume() {
-    if (!mixer_) return;  // nothing started yet
+    if (!_mixer) return;  // nothing started yet
     const float v = EffectiveVolume();
-    if (main_) mixer_->SetVolume(main_, v);
+    if (_main) _mixer->SetVolume(_main, v);
     for (int i = 0; i < kMaxOneShots; ++i)
-        if (oneShots_[static_cast<size_t>(i)])
-            mixer_->SetVolume(oneShots_[static_cast<size_t>(i)],
-                              v * oneShotScales_[static_cast<size_t>(i)]);
+        if (_oneShots[static_cast<size_t>(i)])
+            _mixer->SetVolume(_oneShots[static_cast<size_t>(i)],
+                              v * _oneShotScales[static_cast<size_t>(i)]);
 }
 
 void AudioSource::Play() {
     AudioMixer& m = Mixer();
-    if (main_) m.Stop(main_);
-    main_ = m.Play(clip_, EffectiveVolume(), loop_);
-    if (paused_) {
+    if (_main) m.Stop(_main);
+    _main = m.Play(_clip, EffectiveVolume(), _loop);
+    if (_paused) {
         // Play restarts a paused source: the one-shots it held go on too.
-        paused_ = false;
-        for (VoiceId id : oneShots_)
+        _paused = false;
+        for (VoiceId id : _oneShots)
             if (id) m.SetPaused(id, false);
     }
 }
@@ -72,49 +72,49 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     // The mixer never has more voices than there are slots, and the new one is among them: a slot
     // whose voice is over (perhaps the one just displaced) is always found.
     for (int i = 0; i < kMaxOneShots; ++i) {
-        VoiceId& slot = oneShots_[static_cast<size_t>(i)];
+        VoiceId& slot = _oneShots[static_cast<size_t>(i)];
         if (slot && m.IsActive(slot)) continue;
         slot = id;
-        oneShotScales_[static_cast<size_t>(i)] = volumeScale;
+        _oneShotScales[static_cast<size_t>(i)] = volumeScale;
         return;
     }
 }
 
 void AudioSource::Stop() {
-    paused_ = false;
-    if (!mixer_) return;
-    if (main_) mixer_->Stop(main_);
-    main_ = 0;
-    for (VoiceId& id : oneShots_) {
-        if (id) mixer_->Stop(id);
+    _paused = false;
+    if (!_mixer) return;
+    if (_main) _mixer->Stop(_main);
+    _main = 0;
+    for (VoiceId& id : _oneShots) {
+        if (id) _mixer->Stop(id);
         id = 0;
     }
 }
 
 void AudioSource::Pause() {
-    if (!mixer_ || paused_) return;
-    paused_ = true;
-    if (main_) mixer_->SetPaused(main_, true);
-    for (VoiceId id : oneShots_)
-        if (id) mixer_->SetPaused(id, true);
+    if (!_mixer || _paused) return;
+    _paused = true;
+    if (_main) _mixer->SetPaused(_main, true);
+    for (VoiceId id : _oneShots)
+        if (id) _mixer->SetPaused(id, true);
 }
 
 void AudioSource::UnPause() {
-    if (!mixer_ || !paused_) return;
-    paused_ = false;
-    if (main_) mixer_->SetPaused(main_, false);
-    for (VoiceId id : oneShots_)
-        if (id) mixer_->SetPaused(id, false);
+    if (!_mixer || !_paused) return;
+    _paused = false;
+    if (_main) _mixer->SetPaused(_main, false);
+    for (VoiceId id : _oneShots)
+        if (id) _mixer->SetPaused(id, false);
 }
 
 bool AudioSource::isPlaying() const {
-    if (!mixer_ || paused_) return false;
-    if (main_ && mixer_->IsPlaying(main_)) return true;
-    for (VoiceId id : oneShots_)
-        if (id && mixer_->IsPlaying(id)) return true;
+    if (!_mixer || _paused) return false;
+    if (_main && _mixer->IsPlaying(_main)) return true;
+    for (VoiceId id : _oneShots)
+        if (id && _mixer->IsPlaying(id)) return true;
     return false;
 }
 
-float AudioSource::time() const { return mixer_ && main_ ? mixer_->Time(main_) : 0.f; }
+float AudioSource::time() const { return _mixer && _main ? _mixer->Time(_main) : 0.f; }
 
 }  // namespace engine

@@ -18,14 +18,14 @@ class AudioSource : public Behaviour {
     // One-shots followed at once: as many as the mixer has voices, so every one is followed.
     static constexpr int kMaxOneShots = AudioMixer::kMaxVoices;
 
-    const AudioClip* clip() const { return clip_; }
+    const AudioClip* clip() const { return _clip; }
     // A different clip stops the main clip.
     void SetClip(const AudioClip* clip);
-    float volume() const { return volume_; }
+    float volume() const { return _volume; }
     void SetVolume(float volume);  // clamped to [0, 1]
-    bool loop() const { return loop_; }
+    bool loop() const { return _loop; }
     void SetLoop(bool loop);
-    bool mute() const { return mute_; }
+    bool mute() const { return _mute; }
     void SetMute(bool mute);
 
     // Starts the clip from the beginning (restarting it if it was playing).
@@ -47,18 +47,18 @@ class AudioSource : public Behaviour {
 
   private:
     AudioMixer& Mixer();
-    float EffectiveVolume() const { return mute_ ? 0.f : volume_; }
+    float EffectiveVolume() const { return _mute ? 0.f : _volume; }
     void ApplyVolume();
 
-    const AudioClip* clip_ = nullptr;
-    float volume_ = 1.f;
-    bool loop_ = false;
-    bool mute_ = false;
-    bool paused_ = false;
-    AudioMixer* mixer_ = nullptr;
-    VoiceId main_ = 0;
-    std::array<VoiceId, kMaxOneShots> oneShots_{};
-    std::array<float, kMaxOneShots> oneShotScales_{};
+    const AudioClip* _clip = nullptr;
+    float _volume = 1.f;
+    bool _loop = false;
+    bool _mute = false;
+    bool _paused = false;
+    AudioMixer* _mixer = nullptr;
+    VoiceId _main = 0;
+    std::array<VoiceId, kMaxOneShots> _oneShots{};
+    std::array<float, kMaxOneShots> _oneShotScales{};
 };
 
 }  // namespace engine

@@ -15,34 +15,34 @@ AudioSystem::DeviceFactory& Factory() {
 void AudioSystem::SetDeviceFactory(DeviceFactory factory) { Factory() = std::move(factory); }
 
 AudioSystem::AudioSystem(World& /*world*/) {
-    if (Factory()) device_ = Factory()();
-    if (device_) {
-        mixer_.SetDevice(device_.get());
-        if (!device_->Open(mixer_)) {
-            Log::Warning("audio: '%s' output failed, playing silently", device_->Name());
-            device_.reset();
+    if (Factory()) _device = Factory()();
+    if (_device) {
+        _mixer.SetDevice(_device.get());
+        if (!_device->Open(_mixer)) {
+            Log::Warning("audio: '%s' output failed, playing silently", _device->Name());
+            _device.reset();
         }
     }
-    if (!device_) {
-        device_ = std::make_unique<NullAudioDevice>();
-        mixer_.SetDevice(device_.get());
-        device_->Open(mixer_);
+    if (!_device) {
+        _device = std::make_unique<NullAudioDevice>();
+        _mixer.SetDevice(_device.get());
+        _device->Open(_mixer);
     }
 }
 
 AudioSystem::~AudioSystem() {
-    device_->Close();
-    mixer_.SetDevice(nullptr);
+    _device->Close();
+    _mixer.SetDevice(nullptr);
 }
 
 void AudioSystem::OnUpdate(float /*dt*/) {
     // Sound runs in real time, whatever the time scale.
-    device_->Pump(Time::unscaledDeltaTime);
+    _device->Pump(Time::unscaledDeltaTime);
 }
 
 void AudioSystem::OnApplicationPause(bool paused) {
-    mixer_.PauseAll(paused);
-    device_->SetPaused(paused);
+    _mixer.PauseAll(paused);
+    _device->SetPaused(paused);
 }
 
 }  // namespace engine

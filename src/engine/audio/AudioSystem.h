@@ -22,16 +22,16 @@ class AudioSystem final : public EngineSystem {
     // For worlds made from now on; an empty factory goes back to the null device.
     static void SetDeviceFactory(DeviceFactory factory);
 
-    AudioMixer& mixer() { return mixer_; }
-    AudioDevice& device() { return *device_; }
+    AudioMixer& mixer() { return _mixer; }
+    AudioDevice& device() { return *_device; }
 
     int Order() const override { return 100; }
     void OnUpdate(float dt) override;
     void OnApplicationPause(bool paused) override;
 
   private:
-    AudioMixer mixer_;  // declared first: the device stops pulling it before it goes
-    std::unique_ptr<AudioDevice> device_;
+    AudioMixer _mixer;  // declared first: the device stops pulling it before it goes
+    std::unique_ptr<AudioDevice> _device;
 };
 
 }  // namespace engine

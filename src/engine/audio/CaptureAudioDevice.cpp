@@ -14,43 +14,43 @@ float CaptureAudioDevice::Measures::Rms() const {
 }
 
 bool CaptureAudioDevice::Open(AudioMixer& mixer) {
-    mixer_ = &mixer;
-    pendingFrames_ = 0.0;
+    _mixer = &mixer;
+    _pendingFrames = 0.0;
     return true;
 }
 
 void CaptureAudioDevice::Pump(float seconds) {
-    if (!mixer_ || seconds <= 0.f) return;
-    pendingFrames_ += static_cast<double>(seconds) * AudioClip::kFrequency;
-    const int frames = static_cast<int>(pendingFrames_);
-    pendingFrames_ -= frames;
+    if (!_mixer || seconds <= 0.f) return;
+    _pendingFrames += static_cast<double>(seconds) * AudioClip::kFrequency;
+    const int frames = static_cast<int>(_pendingFrames);
+    _pendingFrames -= frames;
     Capture(frames);
 }
 
 void CaptureAudioDevice::Capture(int frames) {
-    if (!mixer_) return;
+    if (!_mixer) return;
     constexpr int kChannels = AudioMixer::kOutputChannels;
     while (frames > 0) {
         const int n = std::min(frames, kChunkFrames);
-        mixer_->Mix(buffer_.data(), n);
+        _mixer->Mix(_buffer.data(), n);
         for (int f = 0; f < n; ++f) {
             bool clipped = false;
             bool overStep = false;
             for (int c = 0; c < kChannels; ++c) {
-                const float s = buffer_[static_cast<size_t>(f * kChannels + c)];
+                const float s = _buffer[static_cast<size_t>(f * kChannels + c)];
                 const float a = std::fabs(s);
-                const float step = std::fabs(s - last_[c]);
-                last_[c] = s;
-                measures_.peak = std::max(measures_.peak, a);
-                measures_.maxStep = std::max(measures_.maxStep, step);
-                measures_.sumSquares += static_cast<double>(s) * static_cast<double>(s);
+                const float step = std::fabs(s - _last[c]);
+                _last[c] = s;
+                _measures.peak = std::max(_measures.peak, a);
+                _measures.maxStep = std::max(_measures.maxStep, step);
+                _measures.sumSquares += static_cast<double>(s) * static_cast<double>(s);
                 clipped = clipped || a >= 1.f;
-                overStep = overStep || step > stepBound_;
+                overStep = overStep || step > _stepBound;
             }
-            measures_.clippedFrames += clipped ? 1 : 0;
-            measures_.framesOverStep += overStep ? 1 : 0;
+            _measures.clippedFrames += clipped ? 1 : 0;
+            _measures.framesOverStep += overStep ? 1 : 0;
         }
-        measures_.frames += n;
+        _measures.frames += n;
         frames -= n;
     }
 }

@@ -24,29 +24,29 @@ class CaptureAudioDevice final : public AudioDevice {
         float Rms() const;
     };
 
-    explicit CaptureAudioDevice(float stepBound = 1.f) : stepBound_(stepBound) {}
+    explicit CaptureAudioDevice(float stepBound = 1.f) : _stepBound(stepBound) {}
     bool Open(AudioMixer& mixer) override;
-    void Close() override { mixer_ = nullptr; }
+    void Close() override { _mixer = nullptr; }
     void Pump(float seconds) override;
     const char* Name() const override { return "capture"; }
 
     // Mixes and measures `frames` frames at once.
     void Capture(int frames);
-    const Measures& measures() const { return measures_; }
+    const Measures& measures() const { return _measures; }
     // Starts measuring afresh; the step from the last sample heard is still checked.
-    void ResetMeasures() { measures_ = {}; }
-    void SetStepBound(float bound) { stepBound_ = bound; }
+    void ResetMeasures() { _measures = {}; }
+    void SetStepBound(float bound) { _stepBound = bound; }
 
   private:
     static constexpr int kChunkFrames = 1024;
 
-    AudioMixer* mixer_ = nullptr;
-    double pendingFrames_ = 0.0;
-    float stepBound_;
-    float last_[AudioMixer::kOutputChannels] = {};
-    Measures measures_;
+    AudioMixer* _mixer = nullptr;
+    double _pendingFrames = 0.0;
+    float _stepBound;
+    float _last[AudioMixer::kOutputChannels] = {};
+    Measures _measures;
     std::array<float, static_cast<std::size_t>(kChunkFrames) * AudioMixer::kOutputChannels>
-        buffer_{};
+        _buffer{};
 };
 
 }  // namespace engine

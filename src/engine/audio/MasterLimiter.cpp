@@ -7,12 +7,12 @@
 namespace engine {
 
 MasterLimiter::MasterLimiter()
-    : releaseFactor_(static_cast<float>(
+    : _releaseFactor(static_cast<float>(
           std::exp(-1.0 / (static_cast<double>(kReleaseSeconds) * AudioClip::kFrequency)))) {}
 
 void MasterLimiter::Reset() {
-    envelope_ = 0.f;
-    holdLeft_ = 0;
+    _envelope = 0.f;
+    _holdLeft = 0;
 }
 
 float MasterLimiter::GainFor(float envelope) {
@@ -24,7 +24,7 @@ float MasterLimiter::GainFor(float envelope) {
 }
 
 void MasterLimiter::Process(float* frames, int count) {
-    if (envelope_ <= kKnee) {
+    if (_envelope <= kKnee) {
         // At rest: every level under the knee is the same state, so a buffer that stays under it
         // passes untouched (the usual case, and the cheap one).
         bool over = false;
@@ -36,22 +36,22 @@ void MasterLimiter::Process(float* frames, int count) {
         const float l = std::fabs(s[0]);
         const float r = std::fabs(s[1]);
         const float peak = l > r ? l : r;
-        if (peak >= envelope_) {
-            envelope_ = peak;
-            holdLeft_ = kHoldFrames;
-        } else if (holdLeft_ > 0) {
-            --holdLeft_;
+        if (peak >= _envelope) {
+            _envelope = peak;
+            _holdLeft = kHoldFrames;
+        } else if (_holdLeft > 0) {
+            --_holdLeft;
         } else {
-            const float released = envelope_ * releaseFactor_;
-            envelope_ = released > peak ? released : peak;
+            const float released = _envelope * _releaseFactor;
+            _envelope = released > peak ? released : peak;
             // Under the knee the envelope is only needed from the next peak on.
-            if (envelope_ <= kKnee) envelope_ = peak;
+            if (_envelope <= kKnee) _envelope = peak;
         }
-        if (envelope_ <= kKnee) continue;
-        const float g = GainFor(envelope_);
+        if (_envelope <= kKnee) continue;
+        const float g = GainFor(_envelope);
         s[0] *= g;
         s[1] *= g;
-        ++limitedFrames_;
+        ++_limitedFrames;
     }
 }
 

@@ -21,18 +21,18 @@ class MasterLimiter {
     // Limits `frames` interleaved stereo frames in place.
     void Process(float* frames, int count);
     // Frames whose gain was below 1 since the start.
-    uint64_t limitedFrames() const { return limitedFrames_; }
+    uint64_t limitedFrames() const { return _limitedFrames; }
     // Current gain reduction as a factor (1: none).
-    float gain() const { return GainFor(envelope_); }
+    float gain() const { return GainFor(_envelope); }
     void Reset();
 
   private:
     static float GainFor(float envelope);
 
-    float releaseFactor_;
-    float envelope_ = 0.f;
-    int holdLeft_ = 0;
-    uint64_t limitedFrames_ = 0;
+    float _releaseFactor;
+    float _envelope = 0.f;
+    int _holdLeft = 0;
+    uint64_t _limitedFrames = 0;
 };
 
 }  // namespace engine

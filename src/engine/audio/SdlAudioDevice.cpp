@@ -15,9 +15,9 @@ bool SdlAudioDevice::Open(AudioMixer& mixer) {
             Log::Warning("audio: SDL audio unavailable: %s", SDL_GetError());
             return false;
         }
-        initialisedSubsystem_ = true;
+        _initialisedSubsystem = true;
     }
-    mixer_ = &mixer;
+    _mixer = &mixer;
     SDL_AudioSpec want{};
     want.freq = AudioClip::kFrequency;
     want.format = AUDIO_F32SYS;
@@ -27,47 +27,47 @@ bool SdlAudioDevice::Open(AudioMixer& mixer) {
     want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts our format to the hardware's.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
+    _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (_device == 0) {
         Log::Warning("audio: cannot open an output: %s", SDL_GetError());
         Close();
         return false;
     }
     Log::Info("audio: output '%s' opened, %d Hz, %d-frame buffer", SDL_GetCurrentAudioDriver(),
               have.freq, have.samples);
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(_device, 0);
     return true;
 }
 
 void SdlAudioDevice::Close() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);  // waits for a running callback
-        device_ = 0;
+    if (_device != 0) {
+        SDL_CloseAudioDevice(_device);  // waits for a running callback
+        _device = 0;
     }
-    mixer_ = nullptr;
-    if (initialisedSubsystem_) {
+    _mixer = nullptr;
+    if (_initialisedSubsystem) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        initialisedSubsystem_ = false;
+        _initialisedSubsystem = false;
     }
 }
 
 void SdlAudioDevice::Lock() {
-    if (device_ != 0) SDL_LockAudioDevice(device_);
+    if (_device != 0) SDL_LockAudioDevice(_device);
 }
 
 void SdlAudioDevice::Unlock() {
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (_device != 0) SDL_UnlockAudioDevice(_device);
 }
 
 void SdlAudioDevice::SetPaused(bool paused) {
-    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    if (_device != 0) SDL_PauseAudioDevice(_device, paused ? 1 : 0);
 }
 
 void SdlAudioDevice::Callback(void* user, uint8_t* stream, int length) {
     auto* self = static_cast<SdlAudioDevice*>(user);
     const int frames = length / static_cast<int>(sizeof(float) * AudioMixer::kOutputChannels);
-    if (self->mixer_)
-        self->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
+    if (self->_mixer)
+        self->_mixer->Mix(reinterpret_cast<float*>(stream), frames);
     else
         SDL_memset(stream, 0, static_cast<size_t>(length));
 }

@@ -21,9 +21,9 @@ class SdlAudioDevice final : public AudioDevice {
   private:
     static void Callback(void* user, uint8_t* stream, int length);
 
-    AudioMixer* mixer_ = nullptr;
-    uint32_t device_ = 0;
-    bool initialisedSubsystem_ = false;
+    AudioMixer* _mixer = nullptr;
+    uint32_t _device = 0;
+    bool _initialisedSubsystem = false;
 };
 
 std::unique_ptr<AudioDevice> MakeSdlAudioDevice();

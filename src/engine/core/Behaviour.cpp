@@ -8,42 +8,42 @@
 namespace engine {
 
 Behaviour::~Behaviour() {
-    if (gameObject_ && World::CurrentOrNull()) gameObject_->world().routines().StopAll(this);
+    if (_gameObject && World::CurrentOrNull()) _gameObject->world().routines().StopAll(this);
 }
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
-    if (enabled && !onEnableCalled_) {
-        onEnableCalled_ = true;
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_gameObject || !_gameObject->activeInHierarchy() || !_awoken) return;
+    if (enabled && !_onEnableCalled) {
+        _onEnableCalled = true;
         OnEnable();
-    } else if (!enabled && onEnableCalled_) {
+    } else if (!enabled && _onEnableCalled) {
         // A disabled behaviour keeps its routines running; only deactivation stops them.
-        onEnableCalled_ = false;
+        _onEnableCalled = false;
         OnDisable();
     }
 }
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+    return _enabled && _gameObject && _gameObject->activeInHierarchy();
 }
 
 RoutineId Behaviour::StartCoroutine(Routine routine) {
-    if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+    if (!_gameObject || !_gameObject->activeInHierarchy()) {
         Log::Warning("routine not started: '%s' is inactive",
-                     gameObject_ ? gameObject_->name.c_str() : "?");
+                     _gameObject ? _gameObject->name.c_str() : "?");
         return 0;
     }
-    return gameObject_->world().routines().Start(this, std::move(routine));
+    return _gameObject->world().routines().Start(this, std::move(routine));
 }
 
 void Behaviour::StopCoroutine(RoutineId id) {
-    if (gameObject_) gameObject_->world().routines().Stop(id);
+    if (_gameObject) _gameObject->world().routines().Stop(id);
 }
 
 void Behaviour::StopAllCoroutines() {
-    if (gameObject_) gameObject_->world().routines().StopAll(this);
+    if (_gameObject) _gameObject->world().routines().StopAll(this);
 }
 
 }  // namespace engine

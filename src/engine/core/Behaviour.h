@@ -53,7 +53,7 @@ class Behaviour : public Component {
   public:
     ~Behaviour() override;
 
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // True when enabled and its object is active in the hierarchy.
     bool isActiveAndEnabled() const;
@@ -83,14 +83,14 @@ class Behaviour : public Component {
     friend class World;
     // The passes this behaviour takes part in, and its slots in the world's lists (update,
     // late update, fixed update, first frame).
-    uint8_t phases_ = kAllPhases;
-    int32_t phaseSlots_[4] = {-1, -1, -1, -1};
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool onEnableCalled_ = false;  // between OnEnable and OnDisable
-    bool started_ = false;
-    bool destroyed_ = false;
-    int32_t worldIndex_ = -1;  // slot in the world's behaviour list
+    uint8_t _phases = kAllPhases;
+    int32_t _phaseSlots[4] = {-1, -1, -1, -1};
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _onEnableCalled = false;  // between OnEnable and OnDisable
+    bool _started = false;
+    bool _destroyed = false;
+    int32_t _worldIndex = -1;  // slot in the world's behaviour list
 };
 
 }  // namespace engine

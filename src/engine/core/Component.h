@@ -9,14 +9,14 @@ class Transform;
 // Something attached to a scene object. Plain components have no lifecycle; behaviours do.
 class Component : public Object {
   public:
-    GameObject* gameObject() const { return gameObject_; }
+    GameObject* gameObject() const { return _gameObject; }
     Transform& transform() const;
     template <class T>
     T* GetComponent() const;
 
   protected:
     friend class GameObject;
-    GameObject* gameObject_ = nullptr;
+    GameObject* _gameObject = nullptr;
 };
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 
 namespace engine {
 
-GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_(world) {}
+GameObject::GameObject(World* world, std::string n) : name(std::move(n)), _world(world) {}
 
 GameObject::~GameObject() {
     // Components go before the object so that their handles die first.
-    while (!components_.empty()) components_.pop_back();
+    while (!_components.empty()) _components.pop_back();
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -18,44 +18,44 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 }
 
 GameObject* GameObject::parent() const {
-    return transform_.parent() ? transform_.parent()->gameObject() : nullptr;
+    return _transform.parent() ? _transform.parent()->gameObject() : nullptr;
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
-    c->gameObject_ = this;
+    c->_gameObject = this;
     Component* raw = c.get();
-    components_.push_back(std::move(c));
+    _components.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-        world_->RegisterBehaviour(b);
-        if (world_->building())
-            world_->DeferActivation(b);
-        else if (activeInHierarchy_)
-            world_->ActivateBehaviour(b);
+        _world->RegisterBehaviour(b);
+        if (_world->building())
+            _world->DeferActivation(b);
+        else if (_activeInHierarchy)
+            _world->ActivateBehaviour(b);
     }
 }
 
 void GameObject::RemoveComponent(Component* c) {
-    auto it = std::find_if(components_.begin(), components_.end(),
+    auto it = std::find_if(_components.begin(), _components.end(),
                            [c](const auto& p) { return p.get() == c; });
-    if (it == components_.end()) return;
+    if (it == _components.end()) return;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        world_->DeactivateBehaviour(b);
-        if (b->awoken_ && !b->destroyed_) {
-            b->destroyed_ = true;
+        _world->DeactivateBehaviour(b);
+        if (b->_awoken && !b->_destroyed) {
+            b->_destroyed = true;
             b->OnDestroy();
         }
-        b->destroyed_ = true;
-        world_->UnregisterBehaviour(b);
+        b->_destroyed = true;
+        _world->UnregisterBehaviour(b);
     }
     // Find again: OnDestroy may have added components.
-    it = std::find_if(components_.begin(), components_.end(),
+    it = std::find_if(_components.begin(), _components.end(),
                       [c](const auto& p) { return p.get() == c; });
-    if (it != components_.end()) components_.erase(it);
+    if (it != _components.end()) _components.erase(it);
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    activeSelf_ = active;
+    if (_activeSelf == active) return;
+    _activeSelf = active;
     RefreshActiveInHierarchy();
 }
 
@@ -63,31 +63,31 @@ void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
 
 void GameObject::RefreshActiveInHierarchy() {
     const GameObject* p = parent();
-    const bool now = activeSelf_ && (!p || p->activeInHierarchy_);
-    if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
+    const bool now = _activeSelf && (!p || p->_activeInHierarchy);
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
     // Index loops: hooks may add components or children.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    for (size_t i = 0; i < _components.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(_components[i].get());
         if (!b) continue;
         if (now) {
-            if (world_->building())
-                world_->DeferActivation(b);
+            if (_world->building())
+                _world->DeferActivation(b);
             else
-                world_->ActivateBehaviour(b);
+                _world->ActivateBehaviour(b);
         } else {
-            world_->DeactivateBehaviour(b);
+            _world->DeactivateBehaviour(b);
         }
-        if (activeInHierarchy_ != now)
+        if (_activeInHierarchy != now)
             return;  // a hook flipped us again; that call finished the work
     }
-    const auto& kids = transform_.children();
+    const auto& kids = _transform.children();
     for (size_t i = 0; i < kids.size(); ++i) kids[i]->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::MarkDestroying() {
-    destroying_ = true;
-    for (Transform* c : transform_.children()) c->gameObject()->MarkDestroying();
+    _destroying = true;
+    for (Transform* c : _transform.children()) c->gameObject()->MarkDestroying();
 }
 
 }  // namespace engine

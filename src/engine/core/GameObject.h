@@ -24,17 +24,17 @@ class GameObject : public Object {
     std::string tag = "Untagged";
     int layer = 0;
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return _transform; }
+    const Transform& transform() const { return _transform; }
     GameObject* parent() const;
-    World& world() const { return *world_; }
+    World& world() const { return *_world; }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
     bool CompareTag(const char* t) const { return tag == t; }
     // True once Destroy() was asked for it or an ancestor (it still exists until the frame ends).
-    bool destroying() const { return destroying_; }
+    bool destroying() const { return _destroying; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -46,29 +46,29 @@ class GameObject : public Object {
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
+        for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
-        for (const auto& c : components_)
+        for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     // Depth first, this object included.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
-        for (Transform* c : transform_.children())
+        for (Transform* c : _transform.children())
             if (auto* t = c->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return;
+        if (!includeInactive && !_activeInHierarchy) return;
         GetComponents<T>(out);
-        for (Transform* c : transform_.children())
+        for (Transform* c : _transform.children())
             c->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
@@ -77,7 +77,7 @@ class GameObject : public Object {
             if (auto* t = g->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
     // Removes and destroys a component at once (OnDisable/OnDestroy run first for behaviours).
     void RemoveComponent(Component* c);
 
@@ -86,26 +86,26 @@ class GameObject : public Object {
     friend class Transform;
     GameObject(World* world, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
-    static void SetPhases(Behaviour* b, uint8_t phases) { b->phases_ = phases; }
+    static void SetPhases(Behaviour* b, uint8_t phases) { b->_phases = phases; }
     void OnParentChanged();
     void RefreshActiveInHierarchy();
     void MarkDestroying();
 
-    World* world_;
-    Transform transform_{this};
-    std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroying_ = false;
-    bool persistent_ = false;  // survives stage loads
-    int32_t worldIndex_ = -1;
+    World* _world;
+    Transform _transform{this};
+    std::vector<std::unique_ptr<Component>> _components;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroying = false;
+    bool _persistent = false;  // survives stage loads
+    int32_t _worldIndex = -1;
 };
 
 template <class T>
 T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
+    return _gameObject->GetComponent<T>();
 }
 
-inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline Transform& Component::transform() const { return _gameObject->transform(); }
 
 }  // namespace engine

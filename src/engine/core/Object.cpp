@@ -3,16 +3,16 @@
 namespace engine {
 
 Object::~Object() {
-    if (tracker_) {
-        tracker_->object = nullptr;
-        ReleaseTracker(tracker_);
+    if (_tracker) {
+        _tracker->object = nullptr;
+        ReleaseTracker(_tracker);
     }
 }
 
 Object::Tracker* Object::AcquireTracker() {
-    if (!tracker_) tracker_ = new Tracker{this, 1};
-    ++tracker_->refs;
-    return tracker_;
+    if (!_tracker) _tracker = new Tracker{this, 1};
+    ++_tracker->refs;
+    return _tracker;
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ class Object {
     }
 
   private:
-    Tracker* tracker_ = nullptr;
+    Tracker* _tracker = nullptr;
 };
 
 // A checked handle: `if (!ref)` is true once the object is destroyed.
@@ -33,31 +33,31 @@ class Ref {
   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : tracker_(object ? static_cast<Object*>(object)->AcquireTracker() : nullptr) {}
-    Ref(const Ref& o) : tracker_(o.tracker_) {
-        if (tracker_) ++tracker_->refs;
+    Ref(T* object) : _tracker(object ? static_cast<Object*>(object)->AcquireTracker() : nullptr) {}
+    Ref(const Ref& o) : _tracker(o._tracker) {
+        if (_tracker) ++_tracker->refs;
     }
-    Ref(Ref&& o) noexcept : tracker_(std::exchange(o.tracker_, nullptr)) {}
+    Ref(Ref&& o) noexcept : _tracker(std::exchange(o._tracker, nullptr)) {}
     template <class U>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
-    ~Ref() { Object::ReleaseTracker(tracker_); }
+    ~Ref() { Object::ReleaseTracker(_tracker); }
     Ref& operator=(const Ref& o) {
-        if (o.tracker_) ++o.tracker_->refs;
-        Object::ReleaseTracker(tracker_);
-        tracker_ = o.tracker_;
+        if (o._tracker) ++o._tracker->refs;
+        Object::ReleaseTracker(_tracker);
+        _tracker = o._tracker;
         return *this;
     }
     Ref& operator=(Ref&& o) noexcept {
         if (this != &o) {
-            Object::ReleaseTracker(tracker_);
-            tracker_ = std::exchange(o.tracker_, nullptr);
+            Object::ReleaseTracker(_tracker);
+            _tracker = std::exchange(o._tracker, nullptr);
         }
         return *this;
     }
     Ref& operator=(T* object) { return *this = Ref(object); }
 
     T* Get() const {
-        return tracker_ && tracker_->object ? static_cast<T*>(tracker_->object) : nullptr;
+        return _tracker && _tracker->object ? static_cast<T*>(_tracker->object) : nullptr;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
@@ -65,12 +65,12 @@ class Ref {
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
     void Reset() {
-        Object::ReleaseTracker(tracker_);
-        tracker_ = nullptr;
+        Object::ReleaseTracker(_tracker);
+        _tracker = nullptr;
     }
 
   private:
-    Object::Tracker* tracker_ = nullptr;
+    Object::Tracker* _tracker = nullptr;
 };
 
 }  // namespace engine

@@ -7,8 +7,8 @@ namespace engine {
 GameObject* Prefab::Instantiate(GameObject* parent) const {
     World& world = World::Current();
     World::BuildScope scope(world);
-    GameObject* root = world.CreateObject(name_, parent);
-    if (build_) build_(*root);
+    GameObject* root = world.CreateObject(_name, parent);
+    if (_build) _build(*root);
     return root;
 }
 

@@ -13,16 +13,16 @@ class GameObject;
 class Prefab : public Object {
   public:
     using Builder = std::function<void(GameObject& root)>;
-    Prefab(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
+    Prefab(std::string name, Builder build) : _name(std::move(name)), _build(std::move(build)) {}
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return _name; }
     // Builds a new, unparented copy (or one under `parent`, local coordinates kept).
     // Awake/OnEnable of its behaviours run after the builder has set their fields.
     GameObject* Instantiate(GameObject* parent = nullptr) const;
 
   private:
-    std::string name_;
-    Builder build_;
+    std::string _name;
+    Builder _build;
 };
 
 }  // namespace engine

@@ -69,45 +69,45 @@ class Routine {
     using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    explicit Routine(Handle h) : _handle(h) {}
+    Routine(Routine&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (handle_) handle_.destroy();
-            handle_ = std::exchange(o.handle_, {});
+            if (_handle) _handle.destroy();
+            _handle = std::exchange(o._handle, {});
         }
         return *this;
     }
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (handle_) handle_.destroy();
+        if (_handle) _handle.destroy();
     }
 
-    Handle Release() { return std::exchange(handle_, {}); }
-    explicit operator bool() const { return static_cast<bool>(handle_); }
+    Handle Release() { return std::exchange(_handle, {}); }
+    explicit operator bool() const { return static_cast<bool>(_handle); }
 
     // Awaiting a routine runs it as a nested step: the caller resumes when it has finished.
-    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    bool await_ready() const noexcept { return !_handle || _handle.done(); }
     // Runs the nested routine up to its first wait; false (the caller goes straight on) when it
     // has already finished. Control passes by plain calls, not by handing a handle back (a tail
     // call, which WebAssembly without its tail-call extension cannot make and unoptimised
     // builds do not make): a loop of routines that never wait does not grow the stack, and a
     // routine that finishes later costs one stack frame per level of nesting.
     bool await_suspend(coro::coroutine_handle<> parent) noexcept {
-        promise_type& p = handle_.promise();
+        promise_type& p = _handle.promise();
         p.continuation = parent;
         p.startingInline = true;
-        handle_.resume();
+        _handle.resume();
         p.startingInline = false;
-        return !handle_.done();
+        return !_handle.done();
     }
     void await_resume() {
-        if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+        if (_handle && _handle.promise().error) std::rethrow_exception(_handle.promise().error);
     }
 
   private:
-    Handle handle_;
+    Handle _handle;
 };
 
 namespace routine_detail {

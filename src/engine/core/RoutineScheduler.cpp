@@ -20,32 +20,32 @@ uint64_t FrameCount() { return Time::frameCount; }
 }  // namespace routine_detail
 
 RoutineScheduler::~RoutineScheduler() {
-    for (Entry& e : entries_)
+    for (Entry& e : _entries)
         if (e.alive && e.top) e.top.destroy();
 }
 
 RoutineId RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     if (!routine) return 0;
     size_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
+    if (!_free.empty()) {
+        slot = _free.back();
+        _free.pop_back();
     } else {
-        slot = entries_.size();
-        entries_.emplace_back();
+        slot = _entries.size();
+        _entries.emplace_back();
     }
-    Entry& e = entries_[slot];
+    Entry& e = _entries[slot];
     e.slot = slot;
-    e.id = nextId_++;
+    e.id = _nextId++;
     e.owner = owner;
     e.top = routine.Release();
     e.wait = RoutineWait{};
     e.wait.resume = e.top;
-    e.stamp = tick_;
+    e.stamp = _tick;
     e.alive = true;
     e.resuming = false;
     e.stopRequested = false;
-    ++running_;
+    ++_running;
     const RoutineId id = e.id;
     Resume(e);
     return id;
@@ -88,13 +88,13 @@ void RoutineScheduler::Free(Entry& e) {
     e.alive = false;
     e.owner = nullptr;
     e.wait = RoutineWait{};
-    --running_;
-    free_.push_back(e.slot);
+    --_running;
+    _free.push_back(e.slot);
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
     if (id == 0) return;
-    for (Entry& e : entries_)
+    for (Entry& e : _entries)
         if (e.alive && e.id == id) {
             if (e.resuming)
                 e.stopRequested = true;
@@ -105,8 +105,8 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {
-    if (running_ == 0) return;
-    for (Entry& e : entries_)
+    if (_running == 0) return;
+    for (Entry& e : _entries)
         if (e.alive && e.owner == owner) {
             if (e.resuming)
                 e.stopRequested = true;
@@ -133,11 +133,11 @@ bool RoutineScheduler::Ready(const Entry& e, Phase phase) const {
 }
 
 void RoutineScheduler::Tick(Phase phase) {
-    if (running_ == 0) return;
-    const uint64_t stamp = ++tick_;
-    const size_t count = entries_.size();
+    if (_running == 0) return;
+    const uint64_t stamp = ++_tick;
+    const size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry& e = entries_[i];
+        Entry& e = _entries[i];
         if (!e.alive || e.resuming || e.stamp == stamp || !Ready(e, phase)) continue;
         e.stamp = stamp;
         Resume(e);

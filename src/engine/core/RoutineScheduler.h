@@ -18,7 +18,7 @@ class RoutineScheduler {
     void Stop(RoutineId id);
     void StopAll(const Behaviour* owner);
     void Tick(Phase phase);
-    int RunningCount() const { return running_; }
+    int RunningCount() const { return _running; }
 
   private:
     struct Entry {
@@ -36,11 +36,11 @@ class RoutineScheduler {
     void Free(Entry& e);
     bool Ready(const Entry& e, Phase phase) const;
 
-    std::deque<Entry> entries_;  // stable addresses while routines start routines
-    std::vector<size_t> free_;
-    RoutineId nextId_ = 1;
-    uint64_t tick_ = 1;
-    int running_ = 0;
+    std::deque<Entry> _entries;  // stable addresses while routines start routines
+    std::vector<size_t> _free;
+    RoutineId _nextId = 1;
+    uint64_t _tick = 1;
+    int _running = 0;
 };
 
 }  // namespace engine

@@ -11,13 +11,13 @@ class GameObject;
 // parent, plus the world-space view composed through the parent chain.
 class Transform {
   public:
-    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    explicit Transform(GameObject* owner) : _gameObject(owner) {}
 
-    GameObject* gameObject() const { return gameObject_; }
-    Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* parent() const { return _parent; }
+    const std::vector<Transform*>& children() const { return _children; }
+    int childCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int i) const { return _children[static_cast<size_t>(i)]; }
     Transform* Find(const char* childName) const;
     // Reparents; keeps the world position, rotation and scale when `worldPositionStays`.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -27,16 +27,16 @@ class Transform {
     void SetAsFirstSibling();
     bool IsChildOf(const Transform* other) const;
 
-    Vec2 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
-    float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
-    Vec2 localScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s}; }
+    Vec2 localPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec2 p) { _localPosition = p; }
+    float localRotation() const { return _localRotation; }
+    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    Vec2 localScale() const { return _localScale; }
+    void SetLocalScale(Vec2 s) { _localScale = s; }
+    void SetLocalScale(float s) { _localScale = {s, s}; }
     // Optional depth; kept for layouts that place things in front of each other.
-    float localZ() const { return localZ_; }
-    void SetLocalZ(float z) { localZ_ = z; }
+    float localZ() const { return _localZ; }
+    void SetLocalZ(float z) { _localZ = z; }
 
     Vec2 position() const;
     void SetPosition(Vec2 world);
@@ -56,13 +56,13 @@ class Transform {
     friend class World;
     void DetachFromParent();
 
-    GameObject* gameObject_;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    Vec2 localPosition_{};
-    float localRotation_ = 0.f;
-    Vec2 localScale_{1.f, 1.f};
-    float localZ_ = 0.f;
+    GameObject* _gameObject;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vec2 _localPosition{};
+    float _localRotation = 0.f;
+    Vec2 _localScale{1.f, 1.f};
+    float _localZ = 0.f;
 };
 
 }  // namespace engine

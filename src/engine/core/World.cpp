@@ -27,14 +27,14 @@ World::World() {
 }
 
 World::~World() {
-    tearingDown_ = true;
+    _tearingDown = true;
     // Objects first (their OnDestroy may still use systems), then the systems.
-    for (auto& go : objects_)
+    for (auto& go : _objects)
         if (go && !go->parent()) DestroyNow(go.get());
-    for (auto& go : objects_)
+    for (auto& go : _objects)
         if (go) DestroyNow(go.get());
-    objects_.clear();
-    systems_.clear();
+    _objects.clear();
+    _systems.clear();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -52,9 +52,9 @@ World* World::CurrentOrNull() { return g_current; }
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
     GameObject* go = owned.get();
-    go->worldIndex_ = static_cast<int32_t>(objects_.size());
-    objects_.push_back(std::move(owned));
-    ++liveObjects_;
+    go->_worldIndex = static_cast<int32_t>(_objects.size());
+    _objects.push_back(std::move(owned));
+    ++_liveObjects;
     if (parent) go->transform().SetParent(&parent->transform(), false);
     return go;
 }
@@ -62,19 +62,19 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 void World::Destroy(Object* object) {
     if (!object) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        if (go->destroying_) return;
+        if (go->_destroying) return;
         go->MarkDestroying();
-        pendingDestroy_.emplace_back(go);
+        _pendingDestroy.emplace_back(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
-        for (const auto& p : pendingComponentDestroy_)
+        for (const auto& p : _pendingComponentDestroy)
             if (p.Get() == c) return;
-        pendingComponentDestroy_.emplace_back(c);
+        _pendingComponentDestroy.emplace_back(c);
     }
 }
 
 Component* World::FindFirstComponent(Component* (*match)(const GameObject&),
                                      bool includeInactive) const {
-    for (const auto& go : objects_) {
+    for (const auto& go : _objects) {
         if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
         if (Component* c = match(*go)) return c;
     }
@@ -86,11 +86,11 @@ void World::DontDestroyOnLoad(GameObject* object) {
     // Only whole trees survive: the root of the object is what is kept.
     GameObject* root = object;
     while (root->parent()) root = root->parent();
-    root->persistent_ = true;
+    root->_persistent = true;
 }
 
 GameObject* World::FindWithTag(const char* tag) const {
-    for (const auto& go : objects_)
+    for (const auto& go : _objects)
         if (go && go->activeInHierarchy() && go->tag == tag) return go.get();
     return nullptr;
 }
@@ -103,7 +103,7 @@ bool World::HasStage(const std::string& name) { return StageBuilders().count(nam
 
 std::shared_ptr<AsyncOperation> World::LoadStageAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
-    pendingLoads_.emplace_back(name, op);
+    _pendingLoads.emplace_back(name, op);
     return op;
 }
 
@@ -112,7 +112,7 @@ void World::BuildStage(const std::string& name) {
     if (it == StageBuilders().end()) return;
     BuildScope scope(*this);
     it->second(*this);
-    activeStage_ = name;
+    _activeStage = name;
 }
 
 void World::LoadStageNow(const std::string& name) {
@@ -124,17 +124,17 @@ void World::LoadStageNow(const std::string& name) {
 }
 
 void World::ProcessStageLoads() {
-    while (!pendingLoads_.empty()) {
-        auto [name, op] = pendingLoads_.front();
-        pendingLoads_.erase(pendingLoads_.begin());
+    while (!_pendingLoads.empty()) {
+        auto [name, op] = _pendingLoads.front();
+        _pendingLoads.erase(_pendingLoads.begin());
         if (!HasStage(name)) {
             // Never completes: whoever waits for it keeps waiting.
             Log::Error("no stage named '%s'", name.c_str());
             continue;
         }
-        for (size_t i = 0; i < objects_.size(); ++i) {
-            GameObject* go = objects_[i].get();
-            if (go && !go->parent() && !go->persistent_) {
+        for (size_t i = 0; i < _objects.size(); ++i) {
+            GameObject* go = _objects[i].get();
+            if (go && !go->parent() && !go->_persistent) {
                 go->MarkDestroying();
                 DestroyNow(go);
             }
@@ -147,92 +147,92 @@ void World::ProcessStageLoads() {
 template <class Fn>
 void World::ForEachSystem(Fn&& fn) {
     // By index: a callback may create a system (the list grows while we walk it).
-    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].second);
+    for (size_t i = 0; i < _systems.size(); ++i) fn(*_systems[i].second);
 }
 
 void World::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys) {
     const int order = sys->Order();
-    auto pos = std::find_if(systems_.begin(), systems_.end(),
+    auto pos = std::find_if(_systems.begin(), _systems.end(),
                             [order](const auto& p) { return p.second->Order() > order; });
-    systems_.insert(pos, {key, std::move(sys)});
+    _systems.insert(pos, {key, std::move(sys)});
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
-    b->worldIndex_ = static_cast<int32_t>(behaviours_.size());
-    behaviours_.push_back(b);
-    const bool in[kPhaseLists] = {(b->phases_ & kPhaseUpdate) != 0,
-                                  (b->phases_ & kPhaseLateUpdate) != 0,
-                                  (b->phases_ & kPhaseFixedUpdate) != 0, !b->started_};
+    b->_worldIndex = static_cast<int32_t>(_behaviours.size());
+    _behaviours.push_back(b);
+    const bool in[kPhaseLists] = {(b->_phases & kPhaseUpdate) != 0,
+                                  (b->_phases & kPhaseLateUpdate) != 0,
+                                  (b->_phases & kPhaseFixedUpdate) != 0, !b->_started};
     for (int p = 0; p < kPhaseLists; ++p) {
-        b->phaseSlots_[p] = -1;
+        b->_phaseSlots[p] = -1;
         if (!in[p]) continue;
-        b->phaseSlots_[p] = static_cast<int32_t>(phaseLists_[p].size());
-        phaseLists_[p].push_back(b);
+        b->_phaseSlots[p] = static_cast<int32_t>(_phaseLists[p].size());
+        _phaseLists[p].push_back(b);
     }
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
-    if (b->worldIndex_ >= 0 && static_cast<size_t>(b->worldIndex_) < behaviours_.size() &&
-        behaviours_[static_cast<size_t>(b->worldIndex_)] == b) {
-        behaviours_[static_cast<size_t>(b->worldIndex_)] = nullptr;
-        needsCompact_ = true;
+    if (b->_worldIndex >= 0 && static_cast<size_t>(b->_worldIndex) < _behaviours.size() &&
+        _behaviours[static_cast<size_t>(b->_worldIndex)] == b) {
+        _behaviours[static_cast<size_t>(b->_worldIndex)] = nullptr;
+        _needsCompact = true;
     }
-    b->worldIndex_ = -1;
+    b->_worldIndex = -1;
     for (int p = 0; p < kPhaseLists; ++p) {
-        auto& list = phaseLists_[p];
-        const int32_t slot = b->phaseSlots_[p];
+        auto& list = _phaseLists[p];
+        const int32_t slot = b->_phaseSlots[p];
         if (slot >= 0 && static_cast<size_t>(slot) < list.size() &&
             list[static_cast<size_t>(slot)] == b) {
             list[static_cast<size_t>(slot)] = nullptr;
-            needsCompact_ = true;
+            _needsCompact = true;
         }
-        b->phaseSlots_[p] = -1;
+        b->_phaseSlots[p] = -1;
     }
-    for (auto& d : deferred_)
+    for (auto& d : _deferred)
         if (d == b) d = nullptr;
 }
 
 void World::ActivateBehaviour(Behaviour* b) {
-    if (b->destroyed_) return;
-    if (!b->awoken_) {
-        b->awoken_ = true;
+    if (b->_destroyed) return;
+    if (!b->_awoken) {
+        b->_awoken = true;
         b->Awake();
     }
     // Awake may have deactivated the object or disabled the behaviour.
-    if (b->enabled_ && !b->onEnableCalled_ && b->gameObject()->activeInHierarchy() &&
-        !b->destroyed_) {
-        b->onEnableCalled_ = true;
+    if (b->_enabled && !b->_onEnableCalled && b->gameObject()->activeInHierarchy() &&
+        !b->_destroyed) {
+        b->_onEnableCalled = true;
         b->OnEnable();
     }
 }
 
 void World::DeactivateBehaviour(Behaviour* b) {
-    if (b->onEnableCalled_) {
-        b->onEnableCalled_ = false;
+    if (b->_onEnableCalled) {
+        b->_onEnableCalled = false;
         b->OnDisable();
     }
-    routines_.StopAll(b);
+    _routines.StopAll(b);
 }
 
 void World::EndBuild() {
-    if (--buildDepth_ > 0) return;
+    if (--_buildDepth > 0) return;
     // Behaviours added while activating are appended and handled in the same pass.
-    for (size_t i = 0; i < deferred_.size(); ++i) {
-        Behaviour* b = deferred_[i];
+    for (size_t i = 0; i < _deferred.size(); ++i) {
+        Behaviour* b = _deferred[i];
         if (b && b->gameObject()->activeInHierarchy()) ActivateBehaviour(b);
     }
-    deferred_.clear();
+    _deferred.clear();
 }
 
 void World::FixedStep() {
     Time::inFixedStep = true;
     const float savedDelta = Time::deltaTime;
     Time::deltaTime = Time::fixedDeltaTime;
-    const auto& fixed = phaseLists_[kFixedUpdateList];
+    const auto& fixed = _phaseLists[kFixedUpdateList];
     const size_t count = fixed.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = fixed[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+        if (b && b->_started && b->isActiveAndEnabled()) b->FixedUpdate();
     }
     ForEachSystem([&](EngineSystem& sys) { sys.OnFixedStep(Time::fixedDeltaTime); });
     Time::deltaTime = savedDelta;
@@ -250,49 +250,49 @@ void World::Frame(float dt) {
 
     ProcessStageLoads();
 
-    fixedAccumulator_ += Time::deltaTime;
+    _fixedAccumulator += Time::deltaTime;
     int steps = 0;
-    while (fixedAccumulator_ + 1e-7 >= Time::fixedDeltaTime) {
-        if (steps == maxCatchUpSteps_) {
-            fixedAccumulator_ = 0.0;  // after a stall, drop the time we cannot catch up
+    while (_fixedAccumulator + 1e-7 >= Time::fixedDeltaTime) {
+        if (steps == _maxCatchUpSteps) {
+            _fixedAccumulator = 0.0;  // after a stall, drop the time we cannot catch up
             break;
         }
-        fixedAccumulator_ -= Time::fixedDeltaTime;
+        _fixedAccumulator -= Time::fixedDeltaTime;
         FixedStep();
         ++steps;
     }
 
     // First-frame calls, including behaviours added by other Start calls.
-    auto& unstarted = phaseLists_[kStartList];
+    auto& unstarted = _phaseLists[kStartList];
     for (size_t i = 0; i < unstarted.size(); ++i) {
         Behaviour* b = unstarted[i];
-        if (b && !b->started_ && b->awoken_ && b->isActiveAndEnabled()) {
-            b->started_ = true;
+        if (b && !b->_started && b->_awoken && b->isActiveAndEnabled()) {
+            b->_started = true;
             // Out of the list before Start, which may destroy it.
             unstarted[i] = nullptr;
-            b->phaseSlots_[kStartList] = -1;
-            needsCompact_ = true;
+            b->_phaseSlots[kStartList] = -1;
+            _needsCompact = true;
             b->Start();
         }
     }
-    const auto& updaters = phaseLists_[kUpdateList];
+    const auto& updaters = _phaseLists[kUpdateList];
     size_t count = updaters.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = updaters[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+        if (b && b->_started && b->isActiveAndEnabled()) b->Update();
     }
-    routines_.Tick(RoutineScheduler::Phase::Update);
+    _routines.Tick(RoutineScheduler::Phase::Update);
     ForEachSystem([&](EngineSystem& sys) { sys.OnUpdate(Time::deltaTime); });
 
-    const auto& lateUpdaters = phaseLists_[kLateUpdateList];
+    const auto& lateUpdaters = _phaseLists[kLateUpdateList];
     count = lateUpdaters.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = lateUpdaters[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+        if (b && b->_started && b->isActiveAndEnabled()) b->LateUpdate();
     }
     ForEachSystem([&](EngineSystem& sys) { sys.OnLateUpdate(Time::deltaTime); });
 
-    routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
+    _routines.Tick(RoutineScheduler::Phase::EndOfFrame);
     ForEachSystem([&](EngineSystem& sys) { sys.OnEndOfFrame(); });
 
     ProcessDestroys();
@@ -307,30 +307,30 @@ void World::RunSeconds(float seconds, float dt) {
 
 void World::SendApplicationPause(bool paused) {
     ForEachSystem([&](EngineSystem& sys) { sys.OnApplicationPause(paused); });
-    const size_t count = behaviours_.size();
+    const size_t count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = _behaviours[i];
         if (b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
     }
 }
 
 void World::SendApplicationQuit() {
-    const size_t count = behaviours_.size();
+    const size_t count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = _behaviours[i];
         if (b && b->isActiveAndEnabled()) b->OnApplicationQuit();
     }
 }
 
 void World::ProcessDestroys() {
     // Destroying may ask for more destruction; loop until nothing is pending.
-    while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
-        auto comps = std::move(pendingComponentDestroy_);
-        pendingComponentDestroy_.clear();
+    while (!_pendingComponentDestroy.empty() || !_pendingDestroy.empty()) {
+        auto comps = std::move(_pendingComponentDestroy);
+        _pendingComponentDestroy.clear();
         for (auto& c : comps)
-            if (c && !c->gameObject()->destroying_) c->gameObject()->RemoveComponent(c.Get());
-        auto gos = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
+            if (c && !c->gameObject()->_destroying) c->gameObject()->RemoveComponent(c.Get());
+        auto gos = std::move(_pendingDestroy);
+        _pendingDestroy.clear();
         // An object destroyed with its parent earlier in this loop reads as absent.
         for (auto& go : gos)
             if (go) DestroyNow(go.Get());
@@ -344,17 +344,17 @@ void World::DestroyNow(GameObject* go) {
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform().children()) subtree.push_back(c->gameObject());
     for (GameObject* g : subtree) {
-        for (auto& c : g->components_)
+        for (auto& c : g->_components)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) DeactivateBehaviour(b);
     }
     for (GameObject* g : subtree) {
-        for (auto& c : g->components_)
+        for (auto& c : g->_components)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                if (b->awoken_ && !b->destroyed_) {
-                    b->destroyed_ = true;
+                if (b->_awoken && !b->_destroyed) {
+                    b->_destroyed = true;
                     b->OnDestroy();
                 }
-                b->destroyed_ = true;
+                b->_destroyed = true;
             }
         ForEachSystem([&](EngineSystem& sys) { sys.OnObjectDestroyed(g); });
     }
@@ -362,46 +362,46 @@ void World::DestroyNow(GameObject* go) {
     // Free leaves first so that no child outlives its parent's memory.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = *it;
-        const int32_t idx = g->worldIndex_;
-        for (auto& c : g->components_)
+        const int32_t idx = g->_worldIndex;
+        for (auto& c : g->_components)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
-        g->transform().children_.clear();
-        g->transform().parent_ = nullptr;
-        if (idx >= 0 && static_cast<size_t>(idx) < objects_.size() &&
-            objects_[static_cast<size_t>(idx)].get() == g) {
-            objects_[static_cast<size_t>(idx)].reset();
-            --liveObjects_;
-            needsCompact_ = true;
+        g->transform()._children.clear();
+        g->transform()._parent = nullptr;
+        if (idx >= 0 && static_cast<size_t>(idx) < _objects.size() &&
+            _objects[static_cast<size_t>(idx)].get() == g) {
+            _objects[static_cast<size_t>(idx)].reset();
+            --_liveObjects;
+            _needsCompact = true;
         }
     }
 }
 
 void World::Compact() {
-    if (!needsCompact_) return;
-    needsCompact_ = false;
+    if (!_needsCompact) return;
+    _needsCompact = false;
     size_t w = 0;
-    for (size_t r = 0; r < objects_.size(); ++r) {
-        if (!objects_[r]) continue;
-        if (w != r) objects_[w] = std::move(objects_[r]);
-        objects_[w]->worldIndex_ = static_cast<int32_t>(w);
+    for (size_t r = 0; r < _objects.size(); ++r) {
+        if (!_objects[r]) continue;
+        if (w != r) _objects[w] = std::move(_objects[r]);
+        _objects[w]->_worldIndex = static_cast<int32_t>(w);
         ++w;
     }
-    objects_.resize(w);
+    _objects.resize(w);
     w = 0;
-    for (size_t r = 0; r < behaviours_.size(); ++r) {
-        if (!behaviours_[r]) continue;
-        behaviours_[w] = behaviours_[r];
-        behaviours_[w]->worldIndex_ = static_cast<int32_t>(w);
+    for (size_t r = 0; r < _behaviours.size(); ++r) {
+        if (!_behaviours[r]) continue;
+        _behaviours[w] = _behaviours[r];
+        _behaviours[w]->_worldIndex = static_cast<int32_t>(w);
         ++w;
     }
-    behaviours_.resize(w);
+    _behaviours.resize(w);
     for (int p = 0; p < kPhaseLists; ++p) {
-        auto& list = phaseLists_[p];
+        auto& list = _phaseLists[p];
         w = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
             list[w] = list[r];
-            list[w]->phaseSlots_[p] = static_cast<int32_t>(w);
+            list[w]->_phaseSlots[p] = static_cast<int32_t>(w);
             ++w;
         }
         list.resize(w);

@@ -34,7 +34,7 @@ class World {
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& go : objects_) {
+        for (const auto& go : _objects) {
             if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
             if (auto* t = go->GetComponent<T>()) return t;
         }
@@ -42,7 +42,7 @@ class World {
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (const auto& go : objects_) {
+        for (const auto& go : _objects) {
             if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
             go->GetComponents<T>(out);
         }
@@ -51,7 +51,7 @@ class World {
     Component* FindFirstComponent(Component* (*match)(const GameObject&),
                                   bool includeInactive) const;
     GameObject* FindWithTag(const char* tag) const;
-    int ObjectCount() const { return liveObjects_; }
+    int ObjectCount() const { return _liveObjects; }
 
     // Stages are built by registered code; a load replaces every object not kept across loads.
     static void RegisterStage(const std::string& name, std::function<void(World&)> builder);
@@ -59,19 +59,19 @@ class World {
     std::shared_ptr<AsyncOperation> LoadStageAsync(const std::string& name);
     // Builds a stage now, without unloading anything (the first stage of the application).
     void LoadStageNow(const std::string& name);
-    const std::string& activeStage() const { return activeStage_; }
+    const std::string& activeStage() const { return _activeStage; }
 
     // Defers Awake/OnEnable of components added while building, so that builders can set
     // their fields first (as templates and stage layouts do).
     class BuildScope {
       public:
-        explicit BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
-        ~BuildScope() { world_.EndBuild(); }
+        explicit BuildScope(World& w) : _world(w) { ++_world._buildDepth; }
+        ~BuildScope() { _world.EndBuild(); }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
       private:
-        World& world_;
+        World& _world;
     };
 
     // One frame of `dt` seconds (exactly 1/60 headless).
@@ -82,14 +82,14 @@ class World {
     void RunSeconds(float seconds, float dt = 1.f / 60.f);
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
-    void SetMaxCatchUpSteps(int steps) { maxCatchUpSteps_ = steps; }
+    void SetMaxCatchUpSteps(int steps) { _maxCatchUpSteps = steps; }
 
-    RoutineScheduler& routines() { return routines_; }
+    RoutineScheduler& routines() { return _routines; }
 
     template <class S>
     S& System() {
         const std::type_index key(typeid(S));
-        for (auto& [type, sys] : systems_)
+        for (auto& [type, sys] : _systems)
             if (type == key) return static_cast<S&>(*sys);
         S* created;
         if constexpr (std::is_constructible_v<S, World&>)
@@ -102,7 +102,7 @@ class World {
     template <class S>
     S* FindSystem() const {
         const std::type_index key(typeid(S));
-        for (auto& [type, sys] : systems_)
+        for (auto& [type, sys] : _systems)
             if (type == key) return static_cast<S*>(sys.get());
         return nullptr;
     }
@@ -118,8 +118,8 @@ class World {
     void ActivateBehaviour(Behaviour* b);
     void DeactivateBehaviour(Behaviour* b);
     void EndBuild();
-    bool building() const { return buildDepth_ > 0; }
-    void DeferActivation(Behaviour* b) { deferred_.push_back(b); }
+    bool building() const { return _buildDepth > 0; }
+    void DeferActivation(Behaviour* b) { _deferred.push_back(b); }
     void ProcessStageLoads();
     void FixedStep();
     void ProcessDestroys();
@@ -127,25 +127,25 @@ class World {
     void Compact();
     void BuildStage(const std::string& name);
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // null holes compacted after each frame
-    std::vector<Behaviour*> behaviours_;
+    std::vector<std::unique_ptr<GameObject>> _objects;  // null holes compacted after each frame
+    std::vector<Behaviour*> _behaviours;
     // The behaviours of each pass (update, late update, fixed update) and those not started
     // yet, in creation order; a removed one leaves a hole until the end of the frame.
     enum PhaseList { kUpdateList, kLateUpdateList, kFixedUpdateList, kStartList, kPhaseLists };
-    std::vector<Behaviour*> phaseLists_[kPhaseLists];
-    std::vector<Behaviour*> deferred_;
-    std::vector<Ref<GameObject>> pendingDestroy_;
-    std::vector<Ref<Component>> pendingComponentDestroy_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
-    std::vector<std::pair<std::string, std::shared_ptr<AsyncOperation>>> pendingLoads_;
-    RoutineScheduler routines_;
-    std::string activeStage_;
-    int buildDepth_ = 0;
-    int liveObjects_ = 0;
-    int maxCatchUpSteps_ = 8;
-    double fixedAccumulator_ = 0.0;
-    bool needsCompact_ = false;
-    bool tearingDown_ = false;
+    std::vector<Behaviour*> _phaseLists[kPhaseLists];
+    std::vector<Behaviour*> _deferred;
+    std::vector<Ref<GameObject>> _pendingDestroy;
+    std::vector<Ref<Component>> _pendingComponentDestroy;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
+    std::vector<std::pair<std::string, std::shared_ptr<AsyncOperation>>> _pendingLoads;
+    RoutineScheduler _routines;
+    std::string _activeStage;
+    int _buildDepth = 0;
+    int _liveObjects = 0;
+    int _maxCatchUpSteps = 8;
+    double _fixedAccumulator = 0.0;
+    bool _needsCompact = false;
+    bool _tearingDown = false;
 };
 
 }  // namespace engine

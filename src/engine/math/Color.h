@@ -8,7 +8,7 @@ struct Color {
     float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
 
     constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1.f) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color(float _r, float _g, float _b, float _a = 1.f) : r(_r), g(_g), b(_b), a(_a) {}
     static constexpr Color FromBytes(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
         return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
     }

@@ -7,16 +7,16 @@
 
 namespace engine {
 
-BoxCollider2D::BoxCollider2D() { shape_.SetAsBox(0.5f, 0.5f); }
+BoxCollider2D::BoxCollider2D() { _shape.SetAsBox(0.5f, 0.5f); }
 
 void BoxCollider2D::SetSize(Vec2 size) {
-    size_ = size;
+    _size = size;
     GeometryChanged();
 }
 
 Bounds2D BoxCollider2D::bounds() const {
     const Transform& t = transform();
-    const Vec2 h = size_ * 0.5f;
+    const Vec2 h = _size * 0.5f;
     const Vec2 o = offset();
     Vec2 lo{0.f, 0.f}, hi{0.f, 0.f};
     for (int i = 0; i < 4; ++i) {
@@ -33,14 +33,14 @@ Bounds2D BoxCollider2D::bounds() const {
 }
 
 void BoxCollider2D::PlaceShape(const ShapePlacement& placement) {
-    const float hx = std::max(std::fabs(size_.x * placement.scale.x) * 0.5f, kMinExtent);
-    const float hy = std::max(std::fabs(size_.y * placement.scale.y) * 0.5f, kMinExtent);
-    shape_.SetAsBox(hx, hy, physics_detail::ToB2(PlacedCenter(placement)),
+    const float hx = std::max(std::fabs(_size.x * placement.scale.x) * 0.5f, kMinExtent);
+    const float hy = std::max(std::fabs(_size.y * placement.scale.y) * 0.5f, kMinExtent);
+    _shape.SetAsBox(hx, hy, physics_detail::ToB2(PlacedCenter(placement)),
                     placement.rotation * physics_detail::kDegToRad);
 }
 
 void BoxCollider2D::CopyShapeInto(b2Shape& target) const {
-    static_cast<b2PolygonShape&>(target) = shape_;
+    static_cast<b2PolygonShape&>(target) = _shape;
 }
 
 }  // namespace engine

@@ -9,18 +9,18 @@ namespace engine {
 class BoxCollider2D : public Collider2D {
   public:
     BoxCollider2D();
-    Vec2 size() const { return size_; }
+    Vec2 size() const { return _size; }
     void SetSize(Vec2 size);
     Bounds2D bounds() const override;
 
   protected:
     void PlaceShape(const ShapePlacement& placement) override;
-    b2Shape& shape() override { return shape_; }
+    b2Shape& shape() override { return _shape; }
     void CopyShapeInto(b2Shape& target) const override;
 
   private:
-    Vec2 size_{1.f, 1.f};
-    b2PolygonShape shape_;
+    Vec2 _size{1.f, 1.f};
+    b2PolygonShape _shape;
 };
 
 }  // namespace engine

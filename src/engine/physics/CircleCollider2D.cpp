@@ -8,25 +8,25 @@
 namespace engine {
 
 void CircleCollider2D::SetRadius(float radius) {
-    radius_ = radius;
+    _radius = radius;
     GeometryChanged();
 }
 
 Bounds2D CircleCollider2D::bounds() const {
     const Transform& t = transform();
     const Vec2 s = t.lossyScale();
-    const float r = radius_ * std::max(std::fabs(s.x), std::fabs(s.y));
+    const float r = _radius * std::max(std::fabs(s.x), std::fabs(s.y));
     return {t.TransformPoint(offset()), {2.f * r, 2.f * r}};
 }
 
 void CircleCollider2D::PlaceShape(const ShapePlacement& placement) {
     const float scale = std::max(std::fabs(placement.scale.x), std::fabs(placement.scale.y));
-    shape_.m_p = physics_detail::ToB2(PlacedCenter(placement));
-    shape_.m_radius = std::max(radius_ * scale, kMinExtent);
+    _shape.m_p = physics_detail::ToB2(PlacedCenter(placement));
+    _shape.m_radius = std::max(_radius * scale, kMinExtent);
 }
 
 void CircleCollider2D::CopyShapeInto(b2Shape& target) const {
-    static_cast<b2CircleShape&>(target) = shape_;
+    static_cast<b2CircleShape&>(target) = _shape;
 }
 
 }  // namespace engine

@@ -8,18 +8,18 @@ namespace engine {
 // A circle; the larger of the object's two scale factors applies to the radius.
 class CircleCollider2D : public Collider2D {
   public:
-    float radius() const { return radius_; }
+    float radius() const { return _radius; }
     void SetRadius(float radius);
     Bounds2D bounds() const override;
 
   protected:
     void PlaceShape(const ShapePlacement& placement) override;
-    b2Shape& shape() override { return shape_; }
+    b2Shape& shape() override { return _shape; }
     void CopyShapeInto(b2Shape& target) const override;
 
   private:
-    float radius_ = 0.5f;
-    b2CircleShape shape_;
+    float _radius = 0.5f;
+    b2CircleShape _shape;
 };
 
 }  // namespace engine

@@ -9,40 +9,40 @@
 namespace engine {
 
 Collider2D::~Collider2D() {
-    if (attached_ && physics_) physics_->DetachCollider(this);
+    if (_attached && _physics) _physics->DetachCollider(this);
 }
 
 void Collider2D::SetTrigger(bool trigger) {
-    trigger_ = trigger;
-    if (fixture_) fixture_->SetSensor(trigger);
+    _trigger = trigger;
+    if (_fixture) _fixture->SetSensor(trigger);
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
-    offset_ = offset;
+    _offset = offset;
     GeometryChanged();
 }
 
 void Collider2D::SetDensity(float density) {
-    density_ = density < 0.f ? 0.f : density;
-    if (fixture_) {
-        fixture_->SetDensity(density_);
-        physics_->RefreshMass(rigidbody_);
+    _density = density < 0.f ? 0.f : density;
+    if (_fixture) {
+        _fixture->SetDensity(_density);
+        _physics->RefreshMass(_rigidbody);
     }
 }
 
 void Collider2D::SetFriction(float friction) {
-    material_.friction = friction;
-    if (fixture_) fixture_->SetFriction(friction);
+    _material.friction = friction;
+    if (_fixture) _fixture->SetFriction(friction);
 }
 
 void Collider2D::SetBounciness(float bounciness) {
-    material_.bounciness = bounciness;
-    if (fixture_) fixture_->SetRestitution(bounciness);
+    _material.bounciness = bounciness;
+    if (_fixture) _fixture->SetRestitution(bounciness);
 }
 
 void Collider2D::SetBounceThreshold(float threshold) {
-    bounceThreshold_ = threshold < 0.f ? 0.f : threshold;
-    if (fixture_) fixture_->SetRestitutionThreshold(bounceThreshold_);
+    _bounceThreshold = threshold < 0.f ? 0.f : threshold;
+    if (_fixture) _fixture->SetRestitutionThreshold(_bounceThreshold);
 }
 
 void Collider2D::SetMaterial(const PhysicsMaterial2D& material) {
@@ -51,31 +51,31 @@ void Collider2D::SetMaterial(const PhysicsMaterial2D& material) {
 }
 
 void Collider2D::Awake() {
-    physics_ = &gameObject()->world().System<PhysicsWorld>();
-    self_ = this;
+    _physics = &gameObject()->world().System<PhysicsWorld>();
+    _self = this;
 }
 
 void Collider2D::OnEnable() {
-    live_ = true;
-    physics_->AttachCollider(this);
+    _live = true;
+    _physics->AttachCollider(this);
 }
 
 void Collider2D::OnDisable() {
-    live_ = false;
-    physics_->DetachCollider(this);
+    _live = false;
+    _physics->DetachCollider(this);
 }
 
 void Collider2D::OnDestroy() {
-    live_ = false;
-    if (attached_) physics_->DetachCollider(this);
+    _live = false;
+    if (_attached) _physics->DetachCollider(this);
 }
 
 void Collider2D::GeometryChanged() {
-    if (attached_) physics_->ReshapeCollider(this);
+    if (_attached) _physics->ReshapeCollider(this);
 }
 
 Vec2 Collider2D::PlacedCenter(const ShapePlacement& placement) const {
-    Vec2 o{offset_.x * placement.scale.x, offset_.y * placement.scale.y};
+    Vec2 o{_offset.x * placement.scale.x, _offset.y * placement.scale.y};
     if (placement.rotation != 0.f) o = o.Rotated(placement.rotation);
     return placement.position + o;
 }

@@ -23,26 +23,26 @@ class Collider2D : public Behaviour {
   public:
     ~Collider2D() override;
 
-    bool isTrigger() const { return trigger_; }
+    bool isTrigger() const { return _trigger; }
     void SetTrigger(bool trigger);
-    Vec2 offset() const { return offset_; }
+    Vec2 offset() const { return _offset; }
     void SetOffset(Vec2 offset);
-    float density() const { return density_; }
+    float density() const { return _density; }
     void SetDensity(float density);
-    float friction() const { return material_.friction; }
+    float friction() const { return _material.friction; }
     void SetFriction(float friction);
-    float bounciness() const { return material_.bounciness; }
+    float bounciness() const { return _material.bounciness; }
     void SetBounciness(float bounciness);
-    const PhysicsMaterial2D& material() const { return material_; }
+    const PhysicsMaterial2D& material() const { return _material; }
     void SetMaterial(const PhysicsMaterial2D& material);
     // The slowest approach (units per second) that still bounces; slower contacts stop dead
     // (Box2D's default is 1). Of two colliders in contact the lower threshold applies.
-    float bounceThreshold() const { return bounceThreshold_; }
+    float bounceThreshold() const { return _bounceThreshold; }
     void SetBounceThreshold(float threshold);
 
     // The body this collider moves with; null for a static collider (or before the body is
     // made).
-    Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
+    Rigidbody2D* attachedRigidbody() const { return _rigidbody; }
     // World-space box around the shape, from the transform as it is now.
     virtual Bounds2D bounds() const = 0;
 
@@ -73,26 +73,26 @@ class Collider2D : public Behaviour {
         bool seen;
     };
 
-    PhysicsWorld* physics_ = nullptr;
-    Rigidbody2D* rigidbody_ = nullptr;
-    b2Body* staticBody_ = nullptr;  // own static body when there is no rigidbody
-    b2Fixture* fixture_ = nullptr;
-    bool live_ = false;      // between OnEnable and OnDisable
-    bool attached_ = false;  // has a shape in the world (fixture or fast path)
-    bool fast_ = false;      // lives on a fast trigger body
-    int32_t slot_ = -1;      // index in its rigidbody's list or the static list
-    int layer_ = 0;          // object's layer as the world last saw it
-    float bounceThreshold_ = 1.f;
-    ShapePlacement placement_;
-    Pose2D observed_;                        // static colliders: object pose as last seen
-    const Transform* parentSeen_ = nullptr;  // to notice a move to another parent
-    std::vector<FastContact> fastContacts_;
-    Ref<Collider2D> self_;
+    PhysicsWorld* _physics = nullptr;
+    Rigidbody2D* _rigidbody = nullptr;
+    b2Body* _staticBody = nullptr;  // own static body when there is no rigidbody
+    b2Fixture* _fixture = nullptr;
+    bool _live = false;      // between OnEnable and OnDisable
+    bool _attached = false;  // has a shape in the world (fixture or fast path)
+    bool _fast = false;      // lives on a fast trigger body
+    int32_t _slot = -1;      // index in its rigidbody's list or the static list
+    int _layer = 0;          // object's layer as the world last saw it
+    float _bounceThreshold = 1.f;
+    ShapePlacement _placement;
+    Pose2D _observed;                        // static colliders: object pose as last seen
+    const Transform* _parentSeen = nullptr;  // to notice a move to another parent
+    std::vector<FastContact> _fastContacts;
+    Ref<Collider2D> _self;
 
-    bool trigger_ = false;
-    Vec2 offset_;
-    float density_ = 1.f;
-    PhysicsMaterial2D material_;
+    bool _trigger = false;
+    Vec2 _offset;
+    float _density = 1.f;
+    PhysicsMaterial2D _material;
 };
 
 }  // namespace engine

@@ -7,30 +7,30 @@
 namespace engine {
 
 ContactEvents::ContactEvents() {
-    queue_.reserve(512);
-    pairs_.reserve(256);
+    _queue.reserve(512);
+    _pairs.reserve(256);
 }
 
 void ContactEvents::PushTrigger(ContactEventKind kind, Collider2D* a, Collider2D* b) {
-    queue_.push_back(Event{kind, Ref<Collider2D>(a), Ref<Collider2D>(b), Geometry{}});
+    _queue.push_back(Event{kind, Ref<Collider2D>(a), Ref<Collider2D>(b), Geometry{}});
 }
 
 void ContactEvents::PushCollision(Collider2D* a, Collider2D* b, const Geometry& geometry) {
-    queue_.push_back(
+    _queue.push_back(
         Event{ContactEventKind::CollisionEnter, Ref<Collider2D>(a), Ref<Collider2D>(b), geometry});
 }
 
 void ContactEvents::BeginTriggerPair(Collider2D* a, Collider2D* b) {
-    pairs_.push_back(Pair{a, b, true});
+    _pairs.push_back(Pair{a, b, true});
     PushTrigger(ContactEventKind::TriggerEnter, a, b);
 }
 
 bool ContactEvents::EndTriggerPair(Collider2D* a, Collider2D* b) {
-    for (size_t i = 0; i < pairs_.size(); ++i) {
-        const Pair& p = pairs_[i];
+    for (size_t i = 0; i < _pairs.size(); ++i) {
+        const Pair& p = _pairs[i];
         if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) {
             PushTrigger(ContactEventKind::TriggerExit, p.a, p.b);
-            pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
+            _pairs.erase(_pairs.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }
     }
@@ -38,7 +38,7 @@ bool ContactEvents::EndTriggerPair(Collider2D* a, Collider2D* b) {
 }
 
 void ContactEvents::PushPairStays() {
-    for (Pair& p : pairs_) {
+    for (Pair& p : _pairs) {
         if (p.fresh)
             p.fresh = false;
         else
@@ -47,16 +47,16 @@ void ContactEvents::PushPairStays() {
 }
 
 void ContactEvents::Deliver() {
-    if (delivering_) return;
-    delivering_ = true;
+    if (_delivering) return;
+    _delivering = true;
     // Handlers may add events (a deactivated object ends its contacts): they are told in
     // this same pass. Copy each event, as the queue may grow under it.
-    for (size_t i = 0; i < queue_.size(); ++i) {
-        const Event e = queue_[i];
+    for (size_t i = 0; i < _queue.size(); ++i) {
+        const Event e = _queue[i];
         DeliverOne(e);
     }
-    queue_.clear();
-    delivering_ = false;
+    _queue.clear();
+    _delivering = false;
 }
 
 void ContactEvents::DeliverOne(const Event& e) {

@@ -38,8 +38,8 @@ class ContactEvents {
 
     void Deliver();
 
-    size_t pending() const { return queue_.size(); }
-    size_t triggerPairCount() const { return pairs_.size(); }
+    size_t pending() const { return _queue.size(); }
+    size_t triggerPairCount() const { return _pairs.size(); }
 
   private:
     struct Event {
@@ -60,9 +60,9 @@ class ContactEvents {
     template <class Fn>
     static void ForEachBehaviour(GameObject* go, Fn&& fn);
 
-    std::vector<Event> queue_;
-    std::vector<Pair> pairs_;
-    bool delivering_ = false;
+    std::vector<Event> _queue;
+    std::vector<Pair> _pairs;
+    bool _delivering = false;
 };
 
 }  // namespace engine

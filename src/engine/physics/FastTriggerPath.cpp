@@ -31,50 +31,50 @@ bool TestShapes(const b2Shape& box2dShape, const b2Transform& box2dXf, const b2S
 }  // namespace
 
 FastTriggerPath::FastTriggerPath() {
-    bodies_.reserve(512);
-    candidates_.reserve(256);
-    filtered_.reserve(256);
+    _bodies.reserve(512);
+    _candidates.reserve(256);
+    _filtered.reserve(256);
 }
 
 void FastTriggerPath::Add(Rigidbody2D* rb) {
-    rb->slot_ = static_cast<int32_t>(bodies_.size());
-    bodies_.push_back(rb);
+    rb->_slot = static_cast<int32_t>(_bodies.size());
+    _bodies.push_back(rb);
 }
 
 void FastTriggerPath::Remove(Rigidbody2D* rb) {
-    const auto slot = static_cast<size_t>(rb->slot_);
-    if (rb->slot_ < 0 || slot >= bodies_.size() || bodies_[slot] != rb) return;
-    bodies_[slot] = bodies_.back();
-    bodies_[slot]->slot_ = rb->slot_;
-    bodies_.pop_back();
-    rb->slot_ = -1;
+    const auto slot = static_cast<size_t>(rb->_slot);
+    if (rb->_slot < 0 || slot >= _bodies.size() || _bodies[slot] != rb) return;
+    _bodies[slot] = _bodies.back();
+    _bodies[slot]->_slot = rb->_slot;
+    _bodies.pop_back();
+    rb->_slot = -1;
 }
 
 void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, ContactEvents& events) {
-    candidates_.clear();
+    _candidates.clear();
     for (Rigidbody2D* rb : box2dBodies) {
-        if (!rb->active_ || rb->type_ != RigidbodyType2D::Dynamic) continue;
-        const b2Transform& xf = rb->body_->GetTransform();
-        for (Collider2D* c : rb->colliders_) {
-            if (!c->fixture_) continue;
+        if (!rb->_active || rb->_type != RigidbodyType2D::Dynamic) continue;
+        const b2Transform& xf = rb->_body->GetTransform();
+        for (Collider2D* c : rb->_colliders) {
+            if (!c->_fixture) continue;
             Candidate k;
-            k.shape = c->fixture_->GetShape();
+            k.shape = c->_fixture->GetShape();
             k.shape->ComputeAABB(&k.aabb, xf, 0);
             k.xf = &xf;
             k.collider = c;
-            k.layer = c->layer_;
-            candidates_.push_back(k);
+            k.layer = c->_layer;
+            _candidates.push_back(k);
         }
     }
 
     // Sorted by the left edge of their boxes (insertion sort: few, and no scratch memory),
     // so that each fast shape only looks at the candidates of its own column.
-    for (size_t i = 1; i < candidates_.size(); ++i) {
-        const Candidate k = candidates_[i];
+    for (size_t i = 1; i < _candidates.size(); ++i) {
+        const Candidate k = _candidates[i];
         size_t j = i;
-        for (; j > 0 && candidates_[j - 1].aabb.lowerBound.x > k.aabb.lowerBound.x; --j)
-            candidates_[j] = candidates_[j - 1];
-        candidates_[j] = k;
+        for (; j > 0 && _candidates[j - 1].aabb.lowerBound.x > k.aabb.lowerBound.x; --j)
+            _candidates[j] = _candidates[j - 1];
+        _candidates[j] = k;
     }
 
     // Fast shapes mostly share one layer: keep the candidates of the layers it collides
@@ -82,24 +82,24 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
     bool haveFiltered = false;
     uint32_t filteredMask = 0;
     float widest = 0.f;
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->active_) continue;
-        const b2Transform& xf = rb->fastXf_;
-        for (Collider2D* c : rb->colliders_) {
-            const uint32_t collides = Physics2D::LayerCollisionMask(c->layer_);
+    for (Rigidbody2D* rb : _bodies) {
+        if (!rb->_active) continue;
+        const b2Transform& xf = rb->_fastXf;
+        for (Collider2D* c : rb->_colliders) {
+            const uint32_t collides = Physics2D::LayerCollisionMask(c->_layer);
             if (!haveFiltered || collides != filteredMask) {
                 haveFiltered = true;
                 filteredMask = collides;
-                filtered_.clear();
+                _filtered.clear();
                 widest = 0.f;
-                for (const Candidate& k : candidates_) {
+                for (const Candidate& k : _candidates) {
                     if (((collides >> k.layer) & 1u) == 0) continue;
-                    filtered_.push_back(k);
+                    _filtered.push_back(k);
                     widest = std::max(widest, k.aabb.upperBound.x - k.aabb.lowerBound.x);
                 }
             }
-            const Candidate* const first = filtered_.data();
-            const Candidate* const last = first + filtered_.size();
+            const Candidate* const first = _filtered.data();
+            const Candidate* const last = first + _filtered.size();
             const b2Shape& shape = c->shape();
             b2AABB box;
             shape.ComputeAABB(&box, xf, 0);
@@ -110,7 +110,7 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
                 first, last, fromX,
                 [](const Candidate& k, float x) { return k.aabb.lowerBound.x < x; });
 
-            auto& contacts = c->fastContacts_;
+            auto& contacts = c->_fastContacts;
             for (auto& fc : contacts) fc.seen = false;
             for (const Candidate* k = begin; k != last; ++k) {
                 if (k->aabb.lowerBound.x > box.upperBound.x) break;
@@ -149,15 +149,15 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
 void FastTriggerPath::Integrate(float dt) {
     // Mirrors Box2D's integration of kinematic bodies, velocity clamps included.
     const float h = dt;
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->active_) continue;
-        if (rb->hasMoveTarget_) {
-            rb->hasMoveTarget_ = false;
-            rb->fastXf_.p = physics_detail::ToB2(rb->moveTarget_);
+    for (Rigidbody2D* rb : _bodies) {
+        if (!rb->_active) continue;
+        if (rb->_hasMoveTarget) {
+            rb->_hasMoveTarget = false;
+            rb->_fastXf.p = physics_detail::ToB2(rb->_moveTarget);
             continue;
         }
-        b2Vec2 v = physics_detail::ToB2(rb->velocity_);
-        float w = rb->angularVelocity_;
+        b2Vec2 v = physics_detail::ToB2(rb->_velocity);
+        float w = rb->_angularVelocity;
         if (v.x == 0.f && v.y == 0.f && w == 0.f) continue;
         const b2Vec2 translation = h * v;
         if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
@@ -169,21 +169,21 @@ void FastTriggerPath::Integrate(float dt) {
             const float ratio = b2_maxRotation / b2Abs(rotation);
             w *= ratio;
         }
-        b2Vec2 c = rb->fastXf_.p;
+        b2Vec2 c = rb->_fastXf.p;
         c += h * v;
-        rb->fastAngle_ += h * w;
-        rb->fastXf_.p = c;
-        if (w != 0.f) rb->fastXf_.q.Set(rb->fastAngle_);
-        rb->velocity_ = physics_detail::FromB2(v);
-        rb->angularVelocity_ = w;
+        rb->_fastAngle += h * w;
+        rb->_fastXf.p = c;
+        if (w != 0.f) rb->_fastXf.q.Set(rb->_fastAngle);
+        rb->_velocity = physics_detail::FromB2(v);
+        rb->_angularVelocity = w;
     }
 }
 
 void FastTriggerPath::PushStays(ContactEvents& events) {
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->active_) continue;
-        for (Collider2D* c : rb->colliders_) {
-            for (auto& fc : c->fastContacts_) {
+    for (Rigidbody2D* rb : _bodies) {
+        if (!rb->_active) continue;
+        for (Collider2D* c : rb->_colliders) {
+            for (auto& fc : c->_fastContacts) {
                 if (fc.fresh)
                     fc.fresh = false;
                 else
@@ -194,15 +194,15 @@ void FastTriggerPath::PushStays(ContactEvents& events) {
 }
 
 void FastTriggerPath::EndContactsOf(Collider2D* fastCollider, ContactEvents& events) {
-    for (const auto& fc : fastCollider->fastContacts_)
+    for (const auto& fc : fastCollider->_fastContacts)
         events.PushTrigger(ContactEventKind::TriggerExit, fastCollider, fc.other);
-    fastCollider->fastContacts_.clear();
+    fastCollider->_fastContacts.clear();
 }
 
 void FastTriggerPath::ForgetOther(Collider2D* box2dCollider, ContactEvents& events) {
-    for (Rigidbody2D* rb : bodies_) {
-        for (Collider2D* c : rb->colliders_) {
-            auto& contacts = c->fastContacts_;
+    for (Rigidbody2D* rb : _bodies) {
+        for (Collider2D* c : rb->_colliders) {
+            auto& contacts = c->_fastContacts;
             for (size_t i = 0; i < contacts.size(); ++i) {
                 if (contacts[i].other != box2dCollider) continue;
                 events.PushTrigger(ContactEventKind::TriggerExit, c, box2dCollider);
@@ -215,16 +215,16 @@ void FastTriggerPath::ForgetOther(Collider2D* box2dCollider, ContactEvents& even
 
 void FastTriggerPath::Raycast(const b2RayCastInput& input, int layerMask, RaycastHit2D& hit,
                               float& bestFraction) const {
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->active_) continue;
-        for (Collider2D* c : rb->colliders_) {
+    for (Rigidbody2D* rb : _bodies) {
+        if (!rb->_active) continue;
+        for (Collider2D* c : rb->_colliders) {
             const int layer = c->gameObject()->layer;
             if (layer < 0 || layer > 31 || ((static_cast<unsigned>(layerMask) >> layer) & 1u) == 0)
                 continue;
             b2RayCastInput in = input;
             in.maxFraction = bestFraction;
             b2RayCastOutput out;
-            if (!c->shape().RayCast(&out, in, rb->fastXf_, 0)) continue;
+            if (!c->shape().RayCast(&out, in, rb->_fastXf, 0)) continue;
             if (out.fraction >= bestFraction) continue;
             bestFraction = out.fraction;
             hit.collider = c;
@@ -236,8 +236,8 @@ void FastTriggerPath::Raycast(const b2RayCastInput& input, int layerMask, Raycas
 
 size_t FastTriggerPath::contactCount() const {
     size_t n = 0;
-    for (Rigidbody2D* rb : bodies_)
-        for (Collider2D* c : rb->colliders_) n += c->fastContacts_.size();
+    for (Rigidbody2D* rb : _bodies)
+        for (Collider2D* c : rb->_colliders) n += c->_fastContacts.size();
     return n;
 }
 

@@ -25,7 +25,7 @@ class FastTriggerPath {
 
     void Add(Rigidbody2D* rb);
     void Remove(Rigidbody2D* rb);
-    const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
+    const std::vector<Rigidbody2D*>& bodies() const { return _bodies; }
 
     // Before Box2D steps: overlaps of every active fast collider with the fixtures of
     // the active dynamic bodies among `box2dBodies`.
@@ -55,9 +55,9 @@ class FastTriggerPath {
         int layer;
     };
 
-    std::vector<Rigidbody2D*> bodies_;
-    std::vector<Candidate> candidates_;  // dynamic fixtures, by left edge
-    std::vector<Candidate> filtered_;    // those one layer collides with
+    std::vector<Rigidbody2D*> _bodies;
+    std::vector<Candidate> _candidates;  // dynamic fixtures, by left edge
+    std::vector<Candidate> _filtered;    // those one layer collides with
 };
 
 }  // namespace engine

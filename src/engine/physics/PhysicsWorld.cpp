@@ -52,11 +52,11 @@ class WakeQuery : public b2QueryCallback {
 
 class ClosestRay : public b2RayCastCallback {
   public:
-    explicit ClosestRay(int mask) : mask_(mask) {}
+    explicit ClosestRay(int mask) : _mask(mask) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
         Collider2D* c = ColliderOf(fixture);
-        if (!c || !InMask(c->gameObject()->layer, mask_)) return -1.f;  // pass through
+        if (!c || !InMask(c->gameObject()->layer, _mask)) return -1.f;  // pass through
         hit = c;
         this->point = point;
         this->normal = normal;
@@ -69,29 +69,29 @@ class ClosestRay : public b2RayCastCallback {
     float fraction = 1.f;
 
   private:
-    int mask_;
+    int _mask;
 };
 
 }  // namespace
 
 template <class T>
 void PhysicsWorld::RemoveFromSlots(std::vector<T*>& list, T* item) {
-    const auto slot = static_cast<size_t>(item->slot_);
-    if (item->slot_ < 0 || slot >= list.size() || list[slot] != item) return;
+    const auto slot = static_cast<size_t>(item->_slot);
+    if (item->_slot < 0 || slot >= list.size() || list[slot] != item) return;
     list[slot] = list.back();
-    list[slot]->slot_ = item->slot_;
+    list[slot]->_slot = item->_slot;
     list.pop_back();
-    item->slot_ = -1;
+    item->_slot = -1;
 }
 
 class PhysicsWorld::Listener : public b2ContactListener {
   public:
-    explicit Listener(PhysicsWorld& owner) : owner_(owner) {}
-    void BeginContact(b2Contact* contact) override { owner_.BeginContact(contact); }
-    void EndContact(b2Contact* contact) override { owner_.EndContact(contact); }
+    explicit Listener(PhysicsWorld& owner) : _owner(owner) {}
+    void BeginContact(b2Contact* contact) override { _owner.BeginContact(contact); }
+    void EndContact(b2Contact* contact) override { _owner.EndContact(contact); }
 
   private:
-    PhysicsWorld& owner_;
+    PhysicsWorld& _owner;
 };
 
 class PhysicsWorld::Filter : public b2ContactFilter {
@@ -99,202 +99,202 @@ class PhysicsWorld::Filter : public b2ContactFilter {
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const Collider2D* ca = ColliderOf(a);
         const Collider2D* cb = ColliderOf(b);
-        return ca && cb && Physics2D::LayersCollide(ca->layer_, cb->layer_);
+        return ca && cb && Physics2D::LayersCollide(ca->_layer, cb->_layer);
     }
 };
 
 PhysicsWorld::PhysicsWorld(World& /*world*/)
-    : box2d_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))),
-      listener_(std::make_unique<Listener>(*this)),
-      filter_(std::make_unique<Filter>()) {
-    box2d_->SetContactListener(listener_.get());
-    box2d_->SetContactFilter(filter_.get());
+    : _box2d(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))),
+      _listener(std::make_unique<Listener>(*this)),
+      _filter(std::make_unique<Filter>()) {
+    _box2d->SetContactListener(_listener.get());
+    _box2d->SetContactFilter(_filter.get());
     b2BodyDef probe;
     probe.type = b2_staticBody;
     probe.enabled = false;
-    probeBody_ = box2d_->CreateBody(&probe);
-    layerMatrixVersion_ = Physics2D::layerMatrixVersion();
-    bodies_.reserve(256);
-    staticColliders_.reserve(64);
-    scratch_.reserve(64);
-    reattach_.reserve(16);
+    _probeBody = _box2d->CreateBody(&probe);
+    _layerMatrixVersion = Physics2D::layerMatrixVersion();
+    _bodies.reserve(256);
+    _staticColliders.reserve(64);
+    _scratch.reserve(64);
+    _reattach.reserve(16);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first (objects die before systems); cut any that remain.
     auto cut = [](Rigidbody2D* rb) {
-        for (Collider2D* c : rb->colliders_) {
-            c->fixture_ = nullptr;
-            c->attached_ = false;
-            c->physics_ = nullptr;
+        for (Collider2D* c : rb->_colliders) {
+            c->_fixture = nullptr;
+            c->_attached = false;
+            c->_physics = nullptr;
         }
-        rb->body_ = nullptr;
-        rb->created_ = false;
-        rb->physics_ = nullptr;
+        rb->_body = nullptr;
+        rb->_created = false;
+        rb->_physics = nullptr;
     };
-    for (Rigidbody2D* rb : bodies_) cut(rb);
-    for (Rigidbody2D* rb : fast_.bodies()) cut(rb);
-    for (Collider2D* c : staticColliders_) {
-        c->fixture_ = nullptr;
-        c->staticBody_ = nullptr;
-        c->attached_ = false;
-        c->physics_ = nullptr;
+    for (Rigidbody2D* rb : _bodies) cut(rb);
+    for (Rigidbody2D* rb : _fast.bodies()) cut(rb);
+    for (Collider2D* c : _staticColliders) {
+        c->_fixture = nullptr;
+        c->_staticBody = nullptr;
+        c->_attached = false;
+        c->_physics = nullptr;
     }
-    box2d_->SetContactListener(nullptr);
+    _box2d->SetContactListener(nullptr);
 }
 
-Vec2 PhysicsWorld::gravity() const { return FromB2(box2d_->GetGravity()); }
+Vec2 PhysicsWorld::gravity() const { return FromB2(_box2d->GetGravity()); }
 
-void PhysicsWorld::SetGravity(Vec2 gravity) { box2d_->SetGravity(ToB2(gravity)); }
+void PhysicsWorld::SetGravity(Vec2 gravity) { _box2d->SetGravity(ToB2(gravity)); }
 
 void PhysicsWorld::SetIterations(int velocityIterations, int positionIterations) {
-    velocityIterations_ = velocityIterations;
-    positionIterations_ = positionIterations;
+    _velocityIterations = velocityIterations;
+    _positionIterations = positionIterations;
 }
 
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::OnFixedStep(float dt) {
     if (dt <= 0.f) return;
-    if (Physics2D::layerMatrixVersion() != layerMatrixVersion_) {
-        layerMatrixVersion_ = Physics2D::layerMatrixVersion();
+    if (Physics2D::layerMatrixVersion() != _layerMatrixVersion) {
+        _layerMatrixVersion = Physics2D::layerMatrixVersion();
         RefilterAll();
     }
     SyncFromTransforms(dt);
-    fast_.Detect(bodies_, events_);
-    if (teleported_) {
+    _fast.Detect(_bodies, _events);
+    if (_teleported) {
         RequestNewContacts();
-        teleported_ = false;
+        _teleported = false;
     }
 
-    stepping_ = true;
-    box2d_->Step(dt, velocityIterations_, positionIterations_);
-    stepping_ = false;
+    _stepping = true;
+    _box2d->Step(dt, _velocityIterations, _positionIterations);
+    _stepping = false;
 
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->hasMoveTarget_) continue;
-        rb->hasMoveTarget_ = false;
-        rb->body_->SetLinearVelocity(rb->velocityBeforeMove_);
+    for (Rigidbody2D* rb : _bodies) {
+        if (!rb->_hasMoveTarget) continue;
+        rb->_hasMoveTarget = false;
+        rb->_body->SetLinearVelocity(rb->_velocityBeforeMove);
     }
-    fast_.Integrate(dt);
+    _fast.Integrate(dt);
     WriteBackTransforms();
 
-    events_.PushPairStays();
-    fast_.PushStays(events_);
-    events_.Deliver();
+    _events.PushPairStays();
+    _fast.PushStays(_events);
+    _events.Deliver();
 }
 
 void PhysicsWorld::SyncFromTransforms(float dt) {
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->active_) continue;
-        b2Body* body = rb->body_;
+    for (Rigidbody2D* rb : _bodies) {
+        if (!rb->_active) continue;
+        b2Body* body = rb->_body;
         const Pose2D pose = WorldPoseOf(rb->transform());
-        if (!(pose == rb->observed_)) {
-            rb->observed_ = pose;
-            if (rb->type_ == RigidbodyType2D::Static) {
+        if (!(pose == rb->_observed)) {
+            rb->_observed = pose;
+            if (rb->_type == RigidbodyType2D::Static) {
                 MoveStaticBody(body, pose);
             } else {
                 body->SetTransform(ToB2(pose.position), pose.rotation * kDegToRad);
                 body->SetAwake(true);
             }
-            teleported_ = true;
+            _teleported = true;
         }
-        for (Collider2D* c : rb->colliders_) SyncCollider(c);
-        if (rb->hasPendingForce_) {
-            rb->hasPendingForce_ = false;
-            body->ApplyForceToCenter(ToB2(rb->pendingForce_), true);
-            rb->pendingForce_ = {};
+        for (Collider2D* c : rb->_colliders) SyncCollider(c);
+        if (rb->_hasPendingForce) {
+            rb->_hasPendingForce = false;
+            body->ApplyForceToCenter(ToB2(rb->_pendingForce), true);
+            rb->_pendingForce = {};
         }
-        if (rb->hasPendingImpulse_) {
-            rb->hasPendingImpulse_ = false;
-            body->ApplyLinearImpulseToCenter(ToB2(rb->pendingImpulse_), true);
-            rb->pendingImpulse_ = {};
+        if (rb->_hasPendingImpulse) {
+            rb->_hasPendingImpulse = false;
+            body->ApplyLinearImpulseToCenter(ToB2(rb->_pendingImpulse), true);
+            rb->_pendingImpulse = {};
         }
-        if (rb->hasMoveTarget_) {
-            rb->velocityBeforeMove_ = body->GetLinearVelocity();
-            const b2Vec2 delta = ToB2(rb->moveTarget_) - body->GetPosition();
+        if (rb->_hasMoveTarget) {
+            rb->_velocityBeforeMove = body->GetLinearVelocity();
+            const b2Vec2 delta = ToB2(rb->_moveTarget) - body->GetPosition();
             body->SetLinearVelocity((1.f / dt) * delta);
         }
-        rb->syncedPosition_ = body->GetPosition();
-        rb->syncedAngle_ = body->GetAngle();
+        rb->_syncedPosition = body->GetPosition();
+        rb->_syncedAngle = body->GetAngle();
     }
 
-    for (Collider2D* c : staticColliders_) {
+    for (Collider2D* c : _staticColliders) {
         const Pose2D pose = WorldPoseOf(c->transform());
-        if (!(pose == c->observed_)) {
-            c->observed_ = pose;
-            MoveStaticBody(c->staticBody_, pose);
-            teleported_ = true;
+        if (!(pose == c->_observed)) {
+            c->_observed = pose;
+            MoveStaticBody(c->_staticBody, pose);
+            _teleported = true;
         }
         SyncCollider(c);
     }
 
-    for (Rigidbody2D* rb : fast_.bodies()) {
-        if (!rb->active_) continue;
+    for (Rigidbody2D* rb : _fast.bodies()) {
+        if (!rb->_active) continue;
         const Pose2D pose = WorldPoseOf(rb->transform());
-        if (!(pose == rb->observed_)) {
-            rb->observed_ = pose;
-            rb->fastAngle_ = pose.rotation * kDegToRad;
-            rb->fastXf_.Set(ToB2(pose.position), rb->fastAngle_);
+        if (!(pose == rb->_observed)) {
+            rb->_observed = pose;
+            rb->_fastAngle = pose.rotation * kDegToRad;
+            rb->_fastXf.Set(ToB2(pose.position), rb->_fastAngle);
         }
-        for (Collider2D* c : rb->colliders_) SyncCollider(c);
+        for (Collider2D* c : rb->_colliders) SyncCollider(c);
         // Kinematic: forces do nothing.
-        rb->hasPendingForce_ = rb->hasPendingImpulse_ = false;
-        rb->pendingForce_ = rb->pendingImpulse_ = {};
-        rb->syncedPosition_ = rb->fastXf_.p;
-        rb->syncedAngle_ = rb->fastAngle_;
+        rb->_hasPendingForce = rb->_hasPendingImpulse = false;
+        rb->_pendingForce = rb->_pendingImpulse = {};
+        rb->_syncedPosition = rb->_fastXf.p;
+        rb->_syncedAngle = rb->_fastAngle;
     }
 
     // Colliders moved under another parent may now belong to another body.
-    for (size_t i = 0; i < reattach_.size(); ++i) {
-        Collider2D* c = reattach_[i];
-        if (!c->attached_) continue;
-        if (FindRigidbodyFor(c) == c->rigidbody_) continue;
+    for (size_t i = 0; i < _reattach.size(); ++i) {
+        Collider2D* c = _reattach[i];
+        if (!c->_attached) continue;
+        if (FindRigidbodyFor(c) == c->_rigidbody) continue;
         DetachCollider(c);
         AttachCollider(c);
     }
-    reattach_.clear();
+    _reattach.clear();
 }
 
 void PhysicsWorld::SyncCollider(Collider2D* c) {
     const Transform* parent = c->transform().parent();
-    if (parent != c->parentSeen_) {
-        c->parentSeen_ = parent;
-        reattach_.push_back(c);
+    if (parent != c->_parentSeen) {
+        c->_parentSeen = parent;
+        _reattach.push_back(c);
     }
     const int layer = c->gameObject()->layer;
-    if (layer != c->layer_) {
-        c->layer_ = layer;
-        if (c->fixture_) {
-            c->fixture_->Refilter();
-            teleported_ = true;
+    if (layer != c->_layer) {
+        c->_layer = layer;
+        if (c->_fixture) {
+            c->_fixture->Refilter();
+            _teleported = true;
         }
     }
-    if (!(PlacementOf(c) == c->placement_)) ReshapeCollider(c);
+    if (!(PlacementOf(c) == c->_placement)) ReshapeCollider(c);
 }
 
 void PhysicsWorld::WriteBackTransforms() {
     auto write = [](Rigidbody2D* rb, const b2Vec2& p, float angle) {
-        if (p.x == rb->syncedPosition_.x && p.y == rb->syncedPosition_.y &&
-            angle == rb->syncedAngle_)
+        if (p.x == rb->_syncedPosition.x && p.y == rb->_syncedPosition.y &&
+            angle == rb->_syncedAngle)
             return;
         Transform& t = rb->transform();
         t.SetPosition(FromB2(p));
-        if (angle != rb->syncedAngle_) t.SetRotation(angle * physics_detail::kRadToDeg);
-        rb->observed_ = WorldPoseOf(t);
+        if (angle != rb->_syncedAngle) t.SetRotation(angle * physics_detail::kRadToDeg);
+        rb->_observed = WorldPoseOf(t);
     };
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->active_ || rb->type_ == RigidbodyType2D::Static) continue;
-        write(rb, rb->body_->GetPosition(), rb->body_->GetAngle());
+    for (Rigidbody2D* rb : _bodies) {
+        if (!rb->_active || rb->_type == RigidbodyType2D::Static) continue;
+        write(rb, rb->_body->GetPosition(), rb->_body->GetAngle());
     }
-    for (Rigidbody2D* rb : fast_.bodies())
-        if (rb->active_) write(rb, rb->fastXf_.p, rb->fastAngle_);
+    for (Rigidbody2D* rb : _fast.bodies())
+        if (rb->_active) write(rb, rb->_fastXf.p, rb->_fastAngle);
 }
 
 void PhysicsWorld::RefilterAll() {
-    for (b2Body* b = box2d_->GetBodyList(); b; b = b->GetNext())
+    for (b2Body* b = _box2d->GetBodyList(); b; b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
-    teleported_ = true;
+    _teleported = true;
 }
 
 void PhysicsWorld::RequestNewContacts() {
@@ -303,8 +303,8 @@ void PhysicsWorld::RequestNewContacts() {
     // (here on a disabled body, so it touches nothing) makes it look at the step's start.
     b2CircleShape probe;
     probe.m_radius = 0.01f;
-    b2Fixture* f = probeBody_->CreateFixture(&probe, 0.f);
-    probeBody_->DestroyFixture(f);
+    b2Fixture* f = _probeBody->CreateFixture(&probe, 0.f);
+    _probeBody->DestroyFixture(f);
 }
 
 void PhysicsWorld::MoveStaticBody(b2Body* body, const Pose2D& pose) {
@@ -318,7 +318,7 @@ void PhysicsWorld::WakeBodiesTouching(b2Body* body) {
     WakeQuery wake;
     if (!body->IsEnabled()) return;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        box2d_->QueryAABB(&wake, f->GetAABB(0));
+        _box2d->QueryAABB(&wake, f->GetAABB(0));
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
         if (e->other->GetType() == b2_dynamicBody) e->other->SetAwake(true);
 }
@@ -332,7 +332,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     Collider2D* b = ColliderOf(fb);
     if (!a || !b) return;
     if (fa->IsSensor() || fb->IsSensor()) {
-        events_.BeginTriggerPair(a, b);
+        _events.BeginTriggerPair(a, b);
         return;
     }
     ContactEvents::Geometry g;
@@ -344,167 +344,167 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     const b2Vec2 at = wm.points[0];
     g.relativeVelocity = FromB2(fb->GetBody()->GetLinearVelocityFromWorldPoint(at) -
                                 fa->GetBody()->GetLinearVelocityFromWorldPoint(at));
-    events_.PushCollision(a, b, g);
+    _events.PushCollision(a, b, g);
 }
 
 void PhysicsWorld::EndContact(b2Contact* contact) {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
-    if (a && b) events_.EndTriggerPair(a, b);
+    if (a && b) _events.EndTriggerPair(a, b);
 }
 
 // ---------------------------------------------------------------- bodies
 
 void PhysicsWorld::CreateRigidbody(Rigidbody2D* rb) {
-    if (rb->created_) return;
-    rb->created_ = true;
-    rb->dead_ = false;
+    if (rb->_created) return;
+    rb->_created = true;
+    rb->_dead = false;
     MakeRepresentation(rb);
     AdoptColliders(rb);
 }
 
 void PhysicsWorld::MakeRepresentation(Rigidbody2D* rb) {
     const Pose2D pose = WorldPoseOf(rb->transform());
-    rb->observed_ = pose;
+    rb->_observed = pose;
     const float angle = pose.rotation * kDegToRad;
     if (rb->WantsFastPath()) {
-        rb->fast_ = true;
-        rb->fastAngle_ = angle;
-        rb->fastXf_.Set(ToB2(pose.position), angle);
-        rb->syncedPosition_ = rb->fastXf_.p;
-        rb->syncedAngle_ = angle;
-        fast_.Add(rb);
+        rb->_fast = true;
+        rb->_fastAngle = angle;
+        rb->_fastXf.Set(ToB2(pose.position), angle);
+        rb->_syncedPosition = rb->_fastXf.p;
+        rb->_syncedAngle = angle;
+        _fast.Add(rb);
         return;
     }
     b2BodyDef def;
-    def.type = Box2DType(rb->type_);
+    def.type = Box2DType(rb->_type);
     def.position = ToB2(pose.position);
     def.angle = angle;
-    if (rb->type_ != RigidbodyType2D::Static) {
-        def.linearVelocity = ToB2(rb->velocity_);
-        def.angularVelocity = rb->angularVelocity_;
+    if (rb->_type != RigidbodyType2D::Static) {
+        def.linearVelocity = ToB2(rb->_velocity);
+        def.angularVelocity = rb->_angularVelocity;
     }
-    def.linearDamping = rb->drag_;
-    def.angularDamping = rb->angularDrag_;
-    def.gravityScale = rb->gravityScale_;
-    def.fixedRotation = rb->freezeRotation_;
+    def.linearDamping = rb->_drag;
+    def.angularDamping = rb->_angularDrag;
+    def.gravityScale = rb->_gravityScale;
+    def.fixedRotation = rb->_freezeRotation;
     def.enabled = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
-    rb->body_ = box2d_->CreateBody(&def);
-    rb->syncedPosition_ = rb->body_->GetPosition();
-    rb->syncedAngle_ = rb->body_->GetAngle();
-    rb->slot_ = static_cast<int32_t>(bodies_.size());
-    bodies_.push_back(rb);
+    rb->_body = _box2d->CreateBody(&def);
+    rb->_syncedPosition = rb->_body->GetPosition();
+    rb->_syncedAngle = rb->_body->GetAngle();
+    rb->_slot = static_cast<int32_t>(_bodies.size());
+    _bodies.push_back(rb);
     RefreshMass(rb);
 }
 
 void PhysicsWorld::DropRepresentation(Rigidbody2D* rb) {
-    if (rb->fast_) {
-        fast_.Remove(rb);
-        rb->fast_ = false;
-    } else if (rb->body_) {
-        rb->velocity_ = FromB2(rb->body_->GetLinearVelocity());
-        rb->angularVelocity_ = rb->body_->GetAngularVelocity();
-        RemoveFromSlots(bodies_, rb);
-        box2d_->DestroyBody(rb->body_);
-        rb->body_ = nullptr;
+    if (rb->_fast) {
+        _fast.Remove(rb);
+        rb->_fast = false;
+    } else if (rb->_body) {
+        rb->_velocity = FromB2(rb->_body->GetLinearVelocity());
+        rb->_angularVelocity = rb->_body->GetAngularVelocity();
+        RemoveFromSlots(_bodies, rb);
+        _box2d->DestroyBody(rb->_body);
+        rb->_body = nullptr;
     }
-    rb->active_ = false;
+    rb->_active = false;
 }
 
 void PhysicsWorld::DestroyRigidbody(Rigidbody2D* rb) {
-    if (!rb->created_) return;
-    if (stepping_) Log::Error("physics: body destroyed during the step");
-    rb->dead_ = true;
+    if (!rb->_created) return;
+    if (_stepping) Log::Error("physics: body destroyed during the step");
+    rb->_dead = true;
     SetActive(rb, false);
     // Its colliders fall back to a body further up, or become static.
     std::vector<Collider2D*> orphans;
-    orphans.swap(scratch_);
-    orphans.assign(rb->colliders_.begin(), rb->colliders_.end());
+    orphans.swap(_scratch);
+    orphans.assign(rb->_colliders.begin(), rb->_colliders.end());
     for (Collider2D* c : orphans) DetachCollider(c);
     DropRepresentation(rb);
-    rb->created_ = false;
+    rb->_created = false;
     for (Collider2D* c : orphans)
-        if (c->live_ && !c->gameObject()->destroying()) AttachCollider(c);
+        if (c->_live && !c->gameObject()->destroying()) AttachCollider(c);
     orphans.clear();
-    orphans.swap(scratch_);
+    orphans.swap(_scratch);
 }
 
 void PhysicsWorld::UpdateActive(Rigidbody2D* rb) {
-    SetActive(rb, rb->created_ && !rb->dead_ && rb->live_ && rb->simulated_);
+    SetActive(rb, rb->_created && !rb->_dead && rb->_live && rb->_simulated);
 }
 
 void PhysicsWorld::SetActive(Rigidbody2D* rb, bool active) {
-    if (rb->active_ == active) return;
-    rb->active_ = active;
+    if (rb->_active == active) return;
+    rb->_active = active;
     if (active) {
         // Follow the transform: a pooled object comes back wherever it was put.
         const Pose2D pose = WorldPoseOf(rb->transform());
-        rb->observed_ = pose;
+        rb->_observed = pose;
         const float angle = pose.rotation * kDegToRad;
-        if (rb->fast_) {
-            rb->fastAngle_ = angle;
-            rb->fastXf_.Set(ToB2(pose.position), angle);
-            rb->syncedPosition_ = rb->fastXf_.p;
-            rb->syncedAngle_ = angle;
+        if (rb->_fast) {
+            rb->_fastAngle = angle;
+            rb->_fastXf.Set(ToB2(pose.position), angle);
+            rb->_syncedPosition = rb->_fastXf.p;
+            rb->_syncedAngle = angle;
         } else {
-            rb->body_->SetTransform(ToB2(pose.position), angle);
-            rb->body_->SetEnabled(true);
-            if (rb->type_ != RigidbodyType2D::Static) rb->body_->SetAwake(true);
-            rb->syncedPosition_ = rb->body_->GetPosition();
-            rb->syncedAngle_ = rb->body_->GetAngle();
-            if (rb->hasPendingImpulse_) {
-                rb->hasPendingImpulse_ = false;
-                rb->body_->ApplyLinearImpulseToCenter(ToB2(rb->pendingImpulse_), true);
-                rb->pendingImpulse_ = {};
+            rb->_body->SetTransform(ToB2(pose.position), angle);
+            rb->_body->SetEnabled(true);
+            if (rb->_type != RigidbodyType2D::Static) rb->_body->SetAwake(true);
+            rb->_syncedPosition = rb->_body->GetPosition();
+            rb->_syncedAngle = rb->_body->GetAngle();
+            if (rb->_hasPendingImpulse) {
+                rb->_hasPendingImpulse = false;
+                rb->_body->ApplyLinearImpulseToCenter(ToB2(rb->_pendingImpulse), true);
+                rb->_pendingImpulse = {};
             }
         }
         return;
     }
-    if (rb->fast_) {
-        for (Collider2D* c : rb->colliders_) fast_.EndContactsOf(c, events_);
+    if (rb->_fast) {
+        for (Collider2D* c : rb->_colliders) _fast.EndContactsOf(c, _events);
     } else {
         ForgetBox2DColliders(rb);
-        rb->body_->SetEnabled(false);  // ends its contacts
+        rb->_body->SetEnabled(false);  // ends its contacts
     }
 }
 
 void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb) {
-    if (rb->WantsFastPath() == rb->fast_) {
-        if (rb->fast_) return;
+    if (rb->WantsFastPath() == rb->_fast) {
+        if (rb->_fast) return;
         ForgetBox2DColliders(rb);
-        rb->body_->SetType(Box2DType(rb->type_));  // ends its contacts and finds them anew
-        if (rb->type_ == RigidbodyType2D::Static) {
-            rb->velocity_ = {};
-            rb->angularVelocity_ = 0.f;
+        rb->_body->SetType(Box2DType(rb->_type));  // ends its contacts and finds them anew
+        if (rb->_type == RigidbodyType2D::Static) {
+            rb->_velocity = {};
+            rb->_angularVelocity = 0.f;
         }
         RefreshMass(rb);
-        teleported_ = true;
+        _teleported = true;
         return;
     }
     // Moving between Box2D and the fast path: take the shapes out and put them back.
     std::vector<Collider2D*> moving;
-    moving.swap(scratch_);
-    moving.assign(rb->colliders_.begin(), rb->colliders_.end());
+    moving.swap(_scratch);
+    moving.assign(rb->_colliders.begin(), rb->_colliders.end());
     SetActive(rb, false);
     for (Collider2D* c : moving) DetachCollider(c);
     DropRepresentation(rb);
     MakeRepresentation(rb);
     for (Collider2D* c : moving) AttachCollider(c);
     moving.clear();
-    moving.swap(scratch_);
+    moving.swap(_scratch);
     UpdateActive(rb);
 }
 
 void PhysicsWorld::RefreshMass(Rigidbody2D* rb) {
-    if (!rb || !rb->body_ || rb->type_ != RigidbodyType2D::Dynamic) return;
-    b2Body* body = rb->body_;
+    if (!rb || !rb->_body || rb->_type != RigidbodyType2D::Dynamic) return;
+    b2Body* body = rb->_body;
     body->ResetMassData();
     b2MassData md;
     body->GetMassData(&md);
-    if (rb->mass_ > 0.f) {
-        md.I = md.mass > 0.f ? md.I * (rb->mass_ / md.mass) : 0.f;
-        md.mass = rb->mass_;
+    if (rb->_mass > 0.f) {
+        md.I = md.mass > 0.f ? md.I * (rb->_mass / md.mass) : 0.f;
+        md.mass = rb->_mass;
         body->SetMassData(&md);
     } else if (md.mass <= 0.f) {
         // No dense shape yet: a unit mass rather than an immovable body.
@@ -515,9 +515,9 @@ void PhysicsWorld::RefreshMass(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::ForgetBox2DColliders(Rigidbody2D* rb) {
-    if (fast_.bodies().empty()) return;
-    for (Collider2D* c : rb->colliders_)
-        if (c->fixture_) fast_.ForgetOther(c, events_);
+    if (_fast.bodies().empty()) return;
+    for (Collider2D* c : rb->_colliders)
+        if (c->_fixture) _fast.ForgetOther(c, _events);
 }
 
 // ---------------------------------------------------------------- colliders
@@ -525,28 +525,28 @@ void PhysicsWorld::ForgetBox2DColliders(Rigidbody2D* rb) {
 Rigidbody2D* PhysicsWorld::FindRigidbodyFor(const Collider2D* c) const {
     for (const GameObject* go = c->gameObject(); go; go = go->parent()) {
         for (const auto& comp : go->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && !rb->dead_) return rb;
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && !rb->_dead) return rb;
     }
     return nullptr;
 }
 
 void PhysicsWorld::AdoptColliders(Rigidbody2D* rb) {
     // Colliders that woke before this body (added earlier, or already static) move onto it.
-    scratch_.clear();
-    rb->gameObject()->GetComponentsInChildren<Collider2D>(scratch_);
-    for (size_t i = 0; i < scratch_.size(); ++i) {
-        Collider2D* c = scratch_[i];
-        if (!c->live_ || c->rigidbody_ == rb || FindRigidbodyFor(c) != rb) continue;
+    _scratch.clear();
+    rb->gameObject()->GetComponentsInChildren<Collider2D>(_scratch);
+    for (size_t i = 0; i < _scratch.size(); ++i) {
+        Collider2D* c = _scratch[i];
+        if (!c->_live || c->_rigidbody == rb || FindRigidbodyFor(c) != rb) continue;
         DetachCollider(c);
         AttachCollider(c);
     }
-    scratch_.clear();
+    _scratch.clear();
 }
 
 ShapePlacement PhysicsWorld::PlacementOf(const Collider2D* c) const {
     ShapePlacement p;
     p.scale = c->transform().lossyScale();
-    const Rigidbody2D* rb = c->rigidbody_;
+    const Rigidbody2D* rb = c->_rigidbody;
     if (rb && rb->gameObject() != c->gameObject()) {
         const Pose2D cp = WorldPoseOf(c->transform());
         const Pose2D bp = WorldPoseOf(rb->transform());
@@ -560,95 +560,95 @@ ShapePlacement PhysicsWorld::PlacementOf(const Collider2D* c) const {
 void PhysicsWorld::CreateFixture(Collider2D* c, b2Body* body) {
     b2FixtureDef def;
     def.shape = &c->shape();
-    def.density = c->density_;
-    def.friction = c->material_.friction;
-    def.restitution = c->material_.bounciness;
-    def.restitutionThreshold = c->bounceThreshold_;
-    def.isSensor = c->trigger_;
+    def.density = c->_density;
+    def.friction = c->_material.friction;
+    def.restitution = c->_material.bounciness;
+    def.restitutionThreshold = c->_bounceThreshold;
+    def.isSensor = c->_trigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    c->fixture_ = body->CreateFixture(&def);
+    c->_fixture = body->CreateFixture(&def);
 }
 
 void PhysicsWorld::AttachCollider(Collider2D* c) {
-    if (c->attached_) return;
-    if (stepping_) Log::Error("physics: collider enabled during the step");
+    if (c->_attached) return;
+    if (_stepping) Log::Error("physics: collider enabled during the step");
     Rigidbody2D* rb = FindRigidbodyFor(c);
-    if (rb && !rb->created_) return;  // the body adopts it when it is made
-    c->layer_ = c->gameObject()->layer;
-    c->parentSeen_ = c->transform().parent();
-    c->rigidbody_ = rb;
+    if (rb && !rb->_created) return;  // the body adopts it when it is made
+    c->_layer = c->gameObject()->layer;
+    c->_parentSeen = c->transform().parent();
+    c->_rigidbody = rb;
     if (rb) {
-        c->slot_ = static_cast<int32_t>(rb->colliders_.size());
-        rb->colliders_.push_back(c);
-        c->placement_ = PlacementOf(c);
-        c->PlaceShape(c->placement_);
-        if (rb->fast_) {
-            c->fast_ = true;
-            c->fastContacts_.clear();
-            if (c->fastContacts_.capacity() < 4) c->fastContacts_.reserve(4);
+        c->_slot = static_cast<int32_t>(rb->_colliders.size());
+        rb->_colliders.push_back(c);
+        c->_placement = PlacementOf(c);
+        c->PlaceShape(c->_placement);
+        if (rb->_fast) {
+            c->_fast = true;
+            c->_fastContacts.clear();
+            if (c->_fastContacts.capacity() < 4) c->_fastContacts.reserve(4);
         } else {
-            CreateFixture(c, rb->body_);
+            CreateFixture(c, rb->_body);
             RefreshMass(rb);
         }
     } else {
         const Pose2D pose = WorldPoseOf(c->transform());
-        c->observed_ = pose;
+        c->_observed = pose;
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = ToB2(pose.position);
         def.angle = pose.rotation * kDegToRad;
-        c->staticBody_ = box2d_->CreateBody(&def);
-        c->placement_ = PlacementOf(c);
-        c->PlaceShape(c->placement_);
-        CreateFixture(c, c->staticBody_);
-        c->slot_ = static_cast<int32_t>(staticColliders_.size());
-        staticColliders_.push_back(c);
-        WakeBodiesTouching(c->staticBody_);
+        c->_staticBody = _box2d->CreateBody(&def);
+        c->_placement = PlacementOf(c);
+        c->PlaceShape(c->_placement);
+        CreateFixture(c, c->_staticBody);
+        c->_slot = static_cast<int32_t>(_staticColliders.size());
+        _staticColliders.push_back(c);
+        WakeBodiesTouching(c->_staticBody);
     }
-    c->attached_ = true;
+    c->_attached = true;
 }
 
 void PhysicsWorld::DetachCollider(Collider2D* c) {
-    if (!c->attached_) return;
-    if (stepping_) Log::Error("physics: collider disabled during the step");
-    if (c->fast_) {
-        fast_.EndContactsOf(c, events_);
-        c->fast_ = false;
+    if (!c->_attached) return;
+    if (_stepping) Log::Error("physics: collider disabled during the step");
+    if (c->_fast) {
+        _fast.EndContactsOf(c, _events);
+        c->_fast = false;
     } else {
-        if (!fast_.bodies().empty()) fast_.ForgetOther(c, events_);
-        b2Body* body = c->fixture_->GetBody();
-        body->DestroyFixture(c->fixture_);  // ends its contacts
-        c->fixture_ = nullptr;
-        if (c->staticBody_) {
-            box2d_->DestroyBody(c->staticBody_);
-            c->staticBody_ = nullptr;
-            RemoveFromSlots(staticColliders_, c);
+        if (!_fast.bodies().empty()) _fast.ForgetOther(c, _events);
+        b2Body* body = c->_fixture->GetBody();
+        body->DestroyFixture(c->_fixture);  // ends its contacts
+        c->_fixture = nullptr;
+        if (c->_staticBody) {
+            _box2d->DestroyBody(c->_staticBody);
+            c->_staticBody = nullptr;
+            RemoveFromSlots(_staticColliders, c);
         } else {
-            RefreshMass(c->rigidbody_);
+            RefreshMass(c->_rigidbody);
         }
     }
-    if (Rigidbody2D* rb = c->rigidbody_) RemoveFromSlots(rb->colliders_, c);
-    c->rigidbody_ = nullptr;
-    c->slot_ = -1;
-    c->attached_ = false;
+    if (Rigidbody2D* rb = c->_rigidbody) RemoveFromSlots(rb->_colliders, c);
+    c->_rigidbody = nullptr;
+    c->_slot = -1;
+    c->_attached = false;
 }
 
 void PhysicsWorld::ReshapeCollider(Collider2D* c) {
-    if (!c->attached_) return;
-    c->placement_ = PlacementOf(c);
-    c->PlaceShape(c->placement_);
-    if (!c->fixture_) return;  // fast path: the shape is used as it is
+    if (!c->_attached) return;
+    c->_placement = PlacementOf(c);
+    c->PlaceShape(c->_placement);
+    if (!c->_fixture) return;  // fast path: the shape is used as it is
     // Reshape in place, so that the contacts of the fixture live on (a collider that grows
     // or pulses is not told it left and touched again).
-    c->CopyShapeInto(*c->fixture_->GetShape());
-    b2Body* body = c->fixture_->GetBody();
+    c->CopyShapeInto(*c->_fixture->GetShape());
+    b2Body* body = c->_fixture->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes its proxies
-    teleported_ = true;
+    _teleported = true;
     if (body->GetType() == b2_staticBody) {
         WakeBodiesTouching(body);
     } else {
         body->SetAwake(true);
-        RefreshMass(c->rigidbody_);
+        RefreshMass(c->_rigidbody);
     }
 }
 
@@ -665,7 +665,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
     const b2Vec2 p2 = ToB2(origin + dir * distance);
 
     ClosestRay ray(layerMask);
-    box2d_->RayCast(&ray, p1, p2);
+    _box2d->RayCast(&ray, p1, p2);
     float best = 1.f;
     if (ray.hit) {
         hit.collider = ray.hit;
@@ -677,7 +677,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1.f;
-    fast_.Raycast(input, layerMask, hit, best);
+    _fast.Raycast(input, layerMask, hit, best);
     if (!hit.collider) return hit;
     hit.fraction = best;
     hit.distance = best * distance;
@@ -687,11 +687,11 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;
-    s.box2dBodies = static_cast<int>(bodies_.size());
-    s.fastBodies = static_cast<int>(fast_.bodies().size());
-    s.staticColliders = static_cast<int>(staticColliders_.size());
-    s.triggerPairs = static_cast<int>(events_.triggerPairCount() + fast_.contactCount());
-    s.pendingEvents = static_cast<int>(events_.pending());
+    s.box2dBodies = static_cast<int>(_bodies.size());
+    s.fastBodies = static_cast<int>(_fast.bodies().size());
+    s.staticColliders = static_cast<int>(_staticColliders.size());
+    s.triggerPairs = static_cast<int>(_events.triggerPairCount() + _fast.contactCount());
+    s.pendingEvents = static_cast<int>(_events.pending());
     return s;
 }
 

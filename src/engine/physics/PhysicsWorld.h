@@ -50,7 +50,7 @@ class PhysicsWorld : public EngineSystem {
         int pendingEvents = 0;
     };
     Stats stats() const;
-    b2World& box2d() { return *box2d_; }
+    b2World& box2d() { return *_box2d; }
 
   private:
     friend class Rigidbody2D;
@@ -90,21 +90,21 @@ class PhysicsWorld : public EngineSystem {
     template <class T>
     static void RemoveFromSlots(std::vector<T*>& list, T* item);
 
-    std::unique_ptr<b2World> box2d_;
-    std::unique_ptr<Listener> listener_;
-    std::unique_ptr<Filter> filter_;
-    b2Body* probeBody_ = nullptr;
-    ContactEvents events_;
-    FastTriggerPath fast_;
-    std::vector<Rigidbody2D*> bodies_;  // Rigidbody2D bodies inside Box2D
-    std::vector<Collider2D*> staticColliders_;
-    std::vector<Collider2D*> scratch_;
-    std::vector<Collider2D*> reattach_;  // moved to another parent: maybe another body
-    uint32_t layerMatrixVersion_ = 0;
-    int velocityIterations_ = 8;
-    int positionIterations_ = 3;
-    bool teleported_ = false;  // a proxy moved outside the step: look for pairs at its start
-    bool stepping_ = false;
+    std::unique_ptr<b2World> _box2d;
+    std::unique_ptr<Listener> _listener;
+    std::unique_ptr<Filter> _filter;
+    b2Body* _probeBody = nullptr;
+    ContactEvents _events;
+    FastTriggerPath _fast;
+    std::vector<Rigidbody2D*> _bodies;  // Rigidbody2D bodies inside Box2D
+    std::vector<Collider2D*> _staticColliders;
+    std::vector<Collider2D*> _scratch;
+    std::vector<Collider2D*> _reattach;  // moved to another parent: maybe another body
+    uint32_t _layerMatrixVersion = 0;
+    int _velocityIterations = 8;
+    int _positionIterations = 3;
+    bool _teleported = false;  // a proxy moved outside the step: look for pairs at its start
+    bool _stepping = false;
 };
 
 }  // namespace engine

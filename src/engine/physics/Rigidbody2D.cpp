@@ -14,13 +14,13 @@ using physics_detail::kRadToDeg;
 using physics_detail::ToB2;
 
 Rigidbody2D::~Rigidbody2D() {
-    if (created_ && physics_) physics_->DestroyRigidbody(this);
+    if (_created && _physics) _physics->DestroyRigidbody(this);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
-    if (type == type_) return;
-    type_ = type;
-    if (created_) physics_->BodyTypeChanged(this);
+    if (type == _type) return;
+    _type = type;
+    if (_created) _physics->BodyTypeChanged(this);
 }
 
 void Rigidbody2D::SetKinematic(bool kinematic) {
@@ -28,129 +28,129 @@ void Rigidbody2D::SetKinematic(bool kinematic) {
 }
 
 Vec2 Rigidbody2D::velocity() const {
-    return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
+    return _body ? FromB2(_body->GetLinearVelocity()) : _velocity;
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
-    if (type_ == RigidbodyType2D::Static) velocity = {};
-    velocity_ = velocity;
-    if (body_) body_->SetLinearVelocity(ToB2(velocity));
+    if (_type == RigidbodyType2D::Static) velocity = {};
+    _velocity = velocity;
+    if (_body) _body->SetLinearVelocity(ToB2(velocity));
 }
 
 float Rigidbody2D::angularVelocity() const {
-    return (body_ ? body_->GetAngularVelocity() : angularVelocity_) * kRadToDeg;
+    return (_body ? _body->GetAngularVelocity() : _angularVelocity) * kRadToDeg;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    if (type_ == RigidbodyType2D::Static) degreesPerSecond = 0.f;
-    angularVelocity_ = degreesPerSecond * kDegToRad;
-    if (body_) body_->SetAngularVelocity(angularVelocity_);
+    if (_type == RigidbodyType2D::Static) degreesPerSecond = 0.f;
+    _angularVelocity = degreesPerSecond * kDegToRad;
+    if (_body) _body->SetAngularVelocity(_angularVelocity);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    gravityScale_ = scale;
-    if (body_) body_->SetGravityScale(scale);
+    _gravityScale = scale;
+    if (_body) _body->SetGravityScale(scale);
 }
 
 float Rigidbody2D::mass() const {
-    if (mass_ > 0.f) return mass_;
-    return body_ && type_ == RigidbodyType2D::Dynamic ? body_->GetMass() : 0.f;
+    if (_mass > 0.f) return _mass;
+    return _body && _type == RigidbodyType2D::Dynamic ? _body->GetMass() : 0.f;
 }
 
 void Rigidbody2D::SetMass(float mass) {
-    mass_ = mass > 0.f ? mass : 0.f;
-    if (created_) physics_->RefreshMass(this);
+    _mass = mass > 0.f ? mass : 0.f;
+    if (_created) _physics->RefreshMass(this);
 }
 
 void Rigidbody2D::SetDrag(float drag) {
-    drag_ = drag;
-    if (body_) body_->SetLinearDamping(drag);
+    _drag = drag;
+    if (_body) _body->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
-    angularDrag_ = drag;
-    if (body_) body_->SetAngularDamping(drag);
+    _angularDrag = drag;
+    if (_body) _body->SetAngularDamping(drag);
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
-    freezeRotation_ = freeze;
-    if (body_) {
-        body_->SetFixedRotation(freeze);  // resets the mass data
-        physics_->RefreshMass(this);
+    _freezeRotation = freeze;
+    if (_body) {
+        _body->SetFixedRotation(freeze);  // resets the mass data
+        _physics->RefreshMass(this);
     }
 }
 
 void Rigidbody2D::SetSimulated(bool simulated) {
-    if (simulated == simulated_) return;
-    simulated_ = simulated;
-    if (created_) physics_->UpdateActive(this);
+    if (simulated == _simulated) return;
+    _simulated = simulated;
+    if (_created) _physics->UpdateActive(this);
 }
 
 void Rigidbody2D::SetFastTrigger(bool fast) {
-    if (fast == fastTrigger_) return;
-    fastTrigger_ = fast;
-    if (created_) physics_->BodyTypeChanged(this);
+    if (fast == _fastTrigger) return;
+    _fastTrigger = fast;
+    if (_created) _physics->BodyTypeChanged(this);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (mode == ForceMode2D::Impulse) {
-        if (body_ && active_) {
-            body_->ApplyLinearImpulseToCenter(ToB2(force), true);
+        if (_body && _active) {
+            _body->ApplyLinearImpulseToCenter(ToB2(force), true);
         } else {
-            pendingImpulse_ += force;
-            hasPendingImpulse_ = true;
+            _pendingImpulse += force;
+            _hasPendingImpulse = true;
         }
         return;
     }
-    pendingForce_ += force;
-    hasPendingForce_ = true;
+    _pendingForce += force;
+    _hasPendingForce = true;
 }
 
 void Rigidbody2D::MovePosition(Vec2 position) {
-    moveTarget_ = position;
-    hasMoveTarget_ = true;
+    _moveTarget = position;
+    _hasMoveTarget = true;
 }
 
 Vec2 Rigidbody2D::position() const {
-    if (body_) return FromB2(body_->GetPosition());
-    if (fast_) return FromB2(fastXf_.p);
+    if (_body) return FromB2(_body->GetPosition());
+    if (_fast) return FromB2(_fastXf.p);
     return WorldPoseOf(transform()).position;
 }
 
 float Rigidbody2D::rotation() const {
-    if (body_) return body_->GetAngle() * kRadToDeg;
-    if (fast_) return fastAngle_ * kRadToDeg;
+    if (_body) return _body->GetAngle() * kRadToDeg;
+    if (_fast) return _fastAngle * kRadToDeg;
     return WorldPoseOf(transform()).rotation;
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ ? body_->IsAwake() : active_; }
+bool Rigidbody2D::IsAwake() const { return _body ? _body->IsAwake() : _active; }
 
 void Rigidbody2D::WakeUp() {
-    if (body_) body_->SetAwake(true);
+    if (_body) _body->SetAwake(true);
 }
 
 void Rigidbody2D::Sleep() {
-    if (body_) body_->SetAwake(false);
+    if (_body) _body->SetAwake(false);
 }
 
 void Rigidbody2D::Awake() {
-    physics_ = &gameObject()->world().System<PhysicsWorld>();
-    physics_->CreateRigidbody(this);
+    _physics = &gameObject()->world().System<PhysicsWorld>();
+    _physics->CreateRigidbody(this);
 }
 
 void Rigidbody2D::OnEnable() {
-    live_ = true;
-    physics_->UpdateActive(this);
+    _live = true;
+    _physics->UpdateActive(this);
 }
 
 void Rigidbody2D::OnDisable() {
-    live_ = false;
-    physics_->UpdateActive(this);
+    _live = false;
+    _physics->UpdateActive(this);
 }
 
 void Rigidbody2D::OnDestroy() {
-    live_ = false;
-    if (created_) physics_->DestroyRigidbody(this);
+    _live = false;
+    if (_created) _physics->DestroyRigidbody(this);
 }
 
 }  // namespace engine

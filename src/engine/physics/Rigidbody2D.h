@@ -24,9 +24,9 @@ class Rigidbody2D : public Behaviour {
   public:
     ~Rigidbody2D() override;
 
-    RigidbodyType2D bodyType() const { return type_; }
+    RigidbodyType2D bodyType() const { return _type; }
     void SetBodyType(RigidbodyType2D type);
-    bool isKinematic() const { return type_ == RigidbodyType2D::Kinematic; }
+    bool isKinematic() const { return _type == RigidbodyType2D::Kinematic; }
     void SetKinematic(bool kinematic);
 
     Vec2 velocity() const;
@@ -34,19 +34,19 @@ class Rigidbody2D : public Behaviour {
     // Degrees per second, counter-clockwise.
     float angularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
-    float gravityScale() const { return gravityScale_; }
+    float gravityScale() const { return _gravityScale; }
     void SetGravityScale(float scale);
     // Until set, a dynamic body's mass comes from its colliders' density and area.
     float mass() const;
     void SetMass(float mass);
-    float drag() const { return drag_; }
+    float drag() const { return _drag; }
     void SetDrag(float drag);
-    float angularDrag() const { return angularDrag_; }
+    float angularDrag() const { return _angularDrag; }
     void SetAngularDrag(float drag);
-    bool freezeRotation() const { return freezeRotation_; }
+    bool freezeRotation() const { return _freezeRotation; }
     void SetFreezeRotation(bool freeze);
     // A body that is not simulated takes no part in the step and touches nothing.
-    bool simulated() const { return simulated_; }
+    bool simulated() const { return _simulated; }
     void SetSimulated(bool simulated);
 
     // A kinematic body whose colliders are all triggers and that only needs to be told what
@@ -54,7 +54,7 @@ class Rigidbody2D : public Behaviour {
     // shapes are tested against the dynamic bodies directly, with the same enter, stay and
     // exit events. While set, the body's colliders act as triggers. Only honoured for
     // kinematic bodies; switching it on a live body ends and restarts its contacts.
-    bool fastTrigger() const { return fastTrigger_; }
+    bool fastTrigger() const { return _fastTrigger; }
     void SetFastTrigger(bool fast);
 
     // Force mode applies F for the next physics step only (velocity change F * dt / m);
@@ -70,7 +70,7 @@ class Rigidbody2D : public Behaviour {
     void WakeUp();
     void Sleep();
 
-    const std::vector<Collider2D*>& attachedColliders() const { return colliders_; }
+    const std::vector<Collider2D*>& attachedColliders() const { return _colliders; }
 
     void Awake() override;
     void OnEnable() override;
@@ -81,44 +81,44 @@ class Rigidbody2D : public Behaviour {
     friend class PhysicsWorld;
     friend class FastTriggerPath;
 
-    bool WantsFastPath() const { return fastTrigger_ && type_ == RigidbodyType2D::Kinematic; }
+    bool WantsFastPath() const { return _fastTrigger && _type == RigidbodyType2D::Kinematic; }
 
-    PhysicsWorld* physics_ = nullptr;
-    b2Body* body_ = nullptr;  // null on the fast path
-    bool created_ = false;
-    bool dead_ = false;    // destroyed: colliders look further up for a body
-    bool live_ = false;    // between OnEnable and OnDisable
-    bool active_ = false;  // takes part in the step (live and simulated)
-    bool fast_ = false;
-    int32_t slot_ = -1;
-    std::vector<Collider2D*> colliders_;
-    Pose2D observed_;  // transform pose as last read or written by the world
+    PhysicsWorld* _physics = nullptr;
+    b2Body* _body = nullptr;  // null on the fast path
+    bool _created = false;
+    bool _dead = false;    // destroyed: colliders look further up for a body
+    bool _live = false;    // between OnEnable and OnDisable
+    bool _active = false;  // takes part in the step (live and simulated)
+    bool _fast = false;
+    int32_t _slot = -1;
+    std::vector<Collider2D*> _colliders;
+    Pose2D _observed;  // transform pose as last read or written by the world
 
-    RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
-    Vec2 velocity_;                // fast path and not-yet-made bodies
-    float angularVelocity_ = 0.f;  // radians per second, as Box2D keeps it
-    float gravityScale_ = 1.f;
-    float mass_ = 0.f;  // 0: from density
-    float drag_ = 0.f;
-    float angularDrag_ = 0.05f;
-    bool freezeRotation_ = false;
-    bool simulated_ = true;
-    bool fastTrigger_ = false;
+    RigidbodyType2D _type = RigidbodyType2D::Dynamic;
+    Vec2 _velocity;                // fast path and not-yet-made bodies
+    float _angularVelocity = 0.f;  // radians per second, as Box2D keeps it
+    float _gravityScale = 1.f;
+    float _mass = 0.f;  // 0: from density
+    float _drag = 0.f;
+    float _angularDrag = 0.05f;
+    bool _freezeRotation = false;
+    bool _simulated = true;
+    bool _fastTrigger = false;
 
-    Vec2 pendingForce_;
-    bool hasPendingForce_ = false;
-    Vec2 pendingImpulse_;
-    bool hasPendingImpulse_ = false;
-    Vec2 moveTarget_;
-    bool hasMoveTarget_ = false;
-    b2Vec2 velocityBeforeMove_{0.f, 0.f};
+    Vec2 _pendingForce;
+    bool _hasPendingForce = false;
+    Vec2 _pendingImpulse;
+    bool _hasPendingImpulse = false;
+    Vec2 _moveTarget;
+    bool _hasMoveTarget = false;
+    b2Vec2 _velocityBeforeMove{0.f, 0.f};
 
     // Pose of the body in Box2D after the world's last sync, to tell what the step moved.
-    b2Vec2 syncedPosition_{0.f, 0.f};
-    float syncedAngle_ = 0.f;
+    b2Vec2 _syncedPosition{0.f, 0.f};
+    float _syncedAngle = 0.f;
     // Fast path state.
-    b2Transform fastXf_;
-    float fastAngle_ = 0.f;
+    b2Transform _fastXf;
+    float _fastAngle = 0.f;
 };
 
 }  // namespace engine

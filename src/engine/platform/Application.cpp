@@ -29,30 +29,30 @@ Application* g_current = nullptr;
 }  // namespace
 
 Application::Application(ApplicationOptions options, std::unique_ptr<Backend> backend)
-    : options_(std::move(options)), backend_(std::move(backend)) {
-    ProductName::Set(options_.productName);
-    if (!options_.seeded) {
-        const bool plainHeadless = options_.headless && options_.screenshotPath.empty();
-        options_.seed = plainHeadless ? Random::kDefaultSeed : Random::EntropySeed();
-        options_.seeded = true;
+    : _options(std::move(options)), _backend(std::move(backend)) {
+    ProductName::Set(_options.productName);
+    if (!_options.seeded) {
+        const bool plainHeadless = _options.headless && _options.screenshotPath.empty();
+        _options.seed = plainHeadless ? Random::kDefaultSeed : Random::EntropySeed();
+        _options.seeded = true;
     }
-    Random::Seed(options_.seed);
-    const auto seed = static_cast<unsigned long long>(options_.seed);
+    Random::Seed(_options.seed);
+    const auto seed = static_cast<unsigned long long>(_options.seed);
     Log::Info("seed %llu (replay with --seed %llu)", seed, seed);
-    if (headless() && options_.seconds < 0.0 && options_.frames < 0 &&
-        options_.screenshotPath.empty())
-        options_.seconds = 10.0;
+    if (headless() && _options.seconds < 0.0 && _options.frames < 0 &&
+        _options.screenshotPath.empty())
+        _options.seconds = 10.0;
     g_current = this;
     Input::Reset();
     if (!headless()) AudioSystem::SetDeviceFactory(MakeSdlAudioDevice);
-    world_ = std::make_unique<World>();
+    _world = std::make_unique<World>();
 }
 
 Application::~Application() {
-    if (catchesStopSignals_) StopSignals::Uninstall();
+    if (_catchesStopSignals) StopSignals::Uninstall();
     // The world's objects may still talk to the backend while they go.
-    world_.reset();
-    backend_.reset();
+    _world.reset();
+    _backend.reset();
     if (!headless()) AudioSystem::SetDeviceFactory(nullptr);
     if (g_current == this) g_current = nullptr;
 }
@@ -60,109 +60,109 @@ Application::~Application() {
 Application* Application::Current() { return g_current; }
 
 void Application::Quit() {
-    if (g_current) g_current->quitRequested_ = true;
+    if (g_current) g_current->_quitRequested = true;
 }
 
 bool Application::OpenURL(const char* url) {
-    if (g_current && g_current->backend_) return g_current->backend_->OpenURL(url);
+    if (g_current && g_current->_backend) return g_current->_backend->OpenURL(url);
     Log::Info("open address: %s", url ? url : "");
     return false;
 }
 
-RenderSystem& Application::renderSystem() { return world_->System<RenderSystem>(); }
+RenderSystem& Application::renderSystem() { return _world->System<RenderSystem>(); }
 
 bool Application::Open() {
-    if (opened_) return true;
-    if (!backend_) {
+    if (_opened) return true;
+    if (!_backend) {
         if (headless()) {
-            backend_ = std::make_unique<NullBackend>(options_.offscreenSize);
+            _backend = std::make_unique<NullBackend>(_options.offscreenSize);
         } else {
             WindowOptions w;
-            w.width = options_.windowSize.width;
-            w.height = options_.windowSize.height;
+            w.width = _options.windowSize.width;
+            w.height = _options.windowSize.height;
             w.title = ProductName::Title();
-            backend_ = SdlBackend::Create(w, &openError_);
-            if (!backend_) return false;
+            _backend = SdlBackend::Create(w, &_openError);
+            if (!_backend) return false;
         }
     }
-    const bool draws = !headless() || options_.headlessDrawing || !options_.screenshotPath.empty();
+    const bool draws = !headless() || _options.headlessDrawing || !_options.screenshotPath.empty();
     if (draws)
-        renderSystem().SetTarget(backend_.get());
+        renderSystem().SetTarget(_backend.get());
     else
-        renderSystem().SetWindowSize(backend_->outputSize());
-    if (headless() && !catchesStopSignals_) {
+        renderSystem().SetWindowSize(_backend->outputSize());
+    if (headless() && !_catchesStopSignals) {
         StopSignals::Install();
-        catchesStopSignals_ = true;
+        _catchesStopSignals = true;
     }
-    opened_ = true;
+    _opened = true;
     return true;
 }
 
 void Application::FinishQuit() {
-    if (quitting_) return;
-    quitting_ = true;
-    world_->SendApplicationQuit();
+    if (_quitting) return;
+    _quitting = true;
+    _world->SendApplicationQuit();
 }
 
 void Application::SetHostBackground(bool background) {
-    hostBackground_ = background;
-    if (opened_ && !quitting_) UpdatePause();
+    _hostBackground = background;
+    if (_opened && !_quitting) UpdatePause();
 }
 
 void Application::UpdatePause() {
-    const bool background = backendBackground_ || hostBackground_;
-    if (background == paused_) return;
-    paused_ = background;
-    if (paused_) Input::Reset();  // fingers down when leaving are gone when coming back
-    world_->SendApplicationPause(paused_);
+    const bool background = _backendBackground || _hostBackground;
+    if (background == _paused) return;
+    _paused = background;
+    if (_paused) Input::Reset();  // fingers down when leaving are gone when coming back
+    _world->SendApplicationPause(_paused);
 }
 
 bool Application::Step() {
-    if (quitting_) return false;
-    if (!opened_ && !Open()) return false;
+    if (_quitting) return false;
+    if (!_opened && !Open()) return false;
     Input::BeginFrame();
     PlatformEvents events;
-    backend_->PollEvents(events);
-    if (catchesStopSignals_) stopSignal_ = StopSignals::Received();
-    if (events.quit || quitRequested_ || stopSignal_ != 0) {
+    _backend->PollEvents(events);
+    if (_catchesStopSignals) _stopSignal = StopSignals::Received();
+    if (events.quit || _quitRequested || _stopSignal != 0) {
         FinishQuit();
         return false;
     }
-    backendBackground_ = events.inBackground;
+    _backendBackground = events.inBackground;
     UpdatePause();
-    if (paused_) {
+    if (_paused) {
         // Nothing advances in the background; the clock restarts on return.
         if (events.exposed) renderSystem().Redraw();
-        backend_->WaitEvents(0.1);
-        haveLastTime_ = false;
+        _backend->WaitEvents(0.1);
+        _haveLastTime = false;
         return true;
     }
 
     float dt = 1.f / Time::kFrameRate;
-    if (!headless() && !options_.fixedTimestep) {
-        const double now = backend_->Now();
-        if (haveLastTime_)
+    if (!headless() && !_options.fixedTimestep) {
+        const double now = _backend->Now();
+        if (_haveLastTime)
             dt = static_cast<float>(
-                std::clamp(now - lastTime_, 0.0, static_cast<double>(options_.maxDeltaTime)));
-        lastTime_ = now;
-        haveLastTime_ = true;
+                std::clamp(now - _lastTime, 0.0, static_cast<double>(_options.maxDeltaTime)));
+        _lastTime = now;
+        _haveLastTime = true;
     }
     RenderSystem& rs = renderSystem();
-    backend_->SetAspectRange(rs.aspectRange());
-    const SizeInt size = backend_->outputSize();
+    _backend->SetAspectRange(rs.aspectRange());
+    const SizeInt size = _backend->outputSize();
     if (!(size == rs.windowSize())) rs.SetWindowSize(size);
-    backend_->SetKeepScreenOn(Screen::sleepTimeout == Screen::kNeverSleep);
+    _backend->SetKeepScreenOn(Screen::sleepTimeout == Screen::kNeverSleep);
 
-    world_->Frame(dt);
-    ++frames_;
-    elapsed_ += dt;
-    if (frameCallback_) frameCallback_();
-    if (catchesStopSignals_) stopSignal_ = StopSignals::Received();
+    _world->Frame(dt);
+    ++_frames;
+    _elapsed += dt;
+    if (_frameCallback) _frameCallback();
+    if (_catchesStopSignals) _stopSignal = StopSignals::Received();
 
     const bool framesDone =
-        options_.frames >= 0 && frames_ >= static_cast<uint64_t>(options_.frames);
-    const bool timeDone = options_.seconds >= 0.0 && elapsed_ + 1e-6 >= options_.seconds;
-    if (quitRequested_ || stopSignal_ != 0 || framesDone || timeDone) {
+        _options.frames >= 0 && _frames >= static_cast<uint64_t>(_options.frames);
+    const bool timeDone = _options.seconds >= 0.0 && _elapsed + 1e-6 >= _options.seconds;
+    if (_quitRequested || _stopSignal != 0 || framesDone || timeDone) {
         FinishQuit();
         return false;
     }
@@ -171,9 +171,9 @@ bool Application::Step() {
 
 int Application::Run() {
     if (!Open()) return 1;
-    if (!options_.screenshotPath.empty()) {
-        const bool written = RenderScreenshot(options_.screenshotPath, options_.screenshotAt);
-        if (stopSignal_ != 0) return 128 + stopSignal_;
+    if (!_options.screenshotPath.empty()) {
+        const bool written = RenderScreenshot(_options.screenshotPath, _options.screenshotAt);
+        if (_stopSignal != 0) return 128 + _stopSignal;
         return written ? 0 : 1;
     }
 #ifdef __EMSCRIPTEN__
@@ -195,7 +195,7 @@ int Application::Run() {
         else if (next > now)
             std::this_thread::sleep_until(next);
     }
-    return stopSignal_ != 0 ? 128 + stopSignal_ : 0;
+    return _stopSignal != 0 ? 128 + _stopSignal : 0;
 }
 
 bool Application::RenderScreenshot(const std::string& path, double atSeconds) {
@@ -212,19 +212,19 @@ bool Application::RenderScreenshot(const std::string& path, double atSeconds) {
         return false;
     }
     const int frames = std::max(1, static_cast<int>(std::lround(atSeconds * Time::kFrameRate)));
-    options_.frames = -1;
-    options_.seconds = -1.0;
+    _options.frames = -1;
+    _options.seconds = -1.0;
     for (int i = 0; i < frames - 1; ++i)
         if (!Step()) {
             Log::Error("the game quit before %.2f s", atSeconds);
             return false;
         }
-    auto offscreen = OffscreenBackend::Create(backend_->outputSize());
+    auto offscreen = OffscreenBackend::Create(_backend->outputSize());
     if (!offscreen) return false;
     RenderSystem& rs = renderSystem();
     rs.SetTarget(offscreen.get());
     const bool stepped = Step();
-    rs.SetTarget(backend_.get());
+    rs.SetTarget(_backend.get());
     if (!stepped && offscreen->framesRendered() == 0) return false;
     Image image;
     if (!offscreen->ReadPixels(image)) return false;
@@ -233,7 +233,7 @@ bool Application::RenderScreenshot(const std::string& path, double atSeconds) {
         Log::Error("cannot write '%s'", path.c_str());
         return false;
     }
-    Log::Info("screenshot at %.3f s: %s (%dx%d)", elapsed_, path.c_str(), image.width,
+    Log::Info("screenshot at %.3f s: %s (%dx%d)", _elapsed, path.c_str(), image.width,
               image.height);
     return true;
 }

@@ -58,24 +58,24 @@ class Application {
     // Makes the backend (window, or headless), installs the sound device, attaches drawing.
     // False when the window cannot be opened; openError() says why.
     bool Open();
-    const std::string& openError() const { return openError_; }
+    const std::string& openError() const { return _openError; }
     // The seed of the shared random generator in this run (given, default or fresh).
-    uint64_t seed() const { return options_.seed; }
-    World& world() { return *world_; }
-    Backend& backend() { return *backend_; }
+    uint64_t seed() const { return _options.seed; }
+    World& world() { return *_world; }
+    Backend& backend() { return *_backend; }
     RenderSystem& renderSystem();
-    const ApplicationOptions& options() const { return options_; }
-    bool headless() const { return options_.headless || !options_.screenshotPath.empty(); }
-    bool paused() const { return paused_; }
+    const ApplicationOptions& options() const { return _options; }
+    bool headless() const { return _options.headless || !_options.screenshotPath.empty(); }
+    bool paused() const { return _paused; }
     // The host says the application went to the background or came back, outside the
     // backend's events (a browser tab hidden while no frames run): the pause notification
     // is sent at once. The application is in the background while either says so.
     void SetHostBackground(bool background);
-    uint64_t frames() const { return frames_; }
-    double elapsed() const { return elapsed_; }  // game seconds run by the loop
+    uint64_t frames() const { return _frames; }
+    double elapsed() const { return _elapsed; }  // game seconds run by the loop
 
     // Runs after every frame, in the window, headless and on the web (a bot's turn).
-    void SetFrameCallback(std::function<void()> callback) { frameCallback_ = std::move(callback); }
+    void SetFrameCallback(std::function<void()> callback) { _frameCallback = std::move(callback); }
 
     // Runs to the end (quit, limits, or the screenshot); the process exit code: 0, 1 when
     // the screenshot failed, 128 + the signal's number when SIGINT or SIGTERM stopped it.
@@ -90,23 +90,23 @@ class Application {
     void FinishQuit();
     void UpdatePause();
 
-    ApplicationOptions options_;
-    std::unique_ptr<World> world_;
-    std::unique_ptr<Backend> backend_;
-    std::function<void()> frameCallback_;
-    bool opened_ = false;
-    bool paused_ = false;
-    bool backendBackground_ = false;
-    bool hostBackground_ = false;
-    bool quitting_ = false;
-    bool quitRequested_ = false;
-    bool catchesStopSignals_ = false;
-    int stopSignal_ = 0;
-    std::string openError_;
-    bool haveLastTime_ = false;
-    double lastTime_ = 0.0;
-    double elapsed_ = 0.0;
-    uint64_t frames_ = 0;
+    ApplicationOptions _options;
+    std::unique_ptr<World> _world;
+    std::unique_ptr<Backend> _backend;
+    std::function<void()> _frameCallback;
+    bool _opened = false;
+    bool _paused = false;
+    bool _backendBackground = false;
+    bool _hostBackground = false;
+    bool _quitting = false;
+    bool _quitRequested = false;
+    bool _catchesStopSignals = false;
+    int _stopSignal = 0;
+    std::string _openError;
+    bool _haveLastTime = false;
+    double _lastTime = 0.0;
+    double _elapsed = 0.0;
+    uint64_t _frames = 0;
 };
 
 }  // namespace engine

@@ -53,10 +53,10 @@ void ButtonEdge(int button, bool down) {
 
 }  // namespace
 
-Input::Pointer Input::pointers_[Input::kMaxPointers];
+Input::Pointer Input::_pointers[Input::kMaxPointers];
 
 Input::Pointer* Input::Find(Source source, int64_t device) {
-    Pointer* ps = pointers_;
+    Pointer* ps = _pointers;
     for (int i = 0; i < kMaxPointers; ++i)
         if (ps[i].active && ps[i].source == source && ps[i].device == device &&
             ps[i].phase != TouchPhase::Ended && ps[i].phase != TouchPhase::Canceled)
@@ -65,7 +65,7 @@ Input::Pointer* Input::Find(Source source, int64_t device) {
 }
 
 int Input::primaryFingerId() {
-    for (const Pointer& p : pointers_)
+    for (const Pointer& p : _pointers)
         if (p.active && p.primary && p.phase != TouchPhase::Ended &&
             p.phase != TouchPhase::Canceled)
             return p.fingerId;
@@ -84,7 +84,7 @@ void Input::BeginFrame() {
     };
     for (ButtonState& b : g_buttons) step(b);
     for (ButtonState& k : g_keys) step(k);
-    Pointer* ps = pointers_;
+    Pointer* ps = _pointers;
     for (int i = 0; i < kMaxPointers; ++i) {
         Pointer& p = ps[i];
         if (!p.active) continue;
@@ -128,7 +128,7 @@ void Input::QueueKey(KeyCode key, bool down) {
 
 void Input::PointerDown(Source source, int64_t device, Vec2 position) {
     if (Find(source, device)) return;  // already down
-    Pointer* ps = pointers_;
+    Pointer* ps = _pointers;
     // The lowest finger id not in use, as touch screens number their fingers.
     int id = 0;
     for (bool taken = true; taken; ++id) {
@@ -207,7 +207,7 @@ void Input::Key(KeyCode key, bool down) {
 void Input::Reset() {
     for (ButtonState& b : g_buttons) b = {};
     for (ButtonState& k : g_keys) k = {};
-    Pointer* ps = pointers_;
+    Pointer* ps = _pointers;
     for (int i = 0; i < kMaxPointers; ++i) ps[i] = Pointer();
     g_mouse = {};
     ScriptedQueue().clear();
@@ -225,14 +225,14 @@ bool Input::GetMouseButtonUp(int button) {
 Vec2 Input::mousePosition() { return g_mouse; }
 
 int Input::touchCount() {
-    const Pointer* ps = pointers_;
+    const Pointer* ps = _pointers;
     int n = 0;
     for (int i = 0; i < kMaxPointers; ++i) n += ps[i].active ? 1 : 0;
     return n;
 }
 
 Touch Input::GetTouch(int index) {
-    const Pointer* ps = pointers_;
+    const Pointer* ps = _pointers;
     int n = 0;
     for (int i = 0; i < kMaxPointers; ++i) {
         if (!ps[i].active) continue;

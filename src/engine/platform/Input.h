@@ -77,7 +77,7 @@ class Input {
         bool primary = false;     // drives mouse button 0
     };
     static Pointer* Find(Source source, int64_t device);
-    static Pointer pointers_[kMaxPointers];
+    static Pointer _pointers[kMaxPointers];
 };
 
 }  // namespace engine

@@ -3,21 +3,21 @@
 namespace engine {
 
 void NullBackend::Render(const RenderFrame& frame) {
-    ++frames_;
-    lastBatches_ = frame.batchCount();
-    lastTriangles_ = frame.triangleCount();
-    last_ = &frame;
+    ++_frames;
+    _lastBatches = frame.batchCount();
+    _lastTriangles = frame.triangleCount();
+    _last = &frame;
 }
 
 void NullBackend::PollEvents(PlatformEvents& events) {
-    events.quit = quit_;
-    events.inBackground = background_;
+    events.quit = _quit;
+    events.inBackground = _background;
 }
 
 bool NullBackend::DrewText(std::string_view text) const {
-    if (!last_) return false;
-    for (int p = 0; p < last_->passCount; ++p)
-        for (const TextRecord& r : last_->passes[p]->texts())
+    if (!_last) return false;
+    for (int p = 0; p < _last->passCount; ++p)
+        for (const TextRecord& r : _last->passes[p]->texts())
             if (r.text == text) return true;
     return false;
 }

@@ -7,40 +7,40 @@ namespace engine {
 // notifications are whatever a test asks for. Headless runs and tests use it.
 class NullBackend : public Backend {
   public:
-    explicit NullBackend(SizeInt size = {720, 1280}) : size_(size) {}
+    explicit NullBackend(SizeInt size = {720, 1280}) : _size(size) {}
 
     const char* name() const override { return "null"; }
-    SizeInt outputSize() const override { return size_; }
-    void SetOutputSize(SizeInt size) { size_ = size; }
+    SizeInt outputSize() const override { return _size; }
+    void SetOutputSize(SizeInt size) { _size = size; }
     void Render(const RenderFrame& frame) override;
-    bool wantsTextRecords() const override { return recordTexts_; }
-    void SetRecordTexts(bool on) { recordTexts_ = on; }
+    bool wantsTextRecords() const override { return _recordTexts; }
+    void SetRecordTexts(bool on) { _recordTexts = on; }
     void PollEvents(PlatformEvents& events) override;
     void WaitEvents(double) override {}
 
     // Notifications delivered by the next polls.
-    void SetInBackground(bool background) { background_ = background; }
-    void RequestQuit() { quit_ = true; }
+    void SetInBackground(bool background) { _background = background; }
+    void RequestQuit() { _quit = true; }
 
     // What was asked of it.
-    int framesRendered() const { return frames_; }
-    int lastBatchCount() const { return lastBatches_; }
-    int lastTriangleCount() const { return lastTriangles_; }
+    int framesRendered() const { return _frames; }
+    int lastBatchCount() const { return _lastBatches; }
+    int lastTriangleCount() const { return _lastTriangles; }
     // The last frame (its draw lists stay valid until the next frame is built, while the
     // world that drew it lives).
-    const RenderFrame* lastFrame() const { return last_; }
+    const RenderFrame* lastFrame() const { return _last; }
     // Whether the last frame drew this text (tags removed) in either pass.
     bool DrewText(std::string_view text) const;
 
   private:
-    SizeInt size_;
-    bool recordTexts_ = true;
-    bool background_ = false;
-    bool quit_ = false;
-    int frames_ = 0;
-    int lastBatches_ = 0;
-    int lastTriangles_ = 0;
-    const RenderFrame* last_ = nullptr;
+    SizeInt _size;
+    bool _recordTexts = true;
+    bool _background = false;
+    bool _quit = false;
+    int _frames = 0;
+    int _lastBatches = 0;
+    int _lastTriangles = 0;
+    const RenderFrame* _last = nullptr;
 };
 
 }  // namespace engine

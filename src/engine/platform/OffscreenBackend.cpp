@@ -10,44 +10,44 @@ namespace engine {
 
 std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(SizeInt size) {
     std::unique_ptr<OffscreenBackend> b(new OffscreenBackend());
-    b->size_ = size;
-    b->surface_ =
+    b->_size = size;
+    b->_surface =
         SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!b->surface_) {
+    if (!b->_surface) {
         Log::Error("off-screen surface: %s", SDL_GetError());
         return nullptr;
     }
-    b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
-    if (!b->renderer_) {
+    b->_renderer = SDL_CreateSoftwareRenderer(b->_surface);
+    if (!b->_renderer) {
         Log::Error("software renderer: %s", SDL_GetError());
         return nullptr;
     }
-    b->drawer_ = std::make_unique<SdlRenderer>(b->renderer_);
+    b->_drawer = std::make_unique<SdlRenderer>(b->_renderer);
     return b;
 }
 
 OffscreenBackend::~OffscreenBackend() {
-    drawer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    _drawer.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
 }
 
 void OffscreenBackend::Render(const RenderFrame& frame) {
-    drawer_->Draw(frame);
-    SDL_RenderPresent(renderer_);
-    ++frames_;
+    _drawer->Draw(frame);
+    SDL_RenderPresent(_renderer);
+    ++_frames;
 }
 
 bool OffscreenBackend::ReadPixels(Image& out) {
-    if (!surface_) return false;
-    out = Image(size_.width, size_.height);
-    if (SDL_LockSurface(surface_) != 0) return false;
-    for (int y = 0; y < size_.height; ++y)
-        std::memcpy(out.pixels.data() + static_cast<size_t>(y) * size_.width,
-                    static_cast<const uint8_t*>(surface_->pixels) +
-                        static_cast<size_t>(y) * surface_->pitch,
-                    static_cast<size_t>(size_.width) * 4);
-    SDL_UnlockSurface(surface_);
+    if (!_surface) return false;
+    out = Image(_size.width, _size.height);
+    if (SDL_LockSurface(_surface) != 0) return false;
+    for (int y = 0; y < _size.height; ++y)
+        std::memcpy(out.pixels.data() + static_cast<size_t>(y) * _size.width,
+                    static_cast<const uint8_t*>(_surface->pixels) +
+                        static_cast<size_t>(y) * _surface->pitch,
+                    static_cast<size_t>(_size.width) * 4);
+    SDL_UnlockSurface(_surface);
     return true;
 }
 

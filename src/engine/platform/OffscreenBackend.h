@@ -18,21 +18,21 @@ class OffscreenBackend : public Backend {
     ~OffscreenBackend() override;
 
     const char* name() const override { return "offscreen"; }
-    SizeInt outputSize() const override { return size_; }
+    SizeInt outputSize() const override { return _size; }
     void Render(const RenderFrame& frame) override;
     void PollEvents(PlatformEvents&) override {}
     void WaitEvents(double) override {}
     bool ReadPixels(Image& out) override;
-    int framesRendered() const { return frames_; }
-    const SdlRenderer& drawer() const { return *drawer_; }
+    int framesRendered() const { return _frames; }
+    const SdlRenderer& drawer() const { return *_drawer; }
 
   private:
     OffscreenBackend() = default;
-    SizeInt size_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRenderer> drawer_;
-    int frames_ = 0;
+    SizeInt _size;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlRenderer> _drawer;
+    int _frames = 0;
 };
 
 }  // namespace engine

@@ -74,56 +74,56 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         return Fail(why, noDisplay);
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    b->window_ = SDL_CreateWindow(
+    b->_window = SDL_CreateWindow(
         options.title.empty() ? ProductName::Title().c_str() : options.title.c_str(),
         SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!b->window_) return Fail(why, std::string("SDL window: ") + SDL_GetError());
+    if (!b->_window) return Fail(why, std::string("SDL window: ") + SDL_GetError());
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
-    if (!b->renderer_) {
+    b->_renderer = SDL_CreateRenderer(b->_window, -1, flags);
+    if (!b->_renderer) {
         // The named driver is missing: any accelerated one, then software.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-        b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
-        if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+        b->_renderer = SDL_CreateRenderer(b->_window, -1, flags);
+        if (!b->_renderer) b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!b->renderer_) return Fail(why, std::string("SDL renderer: ") + SDL_GetError());
-    b->drawer_ = std::make_unique<SdlRenderer>(b->renderer_);
+    if (!b->_renderer) return Fail(why, std::string("SDL renderer: ") + SDL_GetError());
+    b->_drawer = std::make_unique<SdlRenderer>(b->_renderer);
     Log::Debug("renderer: %s", b->rendererName());
     b->UpdateGeometry();
     return b;
 }
 
 SdlBackend::~SdlBackend() {
-    drawer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (keepScreenOn_) SDL_EnableScreenSaver();
+    _drawer.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_keepScreenOn) SDL_EnableScreenSaver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 const char* SdlBackend::rendererName() const {
     SDL_RendererInfo info;
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0) return info.name;
     return "?";
 }
 
 SizeInt SdlBackend::outputSize() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
     return {w, h};
 }
 
 void SdlBackend::UpdateGeometry() {
     int pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &pw, &ph);
+    SDL_GetWindowSize(_window, &pw, &ph);
     const SizeInt pixels = outputSize();
-    translator_.SetGeometry({pw, ph}, pixels, Letterbox::Fit(pixels, aspects_));
+    _translator.SetGeometry({pw, ph}, pixels, Letterbox::Fit(pixels, _aspects));
 }
 
 void SdlBackend::Render(const RenderFrame& frame) {
-    drawer_->Draw(frame);
-    SDL_RenderPresent(renderer_);
+    _drawer->Draw(frame);
+    SDL_RenderPresent(_renderer);
 }
 
 void SdlBackend::PollEvents(PlatformEvents& events) {
@@ -132,9 +132,9 @@ void SdlBackend::PollEvents(PlatformEvents& events) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             UpdateGeometry();
-        translator_.Handle(e, events);
+        _translator.Handle(e, events);
     }
-    events.inBackground = translator_.inBackground();
+    events.inBackground = _translator.inBackground();
 }
 
 void SdlBackend::WaitEvents(double seconds) {
@@ -150,17 +150,17 @@ double SdlBackend::Now() const {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool SdlBackend::ReadPixels(Image& out) { return drawer_->ReadPixels(out); }
+bool SdlBackend::ReadPixels(Image& out) { return _drawer->ReadPixels(out); }
 
 void SdlBackend::SetAspectRange(Letterbox::Range range) {
-    if (range == aspects_) return;
-    aspects_ = range;
+    if (range == _aspects) return;
+    _aspects = range;
     UpdateGeometry();
 }
 
 void SdlBackend::SetKeepScreenOn(bool on) {
-    if (on == keepScreenOn_) return;
-    keepScreenOn_ = on;
+    if (on == _keepScreenOn) return;
+    _keepScreenOn = on;
 #ifdef __EMSCRIPTEN__
     WebPageHooks::SetKeepAwake(on);  // the page holds a wake lock; SDL has none there
 #endif

@@ -49,21 +49,21 @@ class SdlBackend : public Backend {
     void SetKeepScreenOn(bool on) override;
     bool OpenURL(const char* url) override;
 
-    SDL_Window* window() const { return window_; }
-    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return _window; }
+    SDL_Renderer* renderer() const { return _renderer; }
     const char* rendererName() const;
-    SdlRenderer& drawer() { return *drawer_; }
+    SdlRenderer& drawer() { return *_drawer; }
 
   private:
     SdlBackend() = default;
     void UpdateGeometry();
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRenderer> drawer_;
-    SdlEventTranslator translator_;
-    bool keepScreenOn_ = false;
-    Letterbox::Range aspects_ = RenderSystem::kDefaultAspects;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlRenderer> _drawer;
+    SdlEventTranslator _translator;
+    bool _keepScreenOn = false;
+    Letterbox::Range _aspects = RenderSystem::kDefaultAspects;
 };
 
 }  // namespace engine

@@ -9,22 +9,22 @@ namespace engine {
 
 void SdlEventTranslator::SetGeometry(SizeInt windowPoints, SizeInt drawablePixels,
                                      RectInt viewport) {
-    points_ = {windowPoints.width > 0 ? windowPoints.width : 1,
+    _points = {windowPoints.width > 0 ? windowPoints.width : 1,
                windowPoints.height > 0 ? windowPoints.height : 1};
-    pixels_ = {drawablePixels.width > 0 ? drawablePixels.width : 1,
+    _pixels = {drawablePixels.width > 0 ? drawablePixels.width : 1,
                drawablePixels.height > 0 ? drawablePixels.height : 1};
-    viewport_ = viewport;
+    _viewport = viewport;
 }
 
 Vec2 SdlEventTranslator::FromPoints(float x, float y) const {
-    const float sx = static_cast<float>(pixels_.width) / static_cast<float>(points_.width);
-    const float sy = static_cast<float>(pixels_.height) / static_cast<float>(points_.height);
-    return Letterbox::WindowToScreen({x * sx, y * sy}, viewport_);
+    const float sx = static_cast<float>(_pixels.width) / static_cast<float>(_points.width);
+    const float sy = static_cast<float>(_pixels.height) / static_cast<float>(_points.height);
+    return Letterbox::WindowToScreen({x * sx, y * sy}, _viewport);
 }
 
 Vec2 SdlEventTranslator::FromNormalized(float x, float y) const {
     return Letterbox::WindowToScreen(
-        {x * static_cast<float>(pixels_.width), y * static_cast<float>(pixels_.height)}, viewport_);
+        {x * static_cast<float>(_pixels.width), y * static_cast<float>(_pixels.height)}, _viewport);
 }
 
 void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
@@ -35,33 +35,33 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-            appBackground_ = true;
+            _appBackground = true;
             break;
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:
-            appBackground_ = false;
+            _appBackground = false;
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focused_ = hadFocus_ = true;
+                    _focused = _hadFocus = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused_ = false;
+                    _focused = false;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    minimized_ = true;
+                    _minimized = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    minimized_ = false;
-                    hidden_ = false;
+                    _minimized = false;
+                    _hidden = false;
                     break;
                 case SDL_WINDOWEVENT_HIDDEN:
-                    hidden_ = true;
+                    _hidden = true;
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
-                    hidden_ = false;
+                    _hidden = false;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     out.exposed = true;
@@ -76,7 +76,7 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) {
-                ++syntheticDropped_;  // the finger is already a touch
+                ++_syntheticDropped;  // the finger is already a touch
                 break;
             }
             const Vec2 p =
@@ -96,7 +96,7 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) {
-                ++syntheticDropped_;
+                ++_syntheticDropped;
                 break;
             }
             Input::MouseMove(
@@ -106,7 +106,7 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) {
-                ++syntheticDropped_;  // the mouse is already a pointer
+                ++_syntheticDropped;  // the mouse is already a pointer
                 break;
             }
             const Vec2 p = FromNormalized(e.tfinger.x, e.tfinger.y);

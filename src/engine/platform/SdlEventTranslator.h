@@ -17,23 +17,23 @@ class SdlEventTranslator {
     void Handle(const SDL_Event& event, PlatformEvents& out);
 
     bool inBackground() const {
-        return minimized_ || hidden_ || appBackground_ || (hadFocus_ && !focused_);
+        return _minimized || _hidden || _appBackground || (_hadFocus && !_focused);
     }
-    int syntheticDropped() const { return syntheticDropped_; }
+    int syntheticDropped() const { return _syntheticDropped; }
 
   private:
     Vec2 FromPoints(float x, float y) const;
     Vec2 FromNormalized(float x, float y) const;
 
-    SizeInt points_{1, 1};
-    SizeInt pixels_{1, 1};
-    RectInt viewport_{0, 0, 1, 1};
-    bool focused_ = false;
-    bool hadFocus_ = false;
-    bool minimized_ = false;
-    bool hidden_ = false;
-    bool appBackground_ = false;
-    int syntheticDropped_ = 0;
+    SizeInt _points{1, 1};
+    SizeInt _pixels{1, 1};
+    RectInt _viewport{0, 0, 1, 1};
+    bool _focused = false;
+    bool _hadFocus = false;
+    bool _minimized = false;
+    bool _hidden = false;
+    bool _appBackground = false;
+    int _syntheticDropped = 0;
 };
 
 }  // namespace engine

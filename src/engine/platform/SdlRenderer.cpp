@@ -23,20 +23,20 @@ SDL_Color ToSdl(Color c) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (GpuTexture& t : textures_)
+    for (GpuTexture& t : _textures)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
 SDL_Texture* SdlRenderer::Resolve(TextureId id) {
     if (id == kNoTexture) return nullptr;
-    if (id >= textures_.size()) textures_.resize(id + 1);
-    GpuTexture& gpu = textures_[id];
+    if (id >= _textures.size()) _textures.resize(id + 1);
+    GpuTexture& gpu = _textures[id];
     const uint32_t version = Textures::Version(id);
     if (gpu.texture && gpu.version == version) return gpu.texture;
 
@@ -50,7 +50,7 @@ SDL_Texture* SdlRenderer::Resolve(TextureId id) {
     uint32_t since = gpu.version;
     if (!gpu.texture || !(gpu.size == size)) {
         if (gpu.texture) SDL_DestroyTexture(gpu.texture);
-        gpu.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        gpu.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                         size.width, size.height);
         if (!gpu.texture) {
             Log::Error("cannot create a %dx%d texture: %s", size.width, size.height,
@@ -71,22 +71,22 @@ SDL_Texture* SdlRenderer::Resolve(TextureId id) {
         SDL_UpdateTexture(gpu.texture, &rect,
                           img.pixels.data() + static_cast<size_t>(r.y) * img.width + r.x,
                           img.width * 4);
-        ++uploads_;
+        ++_uploads;
     }
     gpu.version = version;
     return gpu.texture;
 }
 
 void SdlRenderer::Draw(const RenderFrame& frame) {
-    drawCalls_ = 0;
-    batchesCut_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    _drawCalls = 0;
+    _batchesCut = 0;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     // Clear to the background and paint the bars over it: a clear is far cheaper than a
     // full-screen fill, and the bars are the smaller area.
     const SDL_Color bg = ToSdl(frame.background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(_renderer);
     const RectInt vp = frame.viewport;
     const SizeInt win = frame.windowSize;
     const SDL_Rect bars[4] = {{0, 0, win.width, vp.y},
@@ -94,10 +94,10 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
                               {0, vp.y, vp.x, vp.height},
                               {vp.xMax(), vp.y, win.width - vp.xMax(), vp.height}};
     const SDL_Color bar = ToSdl(frame.barColor);
-    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+    SDL_SetRenderDrawColor(_renderer, bar.r, bar.g, bar.b, 255);
     for (const SDL_Rect& r : bars)
-        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(_renderer, &r);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 
     // No clip while batches are clipped to the whole window (the usual case).
     const RectInt whole{0, 0, win.width, win.height};
@@ -109,42 +109,42 @@ void SdlRenderer::Draw(const RenderFrame& frame) {
             if (!(b.clip == clip)) {
                 clip = b.clip;
                 const SDL_Rect r{clip.x, clip.y, clip.width, clip.height};
-                SDL_RenderSetClipRect(renderer_, clip == whole ? nullptr : &r);
+                SDL_RenderSetClipRect(_renderer, clip == whole ? nullptr : &r);
             }
             Submit(list, b);
-            ++drawCalls_;
+            ++_drawCalls;
         }
     }
-    if (!(clip == whole)) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!(clip == whole)) SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 void SdlRenderer::Submit(const DrawList& list, const DrawBatch& b) {
     const auto& vertices = list.vertices();
     const int* indices = list.sortedIndices().data() + b.firstIndex;
     SDL_Texture* texture = Resolve(b.texture);
-    if (software_ && texture) {
+    if (_software && texture) {
         Vec2 scale{1.f, 1.f};
-        SDL_RenderGetScale(renderer_, &scale.x, &scale.y);
+        SDL_RenderGetScale(_renderer, &scale.x, &scale.y);
         const SizeInt size = Textures::Size(b.texture);
-        if (!cutter_.AllSafe(vertices.data(), indices, b.indexCount, size, scale)) {
-            cutter_.Cut(vertices.data(), indices, b.indexCount, size, scale, b.clip);
-            const auto& pieces = cutter_.triangles();
-            SDL_RenderGeometry(renderer_, texture,
+        if (!_cutter.AllSafe(vertices.data(), indices, b.indexCount, size, scale)) {
+            _cutter.Cut(vertices.data(), indices, b.indexCount, size, scale, b.clip);
+            const auto& pieces = _cutter.triangles();
+            SDL_RenderGeometry(_renderer, texture,
                                reinterpret_cast<const SDL_Vertex*>(pieces.data()),
                                static_cast<int>(pieces.size()), nullptr, 0);
-            ++batchesCut_;
+            ++_batchesCut;
             return;
         }
     }
-    SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+    SDL_RenderGeometry(_renderer, texture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices, b.indexCount);
 }
 
 bool SdlRenderer::ReadPixels(Image& out) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     out = Image(w, h);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(),
+    return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(),
                                 w * 4) == 0;
 }
 

@@ -29,11 +29,11 @@ class SdlRenderer {
     // What the renderer holds now, RGBA rows top to bottom.
     bool ReadPixels(Image& out);
 
-    SDL_Renderer* renderer() const { return renderer_; }
-    uint64_t uploads() const { return uploads_; }  // texture regions copied so far
-    int drawCallsLastFrame() const { return drawCalls_; }
-    bool software() const { return software_; }              // SDL's software renderer
-    int batchesCutLastFrame() const { return batchesCut_; }  // into tiles, for it
+    SDL_Renderer* renderer() const { return _renderer; }
+    uint64_t uploads() const { return _uploads; }  // texture regions copied so far
+    int drawCallsLastFrame() const { return _drawCalls; }
+    bool software() const { return _software; }              // SDL's software renderer
+    int batchesCutLastFrame() const { return _batchesCut; }  // into tiles, for it
 
   private:
     struct GpuTexture {
@@ -44,13 +44,13 @@ class SdlRenderer {
     SDL_Texture* Resolve(TextureId id);
     void Submit(const DrawList& list, const DrawBatch& batch);
 
-    SDL_Renderer* renderer_;
-    std::vector<GpuTexture> textures_;
-    uint64_t uploads_ = 0;
-    int drawCalls_ = 0;
-    bool software_ = false;
-    int batchesCut_ = 0;
-    SoftwareGeometry cutter_;
+    SDL_Renderer* _renderer;
+    std::vector<GpuTexture> _textures;
+    uint64_t _uploads = 0;
+    int _drawCalls = 0;
+    bool _software = false;
+    int _batchesCut = 0;
+    SoftwareGeometry _cutter;
 };
 
 }  // namespace engine

@@ -121,7 +121,7 @@ bool SoftwareGeometry::AllSafe(const Vertex* vertices, const int* indices, int i
 
 void SoftwareGeometry::Cut(const Vertex* vertices, const int* indices, int indexCount,
                            SizeInt texture, Vec2 scale, RectInt bounds) {
-    out_.clear();
+    _out.clear();
     const float tile = TileSize(texture, scale);
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const Vertex corners[3] = {vertices[indices[i]], vertices[indices[i + 1]],
@@ -146,7 +146,7 @@ void SoftwareGeometry::CutTriangle(const Vertex (&corners)[3], float tile, RectI
     const int tx1 = static_cast<int>(std::floor(x1 / tile));
     const int ty1 = static_cast<int>(std::floor(y1 / tile));
     if (tx0 == tx1 && ty0 == ty1) {
-        out_.insert(out_.end(), corners, corners + 3);
+        _out.insert(_out.end(), corners, corners + 3);
         return;
     }
     // Only the tiles that meet the drawn area: SDL would clip away the rest.
@@ -171,9 +171,9 @@ void SoftwareGeometry::CutTriangle(const Vertex (&corners)[3], float tile, RectI
             n = ClipPolygon(b, n, a, 1, top, true);
             n = ClipPolygon(a, n, b, 1, bottom, false);
             for (int k = 1; k + 1 < n; ++k) {
-                out_.push_back(b[0]);
-                out_.push_back(b[k]);
-                out_.push_back(b[k + 1]);
+                _out.push_back(b[0]);
+                _out.push_back(b[k]);
+                _out.push_back(b[k + 1]);
             }
         }
 }

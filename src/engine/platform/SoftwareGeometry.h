@@ -31,11 +31,11 @@ class SoftwareGeometry {
     // triangle list in triangles(). Reuses its buffers: no allocation once they have grown.
     void Cut(const Vertex* vertices, const int* indices, int indexCount, SizeInt texture,
              Vec2 scale, RectInt bounds);
-    const std::vector<Vertex>& triangles() const { return out_; }
+    const std::vector<Vertex>& triangles() const { return _out; }
 
   private:
     void CutTriangle(const Vertex (&corners)[3], float tile, RectInt bounds);
-    std::vector<Vertex> out_;
+    std::vector<Vertex> _out;
 };
 
 }  // namespace engine

@@ -45,24 +45,24 @@ float Canvas2D::Affine::Scale() const { return std::sqrt(std::fabs(a * d - b * c
 
 // ---- Canvas ----
 
-Canvas2D::Canvas2D(Image& target) : image_(&target) {
-    state_.clipX1 = target.width;
-    state_.clipY1 = target.height;
+Canvas2D::Canvas2D(Image& target) : _image(&target) {
+    _state.clipX1 = target.width;
+    _state.clipY1 = target.height;
 }
 
-void Canvas2D::Save() { saved_.push_back(state_); }
+void Canvas2D::Save() { _saved.push_back(_state); }
 
 void Canvas2D::Restore() {
-    if (saved_.empty()) return;
-    state_ = saved_.back();
-    saved_.pop_back();
+    if (_saved.empty()) return;
+    _state = _saved.back();
+    _saved.pop_back();
 }
 
 void Canvas2D::Translate(float x, float y) {
     Affine m;
     m.e = x;
     m.f = y;
-    state_.transform = state_.transform.Then(m);
+    _state.transform = _state.transform.Then(m);
 }
 
 void Canvas2D::Rotate(float degrees) {
@@ -72,37 +72,37 @@ void Canvas2D::Rotate(float degrees) {
     m.b = std::sin(r);
     m.c = -m.b;
     m.d = m.a;
-    state_.transform = state_.transform.Then(m);
+    _state.transform = _state.transform.Then(m);
 }
 
 void Canvas2D::Scale(float sx, float sy) {
     Affine m;
     m.a = sx;
     m.d = sy;
-    state_.transform = state_.transform.Then(m);
+    _state.transform = _state.transform.Then(m);
 }
 
 void Canvas2D::ClipRect(int x, int y, int w, int h) {
-    state_.clipX0 = std::max(state_.clipX0, x);
-    state_.clipY0 = std::max(state_.clipY0, y);
-    state_.clipX1 = std::min(state_.clipX1, x + w);
-    state_.clipY1 = std::min(state_.clipY1, y + h);
+    _state.clipX0 = std::max(_state.clipX0, x);
+    _state.clipY0 = std::max(_state.clipY0, y);
+    _state.clipX1 = std::min(_state.clipX1, x + w);
+    _state.clipY1 = std::min(_state.clipY1, y + h);
 }
 
 void Canvas2D::Clear(Color c) {
-    std::fill(image_->pixels.begin(), image_->pixels.end(), c.ToRGBA8());
+    std::fill(_image->pixels.begin(), _image->pixels.end(), c.ToRGBA8());
 }
 
 void Canvas2D::DrawImage(const Image& src, int x, int y) {
-    const int x0 = std::max(x, state_.clipX0), x1 = std::min(x + src.width, state_.clipX1);
-    const int y0 = std::max(y, state_.clipY0), y1 = std::min(y + src.height, state_.clipY1);
+    const int x0 = std::max(x, _state.clipX0), x1 = std::min(x + src.width, _state.clipX1);
+    const int y0 = std::max(y, _state.clipY0), y1 = std::min(y + src.height, _state.clipY1);
     if (x1 <= x0 || y1 <= y0) return;
     for (int row = y0; row < y1; ++row) {
-        uint32_t* d = image_->pixels.data() + static_cast<size_t>(row) * image_->width + x0;
+        uint32_t* d = _image->pixels.data() + static_cast<size_t>(row) * _image->width + x0;
         const uint32_t* s = src.pixels.data() + static_cast<size_t>(row - y) * src.width + (x0 - x);
         const int n = x1 - x0;
-        const float o = state_.opacity;
-        switch (state_.blend) {
+        const float o = _state.opacity;
+        switch (_state.blend) {
             case Blend::SourceOver:
                 DrawImageRowT<Blend::SourceOver>(d, s, n, o);
                 break;

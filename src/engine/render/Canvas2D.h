@@ -31,9 +31,9 @@ class Canvas2D {
     };
 
     explicit Canvas2D(Image& target);
-    Image& Target() { return *image_; }
-    int Width() const { return image_->width; }
-    int Height() const { return image_->height; }
+    Image& Target() { return *_image; }
+    int Width() const { return _image->width; }
+    int Height() const { return _image->height; }
 
     // State: transform, clip, blend and opacity are saved and restored together.
     void Save();
@@ -43,12 +43,12 @@ class Canvas2D {
     void Rotate(float degrees);  // clockwise on screen (y points down)
     void Scale(float sx, float sy);
     void Scale(float s) { Scale(s, s); }
-    void ResetTransform() { state_.transform = Affine{}; }
-    const Affine& Transform() const { return state_.transform; }
+    void ResetTransform() { _state.transform = Affine{}; }
+    const Affine& Transform() const { return _state.transform; }
     // Clip to a rectangle in device pixels, intersected with the current clip.
     void ClipRect(int x, int y, int w, int h);
-    void SetBlend(Blend b) { state_.blend = b; }
-    void SetOpacity(float a) { state_.opacity = a; }
+    void SetBlend(Blend b) { _state.blend = b; }
+    void SetOpacity(float a) { _state.opacity = a; }
 
     void Clear(Color c);
     void Fill(const Path2D& path, const Paint2D& paint, FillRule rule = FillRule::NonZero);
@@ -94,20 +94,20 @@ class Canvas2D {
     void CompositeMask(const float* mask, int mw, int mh, float originX, float originY, float scale,
                        const Paint2D& paint);
 
-    Image* image_;
-    State state_;
-    std::vector<State> saved_;
-    ScanlineRasterizer raster_;
+    Image* _image;
+    State _state;
+    std::vector<State> _saved;
+    ScanlineRasterizer _raster;
     struct Column {
         int i0, i1;
         float t;
     };
-    std::vector<float> mask_;
-    std::vector<float> cov_;
-    std::vector<float> rectCover_;
-    std::vector<Column> cols_;
-    std::vector<float> line_;
-    Path2D scratch_;
+    std::vector<float> _mask;
+    std::vector<float> _cov;
+    std::vector<float> _rectCover;
+    std::vector<Column> _cols;
+    std::vector<float> _line;
+    Path2D _scratch;
 };
 
 }  // namespace engine

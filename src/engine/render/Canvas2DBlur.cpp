@@ -80,7 +80,7 @@ void Canvas2D::FillSoft(const Path2D& path, const Paint2D& paint, float softness
         Affine shift;
         shift.e = offset.x;
         shift.f = offset.y;
-        state_.transform = shift.Then(state_.transform);
+        _state.transform = shift.Then(_state.transform);
         Fill(path, paint);
         Restore();
         return;
@@ -89,7 +89,7 @@ void Canvas2D::FillSoft(const Path2D& path, const Paint2D& paint, float softness
     // and sampled back at half the size: a quarter of the work.
     const float scale = softness >= 1.5f ? 0.5f : 1.f;
     LoadEdges(path, offset, scale);
-    if (raster_.Empty()) return;
+    if (_raster.Empty()) return;
     const int radius = BoxRadius(softness * scale);
     const int margin = 3 * radius + 2;
     auto lo = [scale](int v) {
@@ -97,61 +97,61 @@ void Canvas2D::FillSoft(const Path2D& path, const Paint2D& paint, float softness
     };
     auto hi = [scale](int v) { return static_cast<int>(std::ceil(static_cast<float>(v) * scale)); };
     const int mx0 =
-        std::max(static_cast<int>(std::floor(raster_.MinX())), lo(state_.clipX0)) - margin;
+        std::max(static_cast<int>(std::floor(_raster.MinX())), lo(_state.clipX0)) - margin;
     const int my0 =
-        std::max(static_cast<int>(std::floor(raster_.MinY())), lo(state_.clipY0)) - margin;
+        std::max(static_cast<int>(std::floor(_raster.MinY())), lo(_state.clipY0)) - margin;
     const int mx1 =
-        std::min(static_cast<int>(std::ceil(raster_.MaxX())) + 1, hi(state_.clipX1)) + margin;
+        std::min(static_cast<int>(std::ceil(_raster.MaxX())) + 1, hi(_state.clipX1)) + margin;
     const int my1 =
-        std::min(static_cast<int>(std::ceil(raster_.MaxY())) + 1, hi(state_.clipY1)) + margin;
+        std::min(static_cast<int>(std::ceil(_raster.MaxY())) + 1, hi(_state.clipY1)) + margin;
     const int mw = mx1 - mx0, mh = my1 - my0;
     if (mw <= 0 || mh <= 0) return;
-    mask_.assign(static_cast<size_t>(mw) * mh, 0.f);
-    raster_.Rasterize(
+    _mask.assign(static_cast<size_t>(mw) * mh, 0.f);
+    _raster.Rasterize(
         FillRule::NonZero, mx0, my0, mx1, my1, [&](int y, int x0, int x1, const float* cov) {
             std::copy(cov, cov + (x1 - x0),
-                      mask_.begin() + static_cast<ptrdiff_t>(y - my0) * mw + (x0 - mx0));
+                      _mask.begin() + static_cast<ptrdiff_t>(y - my0) * mw + (x0 - mx0));
         });
-    BlurMask(mask_.data(), mw, mh, radius);
-    CompositeMask(mask_.data(), mw, mh, static_cast<float>(mx0), static_cast<float>(my0), scale,
+    BlurMask(_mask.data(), mw, mh, radius);
+    CompositeMask(_mask.data(), mw, mh, static_cast<float>(mx0), static_cast<float>(my0), scale,
                   paint);
 }
 
 void Canvas2D::BlurMask(float* mask, int mw, int mh, int radius) {
-    for (int y = 0; y < mh; ++y) BoxBlur3(mask + static_cast<size_t>(y) * mw, mw, 1, radius, line_);
-    BoxBlur3Columns(mask, mw, mh, radius, line_);
+    for (int y = 0; y < mh; ++y) BoxBlur3(mask + static_cast<size_t>(y) * mw, mw, 1, radius, _line);
+    BoxBlur3Columns(mask, mw, mh, radius, _line);
 }
 
 void Canvas2D::CompositeMask(const float* mask, int mw, int mh, float originX, float originY,
                              float scale, const Paint2D& paint) {
     Source src;
-    src.Prepare(paint, state_.transform, state_.opacity);
+    src.Prepare(paint, _state.transform, _state.opacity);
     // Device pixels the mask reaches, within the clip.
-    const int x0 = std::max(static_cast<int>(std::floor(originX / scale)), state_.clipX0);
-    const int y0 = std::max(static_cast<int>(std::floor(originY / scale)), state_.clipY0);
+    const int x0 = std::max(static_cast<int>(std::floor(originX / scale)), _state.clipX0);
+    const int y0 = std::max(static_cast<int>(std::floor(originY / scale)), _state.clipY0);
     const int x1 = std::min(static_cast<int>(std::ceil((originX + static_cast<float>(mw)) / scale)),
-                            state_.clipX1);
+                            _state.clipX1);
     const int y1 = std::min(static_cast<int>(std::ceil((originY + static_cast<float>(mh)) / scale)),
-                            state_.clipY1);
+                            _state.clipY1);
     if (x1 <= x0 || y1 <= y0) return;
-    uint32_t* pixels = image_->pixels.data();
+    uint32_t* pixels = _image->pixels.data();
     if (scale == 1.f) {
         const int ox = static_cast<int>(originX), oy = static_cast<int>(originY);
         for (int y = y0; y < y1; ++y) {
             const float* cov = mask + static_cast<size_t>(y - oy) * mw + (x0 - ox);
-            CompositeRow(state_.blend, pixels + static_cast<size_t>(y) * image_->width, x0, y,
+            CompositeRow(_state.blend, pixels + static_cast<size_t>(y) * _image->width, x0, y,
                          x1 - x0, cov, src);
         }
         return;
     }
     // Bilinear samples of the smaller mask; the column weights are the same on every row.
     const int n = x1 - x0;
-    cov_.resize(static_cast<size_t>(n));
-    cols_.resize(static_cast<size_t>(n));
+    _cov.resize(static_cast<size_t>(n));
+    _cols.resize(static_cast<size_t>(n));
     for (int x = x0; x < x1; ++x) {
         const float fx = (static_cast<float>(x) + 0.5f) * scale - 0.5f - originX;
         const int ix = std::clamp(static_cast<int>(std::floor(fx)), 0, mw - 1);
-        cols_[static_cast<size_t>(x - x0)] = {ix, std::min(ix + 1, mw - 1),
+        _cols[static_cast<size_t>(x - x0)] = {ix, std::min(ix + 1, mw - 1),
                                               std::clamp(fx - static_cast<float>(ix), 0.f, 1.f)};
     }
     for (int y = y0; y < y1; ++y) {
@@ -162,16 +162,16 @@ void Canvas2D::CompositeMask(const float* mask, int mw, int mh, float originX, f
         const float* r1 = mask + static_cast<size_t>(std::min(iy + 1, mh - 1)) * mw;
         bool any = false;
         for (int i = 0; i < n; ++i) {
-            const Column& col = cols_[static_cast<size_t>(i)];
+            const Column& col = _cols[static_cast<size_t>(i)];
             const float top = r0[col.i0] + (r0[col.i1] - r0[col.i0]) * col.t;
             const float bottom = r1[col.i0] + (r1[col.i1] - r1[col.i0]) * col.t;
             const float v = top + (bottom - top) * ty;
-            cov_[static_cast<size_t>(i)] = v;
+            _cov[static_cast<size_t>(i)] = v;
             any |= v > kMinAlpha;
         }
         if (any)
-            CompositeRow(state_.blend, pixels + static_cast<size_t>(y) * image_->width, x0, y, n,
-                         cov_.data(), src);
+            CompositeRow(_state.blend, pixels + static_cast<size_t>(y) * _image->width, x0, y, n,
+                         _cov.data(), src);
     }
 }
 
@@ -184,18 +184,18 @@ void Canvas2D::DrawImageShadow(const Image& src, int x, int y, float softness, C
     const int step = scale < 1.f ? 2 : 1;
     const int sw = (src.width + step - 1) / step, sh = (src.height + step - 1) / step;
     const int mw = sw + 2 * margin, mh = sh + 2 * margin;
-    mask_.assign(static_cast<size_t>(mw) * mh, 0.f);
+    _mask.assign(static_cast<size_t>(mw) * mh, 0.f);
     const float weight = 1.f / (255.f * static_cast<float>(step * step));
     for (int row = 0; row < src.height; ++row) {
         const uint32_t* p = src.pixels.data() + static_cast<size_t>(row) * src.width;
-        float* m = mask_.data() + static_cast<size_t>(row / step + margin) * mw + margin;
+        float* m = _mask.data() + static_cast<size_t>(row / step + margin) * mw + margin;
         for (int col = 0; col < src.width; ++col)
             m[col / step] += static_cast<float>(p[col] >> 24) * weight;
     }
-    BlurMask(mask_.data(), mw, mh, radius);
+    BlurMask(_mask.data(), mw, mh, radius);
     Save();
     ResetTransform();
-    CompositeMask(mask_.data(), mw, mh, static_cast<float>(x) * scale - static_cast<float>(margin),
+    CompositeMask(_mask.data(), mw, mh, static_cast<float>(x) * scale - static_cast<float>(margin),
                   static_cast<float>(y) * scale - static_cast<float>(margin), scale,
                   Paint2D(color));
     Restore();

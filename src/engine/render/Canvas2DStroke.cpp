@@ -18,25 +18,25 @@ namespace {
 class StrokeSide {
   public:
     StrokeSide(std::vector<Vec2>& out, float halfWidth, float detail)
-        : out_(out), hw_(halfWidth), detail_(detail) {}
+        : _out(out), _hw(halfWidth), _detail(detail) {}
 
     static Vec2 Dir(Vec2 a, Vec2 b) {
         const Vec2 d = b - a;
         const float l = d.Length();
         return l > 0.f ? d / l : Vec2{};
     }
-    Vec2 Normal(Vec2 d) const { return Vec2{-d.y, d.x} * hw_; }
+    Vec2 Normal(Vec2 d) const { return Vec2{-d.y, d.x} * _hw; }
 
     void Join(Vec2 p, Vec2 d1, Vec2 d2) {
         const Vec2 n1 = Normal(d1), n2 = Normal(d2);
         const float cross = d1.x * d2.y - d1.y * d2.x;
         const float dot = Vec2::Dot(d1, d2);
         if (std::fabs(cross) < 1e-4f && dot > 0.f) {
-            out_.push_back(p + n1);
+            _out.push_back(p + n1);
         } else if (cross > 0.f) {  // turning towards this side: the inner side
-            out_.push_back(p + n1);
-            out_.push_back(p);
-            out_.push_back(p + n2);
+            _out.push_back(p + n1);
+            _out.push_back(p);
+            _out.push_back(p + n2);
         } else {
             Arc(p, n1, n2);
         }
@@ -53,19 +53,19 @@ class StrokeSide {
             while (sweep < -3.14159265f) sweep += 6.2831853f;
         }
         const int steps =
-            std::max(1, static_cast<int>(std::ceil(Path2D::CircleSegments(hw_ * detail_) *
+            std::max(1, static_cast<int>(std::ceil(Path2D::CircleSegments(_hw * _detail) *
                                                    std::fabs(sweep) / 6.2831853f)));
         for (int k = 0; k <= steps; ++k) {
             const float a = a1 + sweep * k / steps;
-            out_.push_back({p.x + hw_ * std::cos(a), p.y + hw_ * std::sin(a)});
+            _out.push_back({p.x + _hw * std::cos(a), p.y + _hw * std::sin(a)});
         }
     }
 
     // Offsets along an open walk: first point, joins at the inner vertices, last point.
     void Walk(const Vec2* p, int n) {
-        out_.push_back(p[0] + Normal(Dir(p[0], p[1])));
+        _out.push_back(p[0] + Normal(Dir(p[0], p[1])));
         for (int i = 1; i < n - 1; ++i) Join(p[i], Dir(p[i - 1], p[i]), Dir(p[i], p[i + 1]));
-        out_.push_back(p[n - 1] + Normal(Dir(p[n - 2], p[n - 1])));
+        _out.push_back(p[n - 1] + Normal(Dir(p[n - 2], p[n - 1])));
     }
 
     // A half-turn cap around p, from the left offset of direction d to its right offset.
@@ -77,9 +77,9 @@ class StrokeSide {
     }
 
   private:
-    std::vector<Vec2>& out_;
-    float hw_;
-    float detail_;
+    std::vector<Vec2>& _out;
+    float _hw;
+    float _detail;
 };
 
 }  // namespace

@@ -44,22 +44,22 @@ inline Vec2 Normalized(Vec2 v, Vec2 fallback) {
 }  // namespace
 
 void DrawList::Begin(const Affine2D& view, RectInt bounds) {
-    view_ = view;
-    vertices_.clear();
-    indices_.clear();
-    items_.clear();
-    order_.clear();
-    sortedIndices_.clear();
-    batches_.clear();
-    clips_.clear();
-    clips_.push_back(bounds);
-    clipStack_.clear();
-    clipStack_.push_back(0);
-    textCount_ = 0;
+    _view = view;
+    _vertices.clear();
+    _indices.clear();
+    _items.clear();
+    _order.clear();
+    _sortedIndices.clear();
+    _batches.clear();
+    _clips.clear();
+    _clips.push_back(bounds);
+    _clipStack.clear();
+    _clipStack.push_back(0);
+    _textCount = 0;
 }
 
 void DrawList::PushClip(const Rect& rect, const Affine2D& model) {
-    const Affine2D m = view_ * model;
+    const Affine2D m = _view * model;
     const Vec2 p[4] = {m.Apply(rect.min()), m.Apply({rect.xMax(), rect.y}), m.Apply(rect.max()),
                        m.Apply({rect.x, rect.yMax()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -73,34 +73,34 @@ void DrawList::PushClip(const Rect& rect, const Affine2D& model) {
               iy0 = static_cast<int>(std::floor(y0 + 0.5f));
     const int ix1 = static_cast<int>(std::floor(x1 + 0.5f)),
               iy1 = static_cast<int>(std::floor(y1 + 0.5f));
-    const RectInt r = RectInt{ix0, iy0, ix1 - ix0, iy1 - iy0}.Intersect(clips_[clipStack_.back()]);
-    clips_.push_back(r);
-    clipStack_.push_back(static_cast<uint16_t>(clips_.size() - 1));
+    const RectInt r = RectInt{ix0, iy0, ix1 - ix0, iy1 - iy0}.Intersect(_clips[_clipStack.back()]);
+    _clips.push_back(r);
+    _clipStack.push_back(static_cast<uint16_t>(_clips.size() - 1));
 }
 
 void DrawList::PopClip() {
-    if (clipStack_.size() > 1) clipStack_.pop_back();
+    if (_clipStack.size() > 1) _clipStack.pop_back();
 }
 
 uint32_t DrawList::Append(TextureId texture, SortKey key, int vertexCount, int indexCount,
                           Vertex*& v, int*& idx) {
     const uint64_t packed = key.Packed();
-    const uint16_t clip = clipStack_.back();
-    const uint32_t base = static_cast<uint32_t>(vertices_.size());
-    const uint32_t firstIndex = static_cast<uint32_t>(indices_.size());
-    Item* last = items_.empty() ? nullptr : &items_.back();
+    const uint16_t clip = _clipStack.back();
+    const uint32_t base = static_cast<uint32_t>(_vertices.size());
+    const uint32_t firstIndex = static_cast<uint32_t>(_indices.size());
+    Item* last = _items.empty() ? nullptr : &_items.back();
     if (last && last->key == packed && last->texture == texture && last->clip == clip) {
         // Same place in the order as the previous geometry: one item, drawn in submission order.
         last->vertexCount += static_cast<uint32_t>(vertexCount);
         last->indexCount += static_cast<uint32_t>(indexCount);
     } else {
-        items_.push_back({packed, texture, base, static_cast<uint32_t>(vertexCount), firstIndex,
+        _items.push_back({packed, texture, base, static_cast<uint32_t>(vertexCount), firstIndex,
                           static_cast<uint32_t>(indexCount), clip, texture == kNoTexture});
     }
-    vertices_.resize(base + static_cast<size_t>(vertexCount));
-    indices_.resize(firstIndex + static_cast<size_t>(indexCount));
-    v = vertices_.data() + base;
-    idx = indices_.data() + firstIndex;
+    _vertices.resize(base + static_cast<size_t>(vertexCount));
+    _indices.resize(firstIndex + static_cast<size_t>(indexCount));
+    v = _vertices.data() + base;
+    idx = _indices.data() + firstIndex;
     return base;
 }
 
@@ -109,7 +109,7 @@ void DrawList::AddQuad(TextureId texture, const Vec2 (&corners)[4], const Vec2 (
     Vertex* v;
     int* idx;
     const int base = static_cast<int>(Append(texture, key, 4, 6, v, idx));
-    const Affine2D m = view_ * model;
+    const Affine2D m = _view * model;
     const uint32_t rgba = Pack(color);
     for (int i = 0; i < 4; ++i) v[i] = {m.Apply(corners[i]), rgba, uvs[i]};
     PutQuad(idx, base, base + 1, base + 2, base + 3);
@@ -170,7 +170,7 @@ void DrawList::AddSlicedSprite(const Sprite& sprite, const Rect& rect, const Aff
     Vertex* v;
     int* idx;
     const int base = static_cast<int>(Append(sprite.texture, key, 16, 54, v, idx));
-    const Affine2D m = view_ * model;
+    const Affine2D m = _view * model;
     const uint32_t rgba = Pack(color);
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) v[j * 4 + i] = {m.Apply({xs[i], ys[j]}), rgba, {us[i], vs[j]}};
@@ -194,7 +194,7 @@ void DrawList::AddMesh(TextureId texture, const Vertex* vertices, int vertexCoun
     Vertex* v;
     int* idx;
     const int base = static_cast<int>(Append(texture, key, vertexCount, indexCount, v, idx));
-    const Affine2D m = view_ * model;
+    const Affine2D m = _view * model;
     const bool plain = tint == Color::White();
     for (int i = 0; i < vertexCount; ++i)
         v[i] = {m.Apply(vertices[i].position),
@@ -236,8 +236,8 @@ void DrawList::AddPolyline(const Vec2* points, int count, float startWidth, floa
         const float half = 0.5f * (startWidth + (endWidth - startWidth) * t) * miter;
         const uint32_t rgba = Pack(Color::Lerp(startColor, endColor, t));
         const float u = u0 + (u1 - u0) * t;
-        v[i * 2] = {view_.Apply(p + normal * half), rgba, {u, vSide1}};
-        v[i * 2 + 1] = {view_.Apply(p - normal * half), rgba, {u, vSide0}};
+        v[i * 2] = {_view.Apply(p + normal * half), rgba, {u, vSide1}};
+        v[i * 2 + 1] = {_view.Apply(p - normal * half), rgba, {u, vSide0}};
     }
     for (int i = 0; i + 1 < count; ++i) {
         const int a = base + i * 2;
@@ -246,12 +246,12 @@ void DrawList::AddPolyline(const Vec2* points, int count, float startWidth, floa
 }
 
 void DrawList::AddText(TextLayout& layout, const Affine2D& model, Color tint, SortKey key) {
-    if (recordTexts_)
+    if (_recordTexts)
         RecordText(layout.plainText(), model.Apply({layout.width() * 0.5f, layout.height() * 0.5f}),
                    tint);
     Font* font = layout.font();
     if (!font || layout.glyphs().empty() || tint.a <= 0.f) return;
-    const Affine2D m = view_ * model;
+    const Affine2D m = _view * model;
     const float size = layout.style().size;
     const int bucket = Font::PixelBucket(size * m.VerticalScale());
     const float k = size / static_cast<float>(bucket);
@@ -307,9 +307,9 @@ void DrawList::AddText(TextLayout& layout, const Affine2D& model, Color tint, So
 }
 
 void DrawList::RecordText(std::string_view text, Vec2 position, Color color) {
-    if (!recordTexts_) return;
-    if (static_cast<size_t>(textCount_) == texts_.size()) texts_.emplace_back();
-    TextRecord& r = texts_[static_cast<size_t>(textCount_++)];
+    if (!_recordTexts) return;
+    if (static_cast<size_t>(_textCount) == _texts.size()) _texts.emplace_back();
+    TextRecord& r = _texts[static_cast<size_t>(_textCount++)];
     r.text.assign(text.data(), text.size());
     r.position = position;
     r.color = color;
@@ -317,45 +317,45 @@ void DrawList::RecordText(std::string_view text, Vec2 position, Color color) {
 
 TextureId DrawList::BatchTextureFor(size_t orderPos, TextureId current) const {
     if (current != kNoTexture && Textures::HasSolidTexel(current)) return current;
-    for (size_t i = orderPos + 1; i < order_.size(); ++i) {
-        const Item& it = items_[order_[i].item];
+    for (size_t i = orderPos + 1; i < _order.size(); ++i) {
+        const Item& it = _items[_order[i].item];
         if (!it.solid && Textures::HasSolidTexel(it.texture)) return it.texture;
     }
     return Textures::White();
 }
 
 void DrawList::Finish() {
-    order_.clear();
+    _order.clear();
     bool sorted = true;
-    for (uint32_t i = 0; i < items_.size(); ++i) {
-        if (i > 0 && items_[i].key < items_[i - 1].key) sorted = false;
-        order_.push_back({items_[i].key, i});
+    for (uint32_t i = 0; i < _items.size(); ++i) {
+        if (i > 0 && _items[i].key < _items[i - 1].key) sorted = false;
+        _order.push_back({_items[i].key, i});
     }
     if (!sorted)
-        std::sort(order_.begin(), order_.end(), [](const Order& a, const Order& b) {
+        std::sort(_order.begin(), _order.end(), [](const Order& a, const Order& b) {
             return a.key < b.key || (a.key == b.key && a.item < b.item);
         });
-    sortedIndices_.resize(indices_.size());
-    batches_.clear();
+    _sortedIndices.resize(_indices.size());
+    _batches.clear();
     int out = 0;
-    for (size_t pos = 0; pos < order_.size(); ++pos) {
-        const Item& it = items_[order_[pos].item];
+    for (size_t pos = 0; pos < _order.size(); ++pos) {
+        const Item& it = _items[_order[pos].item];
         if (it.indexCount == 0) continue;
-        const TextureId current = batches_.empty() ? kNoTexture : batches_.back().texture;
+        const TextureId current = _batches.empty() ? kNoTexture : _batches.back().texture;
         const TextureId tex = it.solid ? BatchTextureFor(pos, current) : it.texture;
         if (it.solid) {
             const Vec2 uv = Textures::SolidTexel(tex);
-            for (uint32_t k = 0; k < it.vertexCount; ++k) vertices_[it.firstVertex + k].uv = uv;
+            for (uint32_t k = 0; k < it.vertexCount; ++k) _vertices[it.firstVertex + k].uv = uv;
         }
-        const RectInt& clip = clips_[it.clip];
-        if (batches_.empty() || batches_.back().texture != tex || batches_.back().clip != clip)
-            batches_.push_back({tex, out, 0, clip});
-        std::memcpy(sortedIndices_.data() + out, indices_.data() + it.firstIndex,
+        const RectInt& clip = _clips[it.clip];
+        if (_batches.empty() || _batches.back().texture != tex || _batches.back().clip != clip)
+            _batches.push_back({tex, out, 0, clip});
+        std::memcpy(_sortedIndices.data() + out, _indices.data() + it.firstIndex,
                     it.indexCount * sizeof(int));
         out += static_cast<int>(it.indexCount);
-        batches_.back().indexCount += static_cast<int>(it.indexCount);
+        _batches.back().indexCount += static_cast<int>(it.indexCount);
     }
-    sortedIndices_.resize(static_cast<size_t>(out));
+    _sortedIndices.resize(static_cast<size_t>(out));
 }
 
 }  // namespace engine

@@ -62,8 +62,8 @@ class DrawList {
     // Sorts and batches what was submitted.
     void Finish();
 
-    const Affine2D& view() const { return view_; }
-    RectInt bounds() const { return clips_.empty() ? RectInt{} : clips_[0]; }
+    const Affine2D& view() const { return _view; }
+    RectInt bounds() const { return _clips.empty() ? RectInt{} : _clips[0]; }
 
     // Clips later geometry to `rect` (in `model` space, axis-aligned after mapping), within the
     // current clip. Pops restore the previous clip.
@@ -104,19 +104,19 @@ class DrawList {
     void AddText(TextLayout& layout, const Affine2D& model, Color tint, SortKey key);
 
     // Text records (see TextRecord) are kept only when this is on.
-    void SetRecordTexts(bool on) { recordTexts_ = on; }
-    bool recordTexts() const { return recordTexts_; }
+    void SetRecordTexts(bool on) { _recordTexts = on; }
+    bool recordTexts() const { return _recordTexts; }
     void RecordText(std::string_view text, Vec2 position, Color color);
     std::span<const TextRecord> texts() const {
-        return {texts_.data(), static_cast<size_t>(textCount_)};
+        return {_texts.data(), static_cast<size_t>(_textCount)};
     }
 
     // After Finish.
-    const std::vector<Vertex>& vertices() const { return vertices_; }
-    const std::vector<int>& sortedIndices() const { return sortedIndices_; }
-    const std::vector<DrawBatch>& batches() const { return batches_; }
-    int itemCount() const { return static_cast<int>(items_.size()); }
-    int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    const std::vector<Vertex>& vertices() const { return _vertices; }
+    const std::vector<int>& sortedIndices() const { return _sortedIndices; }
+    const std::vector<DrawBatch>& batches() const { return _batches; }
+    int itemCount() const { return static_cast<int>(_items.size()); }
+    int triangleCount() const { return static_cast<int>(_indices.size() / 3); }
 
   private:
     struct Item {
@@ -137,18 +137,18 @@ class DrawList {
                     int*& idx);
     TextureId BatchTextureFor(size_t orderPos, TextureId current) const;
 
-    Affine2D view_;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
-    std::vector<Item> items_;
-    std::vector<Order> order_;
-    std::vector<int> sortedIndices_;
-    std::vector<DrawBatch> batches_;
-    std::vector<RectInt> clips_;
-    std::vector<uint16_t> clipStack_;
-    std::vector<TextRecord> texts_;
-    int textCount_ = 0;
-    bool recordTexts_ = false;
+    Affine2D _view;
+    std::vector<Vertex> _vertices;
+    std::vector<int> _indices;
+    std::vector<Item> _items;
+    std::vector<Order> _order;
+    std::vector<int> _sortedIndices;
+    std::vector<DrawBatch> _batches;
+    std::vector<RectInt> _clips;
+    std::vector<uint16_t> _clipStack;
+    std::vector<TextRecord> _texts;
+    int _textCount = 0;
+    bool _recordTexts = false;
 };
 
 }  // namespace engine

@@ -43,15 +43,15 @@ struct Font::Impl {
 };
 
 Font::Font(std::unique_ptr<Impl> impl, std::string name)
-    : impl_(std::move(impl)), name_(std::move(name)) {
+    : _impl(std::move(impl)), _name(std::move(name)) {
     int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
-    impl_->emScale = stbtt_ScaleForMappingEmToPixels(&impl_->info, 1.f);
-    ascent_ = static_cast<float>(asc) * impl_->emScale;
-    descent_ = static_cast<float>(desc) * impl_->emScale;
-    lineGap_ = static_cast<float>(gap) * impl_->emScale;
-    for (int& g : latin1_) g = -1;
-    advances_.assign(static_cast<size_t>(impl_->info.numGlyphs > 0 ? impl_->info.numGlyphs : 1),
+    stbtt_GetFontVMetrics(&_impl->info, &asc, &desc, &gap);
+    _impl->emScale = stbtt_ScaleForMappingEmToPixels(&_impl->info, 1.f);
+    _ascent = static_cast<float>(asc) * _impl->emScale;
+    _descent = static_cast<float>(desc) * _impl->emScale;
+    _lineGap = static_cast<float>(gap) * _impl->emScale;
+    for (int& g : _latin1) g = -1;
+    _advances.assign(static_cast<size_t>(_impl->info.numGlyphs > 0 ? _impl->info.numGlyphs : 1),
                      NAN);
 }
 
@@ -117,40 +117,40 @@ Font* Font::Default() {
 
 int Font::FindGlyph(uint32_t codepoint) const {
     if (codepoint > 0x10FFFF) return 0;  // stb_truetype takes an int
-    const int g = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    const int g = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(codepoint));
     // A character map may name glyphs the font does not have.
-    return g > 0 && static_cast<size_t>(g) < advances_.size() ? g : 0;
+    return g > 0 && static_cast<size_t>(g) < _advances.size() ? g : 0;
 }
 
 int Font::GlyphIndex(uint32_t codepoint) {
     if (codepoint < 256) {
-        int& g = latin1_[codepoint];
+        int& g = _latin1[codepoint];
         if (g < 0) g = FindGlyph(codepoint);
         return g;
     }
-    auto it = otherGlyphs_.find(codepoint);
-    if (it != otherGlyphs_.end()) return it->second;
+    auto it = _otherGlyphs.find(codepoint);
+    if (it != _otherGlyphs.end()) return it->second;
     const int g = FindGlyph(codepoint);
-    otherGlyphs_.emplace(codepoint, g);
+    _otherGlyphs.emplace(codepoint, g);
     return g;
 }
 
 float Font::Advance(int glyph) {
-    if (glyph < 0 || static_cast<size_t>(glyph) >= advances_.size()) return 0.f;
-    float& a = advances_[static_cast<size_t>(glyph)];
+    if (glyph < 0 || static_cast<size_t>(glyph) >= _advances.size()) return 0.f;
+    float& a = _advances[static_cast<size_t>(glyph)];
     if (std::isnan(a)) {
         int adv = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(&impl_->info, glyph, &adv, &lsb);
-        a = static_cast<float>(adv) * impl_->emScale;
+        stbtt_GetGlyphHMetrics(&_impl->info, glyph, &adv, &lsb);
+        a = static_cast<float>(adv) * _impl->emScale;
     }
     return a;
 }
 
 float Font::Kerning(int left, int right) const {
-    const int glyphs = static_cast<int>(advances_.size());
+    const int glyphs = static_cast<int>(_advances.size());
     if (left <= 0 || right <= 0 || left >= glyphs || right >= glyphs) return 0.f;
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, left, right)) *
-           impl_->emScale;
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&_impl->info, left, right)) *
+           _impl->emScale;
 }
 
 int Font::PixelBucket(float pixels) {
@@ -164,26 +164,26 @@ uint64_t Font::RasterizedGlyphCount() { return g_rasterized; }
 const GlyphImage& Font::Glyph(int glyph, int pixelSize) {
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(glyph)) << 16) |
                          static_cast<uint16_t>(pixelSize);
-    auto it = glyphs_.find(key);
-    if (it != glyphs_.end()) return it->second;
-    return glyphs_.emplace(key, Rasterize(glyph, pixelSize)).first->second;
+    auto it = _glyphs.find(key);
+    if (it != _glyphs.end()) return it->second;
+    return _glyphs.emplace(key, Rasterize(glyph, pixelSize)).first->second;
 }
 
 bool Font::Coverage(int glyph, int pixelSize, std::vector<unsigned char>& pixels, RectInt& box) {
     box = {};
-    if (glyph < 0 || static_cast<size_t>(glyph) >= advances_.size()) return false;
+    if (glyph < 0 || static_cast<size_t>(glyph) >= _advances.size()) return false;
     if (pixelSize <= 0 || pixelSize > kBuckets[sizeof(kBuckets) / sizeof(kBuckets[0]) - 1])
         return false;
     stbtt_vertex* vertices = nullptr;
-    const int count = stbtt_GetGlyphShape(&impl_->info, glyph, &vertices);
+    const int count = stbtt_GetGlyphShape(&_impl->info, glyph, &vertices);
     if (count <= 0 || !vertices) {
-        stbtt_FreeShape(&impl_->info, vertices);
+        stbtt_FreeShape(&_impl->info, vertices);
         return false;
     }
     // The bitmap covers the header's box and every point of the outline: the rasteriser
     // writes out of bounds for edges outside it, and a damaged header box may not hold them.
     int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    stbtt_GetGlyphBox(&impl_->info, glyph, &bx0, &by0, &bx1, &by1);
+    stbtt_GetGlyphBox(&_impl->info, glyph, &bx0, &by0, &bx1, &by1);
     for (int i = 0; i < count; ++i) {
         const stbtt_vertex& v = vertices[i];
         bx0 = std::min(bx0, int{v.x}), bx1 = std::max(bx1, int{v.x});
@@ -193,7 +193,7 @@ bool Font::Coverage(int glyph, int pixelSize, std::vector<unsigned char>& pixels
             by0 = std::min(by0, int{v.cy}), by1 = std::max(by1, int{v.cy});
         }
     }
-    const float scale = impl_->emScale * static_cast<float>(pixelSize);
+    const float scale = _impl->emScale * static_cast<float>(pixelSize);
     const int ix0 = static_cast<int>(std::floor(static_cast<float>(bx0) * scale));
     const int iy0 = static_cast<int>(std::floor(static_cast<float>(-by1) * scale));
     const int ix1 = static_cast<int>(std::ceil(static_cast<float>(bx1) * scale));
@@ -201,14 +201,14 @@ bool Font::Coverage(int glyph, int pixelSize, std::vector<unsigned char>& pixels
     const int w = ix1 - ix0, h = iy1 - iy0;
     const int limit = 4 * pixelSize + 64;  // far beyond any real glyph
     if (w <= 0 || h <= 0 || w > limit || h > limit) {
-        stbtt_FreeShape(&impl_->info, vertices);
+        stbtt_FreeShape(&_impl->info, vertices);
         return false;
     }
     pixels.assign(static_cast<size_t>(w) * h, 0);
     stbtt__bitmap bitmap{w, h, w, pixels.data()};
     stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, 0.f, 0.f, ix0, iy0, 1,
-                    impl_->info.userdata);
-    stbtt_FreeShape(&impl_->info, vertices);
+                    _impl->info.userdata);
+    stbtt_FreeShape(&_impl->info, vertices);
     box = {ix0, iy0, w, h};
     return true;
 }
@@ -217,7 +217,7 @@ GlyphImage Font::Rasterize(int glyph, int pixelSize) {
     ++g_rasterized;
     GlyphImage out;
     RectInt box;
-    if (!Coverage(glyph, pixelSize, scratch_, box)) return out;
+    if (!Coverage(glyph, pixelSize, _scratch, box)) return out;
     const int w = box.width, h = box.height;
     // A ring of transparent white around the coverage keeps filtered edges from darkening.
     AtlasRegion region;
@@ -231,7 +231,7 @@ GlyphImage Font::Rasterize(int glyph, int pixelSize) {
         for (int x = 0; x < r.width; ++x) {
             const bool inside = x > 0 && y > 0 && x <= w && y <= h;
             const uint32_t coverage =
-                inside ? scratch_[static_cast<size_t>(y - 1) * w + (x - 1)] : 0u;
+                inside ? _scratch[static_cast<size_t>(y - 1) * w + (x - 1)] : 0u;
             page.At(r.x + x, r.y + y) = 0x00FFFFFFu | (coverage << 24);
         }
     Textures::MarkChanged(region.texture, r);

@@ -37,10 +37,10 @@ class Font {
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    const std::string& name() const { return name_; }
-    float ascent() const { return ascent_; }    // above the baseline, positive
-    float descent() const { return descent_; }  // below the baseline, negative
-    float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+    const std::string& name() const { return _name; }
+    float ascent() const { return _ascent; }    // above the baseline, positive
+    float descent() const { return _descent; }  // below the baseline, negative
+    float lineHeight() const { return _ascent - _descent + _lineGap; }
 
     // 0 (the missing glyph) for a codepoint the font lacks.
     int GlyphIndex(uint32_t codepoint);
@@ -65,14 +65,14 @@ class Font {
     int FindGlyph(uint32_t codepoint) const;
     GlyphImage Rasterize(int glyph, int pixelSize);
 
-    std::unique_ptr<Impl> impl_;
-    std::string name_;
-    float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.f;
-    int latin1_[256];
-    std::unordered_map<uint32_t, int> otherGlyphs_;
-    std::vector<float> advances_;  // one per glyph: GlyphIndex stays below its size
-    std::unordered_map<uint64_t, GlyphImage> glyphs_;
-    std::vector<unsigned char> scratch_;
+    std::unique_ptr<Impl> _impl;
+    std::string _name;
+    float _ascent = 0.8f, _descent = -0.2f, _lineGap = 0.f;
+    int _latin1[256];
+    std::unordered_map<uint32_t, int> _otherGlyphs;
+    std::vector<float> _advances;  // one per glyph: GlyphIndex stays below its size
+    std::unordered_map<uint64_t, GlyphImage> _glyphs;
+    std::vector<unsigned char> _scratch;
 };
 
 }  // namespace engine

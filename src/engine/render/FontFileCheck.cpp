@@ -28,28 +28,28 @@ struct Table {
 
 class Checker {
   public:
-    Checker(const unsigned char* data, size_t size) : p_(data), n_(size) {}
+    Checker(const unsigned char* data, size_t size) : _p(data), _n(size) {}
 
     std::string Run() {
-        if (n_ < FontFileCheck::kMinBytes) return "file too small for a font";
-        if (n_ > FontFileCheck::kMaxBytes) return "file too large for a font";
+        if (_n < FontFileCheck::kMinBytes) return "file too small for a font";
+        if (_n > FontFileCheck::kMaxBytes) return "file too large for a font";
         if (Directory() && Tables() && Metrics() && Cmap() && Glyphs() && Kern() && Gpos())
             return {};
-        return reason_;
+        return _reason;
     }
 
   private:
     bool Has(uint64_t offset, uint64_t length) const {
-        return offset <= n_ && length <= n_ - offset;
+        return offset <= _n && length <= _n - offset;
     }
-    uint16_t U16(uint64_t at) const { return static_cast<uint16_t>(p_[at] << 8 | p_[at + 1]); }
+    uint16_t U16(uint64_t at) const { return static_cast<uint16_t>(_p[at] << 8 | _p[at + 1]); }
     int16_t S16(uint64_t at) const { return static_cast<int16_t>(U16(at)); }
     uint32_t U32(uint64_t at) const {
         return static_cast<uint32_t>(U16(at)) << 16 | static_cast<uint32_t>(U16(at + 2));
     }
-    bool Tag(uint64_t at, const char* tag) const { return std::memcmp(p_ + at, tag, 4) == 0; }
+    bool Tag(uint64_t at, const char* tag) const { return std::memcmp(_p + at, tag, 4) == 0; }
     bool Fail(const char* why) {
-        if (reason_.empty()) reason_ = why;
+        if (_reason.empty()) _reason = why;
         return false;
     }
     bool Need(uint64_t offset, uint64_t length, const char* why) {
@@ -63,23 +63,23 @@ class Checker {
             if (version != 0x00010000u && version != 0x00020000u)
                 return Fail("unknown font collection version");
             if (static_cast<int32_t>(U32(8)) < 1) return Fail("empty font collection");
-            start_ = U32(12);
+            _start = U32(12);
         }
-        if (!Need(start_, 12, "font header outside the file")) return false;
+        if (!Need(_start, 12, "font header outside the file")) return false;
         static const char kOneZeros[4] = {'1', 0, 0, 0};
         static const char kVersion1[4] = {0, 1, 0, 0};
-        if (!Tag(start_, kOneZeros) && !Tag(start_, kVersion1) && !Tag(start_, "true") &&
-            !Tag(start_, "OTTO") && !Tag(start_, "typ1"))
+        if (!Tag(_start, kOneZeros) && !Tag(_start, kVersion1) && !Tag(_start, "true") &&
+            !Tag(_start, "OTTO") && !Tag(_start, "typ1"))
             return Fail("not a TrueType font");
-        tableCount_ = U16(start_ + 4);
-        return Need(start_ + 12, 16ull * tableCount_, "table directory cut off");
+        _tableCount = U16(_start + 4);
+        return Need(_start + 12, 16ull * _tableCount, "table directory cut off");
     }
 
     // The first entry with this tag, as stb_truetype looks it up.
     Table Find(const char* tag) const {
         Table t;
-        for (uint32_t i = 0; i < tableCount_; ++i) {
-            const uint64_t at = start_ + 12 + 16ull * i;
+        for (uint32_t i = 0; i < _tableCount; ++i) {
+            const uint64_t at = _start + 12 + 16ull * i;
             if (!Tag(at, tag)) continue;
             t.offset = U32(at + 8);
             t.length = U32(at + 12);
@@ -98,43 +98,43 @@ class Checker {
     }
 
     bool Tables() {
-        return Required(cmap_, "cmap", 4, "no cmap table", "cmap table outside the file") &&
-               Required(head_, "head", 54, "no head table", "head table outside the file") &&
-               Required(hhea_, "hhea", 36, "no hhea table", "hhea table outside the file") &&
-               Required(hmtx_, "hmtx", 4, "no hmtx table", "hmtx table outside the file") &&
-               Required(maxp_, "maxp", 6, "no maxp table", "maxp table outside the file") &&
-               Required(glyf_, "glyf", 0, "outlines are not TrueType (no glyf table)",
+        return Required(_cmap, "cmap", 4, "no cmap table", "cmap table outside the file") &&
+               Required(_head, "head", 54, "no head table", "head table outside the file") &&
+               Required(_hhea, "hhea", 36, "no hhea table", "hhea table outside the file") &&
+               Required(_hmtx, "hmtx", 4, "no hmtx table", "hmtx table outside the file") &&
+               Required(_maxp, "maxp", 6, "no maxp table", "maxp table outside the file") &&
+               Required(_glyf, "glyf", 0, "outlines are not TrueType (no glyf table)",
                         "glyf table outside the file") &&
-               Required(loca_, "loca", 2, "no loca table", "loca table outside the file");
+               Required(_loca, "loca", 2, "no loca table", "loca table outside the file");
     }
 
     bool Metrics() {
-        const uint16_t unitsPerEm = U16(head_.offset + 18);
+        const uint16_t unitsPerEm = U16(_head.offset + 18);
         if (unitsPerEm < 16 || unitsPerEm > 16384) return Fail("implausible unitsPerEm");
-        locFormat_ = U16(head_.offset + 50);
-        if (locFormat_ > 1) return Fail("unknown indexToLocFormat");
-        glyphCount_ = U16(maxp_.offset + 4);
-        if (glyphCount_ == 0) return Fail("font has no glyphs");
-        const uint32_t longMetrics = U16(hhea_.offset + 34);
+        _locFormat = U16(_head.offset + 50);
+        if (_locFormat > 1) return Fail("unknown indexToLocFormat");
+        _glyphCount = U16(_maxp.offset + 4);
+        if (_glyphCount == 0) return Fail("font has no glyphs");
+        const uint32_t longMetrics = U16(_hhea.offset + 34);
         if (longMetrics == 0) return Fail("no horizontal metrics");
-        const uint64_t shortMetrics = glyphCount_ > longMetrics ? glyphCount_ - longMetrics : 0;
-        if (hmtx_.length < 4ull * longMetrics + 2 * shortMetrics)
+        const uint64_t shortMetrics = _glyphCount > longMetrics ? _glyphCount - longMetrics : 0;
+        if (_hmtx.length < 4ull * longMetrics + 2 * shortMetrics)
             return Fail("hmtx table shorter than the glyph count");
-        const uint64_t locaBytes = (glyphCount_ + 1ull) * (locFormat_ == 0 ? 2 : 4);
-        if (loca_.length < locaBytes) return Fail("loca table shorter than the glyph count");
+        const uint64_t locaBytes = (_glyphCount + 1ull) * (_locFormat == 0 ? 2 : 4);
+        if (_loca.length < locaBytes) return Fail("loca table shorter than the glyph count");
         return true;
     }
 
     bool Cmap() {
-        const uint16_t records = U16(cmap_.offset + 2);
-        if (cmap_.length < 4ull + 8ull * records) return Fail("cmap records cut off");
+        const uint16_t records = U16(_cmap.offset + 2);
+        if (_cmap.length < 4ull + 8ull * records) return Fail("cmap records cut off");
         // The last Unicode record wins, as in stbtt_InitFont.
         uint64_t map = 0;
         for (uint32_t i = 0; i < records; ++i) {
-            const uint64_t rec = cmap_.offset + 4 + 8ull * i;
+            const uint64_t rec = _cmap.offset + 4 + 8ull * i;
             const uint16_t platform = U16(rec), encoding = U16(rec + 2);
             if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10)))
-                map = cmap_.offset + static_cast<uint64_t>(U32(rec + 4));
+                map = _cmap.offset + static_cast<uint64_t>(U32(rec + 4));
         }
         if (map == 0) return Fail("no Unicode character map");
         if (!Need(map, 2, "character map outside the file")) return false;
@@ -181,37 +181,37 @@ class Checker {
     }
 
     bool Glyphs() {
-        state_.assign(glyphCount_, 0);
-        reach_.assign(glyphCount_, 0.f);
-        vertices_.assign(glyphCount_, 0);
-        height_.assign(glyphCount_, 0);
-        for (uint32_t g = 0; g < glyphCount_; ++g)
+        _state.assign(_glyphCount, 0);
+        _reach.assign(_glyphCount, 0.f);
+        _vertices.assign(_glyphCount, 0);
+        _height.assign(_glyphCount, 0);
+        for (uint32_t g = 0; g < _glyphCount; ++g)
             if (!Glyph(g, 0)) return false;
         return true;
     }
 
     uint32_t Location(uint32_t index) const {
-        return locFormat_ == 0 ? 2u * U16(loca_.offset + 2ull * index)
-                               : U32(loca_.offset + 4ull * index);
+        return _locFormat == 0 ? 2u * U16(_loca.offset + 2ull * index)
+                               : U32(_loca.offset + 4ull * index);
     }
 
     // One glyph's outline, read the way stbtt_GetGlyphShape reads it; components first.
     bool Glyph(uint32_t g, int depth) {
-        if (state_[g] == 2) return true;
-        if (state_[g] == 1) return Fail("composite glyph contains itself");
+        if (_state[g] == 2) return true;
+        if (_state[g] == 1) return Fail("composite glyph contains itself");
         if (depth > kMaxCompositeDepth) return Fail("composite glyphs nested too deep");
-        state_[g] = 1;
+        _state[g] = 1;
         const uint32_t from = Location(g), to = Location(g + 1);
-        if (from > to || to > glyf_.length) return Fail("glyph location outside the glyf table");
+        if (from > to || to > _glyf.length) return Fail("glyph location outside the glyf table");
         if (from < to) {
             if (to - from < 10) return Fail("glyph header cut off");
-            const uint64_t at = glyf_.offset + static_cast<uint64_t>(from);
-            const uint64_t end = glyf_.offset + static_cast<uint64_t>(to);
+            const uint64_t at = _glyf.offset + static_cast<uint64_t>(from);
+            const uint64_t end = _glyf.offset + static_cast<uint64_t>(to);
             const int16_t contours = S16(at);
             if (contours > 0 && !SimpleGlyph(g, at, end, contours)) return false;
             if (contours < 0 && !CompositeGlyph(g, at, end, depth)) return false;
         }
-        state_[g] = 2;
+        _state[g] = 2;
         return true;
     }
 
@@ -229,32 +229,32 @@ class Checker {
         uint64_t p = endPoints + 2ull * contours;
         p += 2 + U16(p);  // instructions
         if (p > end) return Fail("glyph instructions cut off");
-        flags_.resize(points);
+        _flags.resize(points);
         uint8_t flags = 0;
         unsigned repeat = 0;
         for (uint32_t i = 0; i < points; ++i) {
             if (repeat == 0) {
                 if (p >= end) return Fail("glyph flags cut off");
-                flags = p_[p++];
+                flags = _p[p++];
                 if (flags & 8) {
                     if (p >= end) return Fail("glyph flags cut off");
-                    repeat = p_[p++];
+                    repeat = _p[p++];
                 }
             } else {
                 --repeat;
             }
-            flags_[i] = flags;
+            _flags[i] = flags;
         }
         int32_t reach = 0;
         for (int axis = 0; axis < 2; ++axis) {
             const uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
             int32_t v = 0;
             for (uint32_t i = 0; i < points; ++i) {
-                if (flags_[i] & shortBit) {
+                if (_flags[i] & shortBit) {
                     if (p + 1 > end) return Fail("glyph coordinates cut off");
-                    v += (flags_[i] & sameBit) ? p_[p] : -static_cast<int32_t>(p_[p]);
+                    v += (_flags[i] & sameBit) ? _p[p] : -static_cast<int32_t>(_p[p]);
                     p += 1;
-                } else if (!(flags_[i] & sameBit)) {
+                } else if (!(_flags[i] & sameBit)) {
                     if (p + 2 > end) return Fail("glyph coordinates cut off");
                     v += S16(p);
                     p += 2;
@@ -266,10 +266,10 @@ class Checker {
         // look one point past its array.
         const bool startsOnLast =
             points == 1 || (contours > 1 && beforeLast == static_cast<int>(points) - 2);
-        if (startsOnLast && !(flags_[points - 1] & 1))
+        if (startsOnLast && !(_flags[points - 1] & 1))
             return Fail("glyph ends with a lone off-curve point");
-        reach_[g] = static_cast<float>(reach);
-        vertices_[g] = points + 2ull * contours;
+        _reach[g] = static_cast<float>(reach);
+        _vertices[g] = points + 2ull * contours;
         return true;
     }
 
@@ -290,8 +290,8 @@ class Checker {
                 m[4] = S16(p);
                 m[5] = S16(p + 2);
             } else {
-                m[4] = static_cast<signed char>(p_[p]);
-                m[5] = static_cast<signed char>(p_[p + 1]);
+                m[4] = static_cast<signed char>(_p[p]);
+                m[5] = static_cast<signed char>(_p[p + 1]);
             }
             p += argBytes;
             if (flags & 8) {
@@ -303,9 +303,9 @@ class Checker {
                 for (int k = 0; k < 4; ++k) m[k] = S16(p + 2ull * k) / 16384.f;
             }
             p += scaleBytes;
-            if (component >= glyphCount_) return Fail("composite glyph uses a missing glyph");
+            if (component >= _glyphCount) return Fail("composite glyph uses a missing glyph");
             if (!Glyph(component, depth + 1)) return false;
-            const float r = reach_[component];
+            const float r = _reach[component];
             const float sx = std::sqrt(m[0] * m[0] + m[1] * m[1]);
             const float sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
             const float rx = sx * (std::fabs(m[0]) * r + std::fabs(m[2]) * r + std::fabs(m[4]));
@@ -313,15 +313,15 @@ class Checker {
             if (rx > kMaxCoordinate || ry > kMaxCoordinate)
                 return Fail("composite glyph places a part out of range");
             reach = std::max({reach, rx, ry});
-            vertices += vertices_[component];
+            vertices += _vertices[component];
             if (vertices > kMaxGlyphVertices) return Fail("composite glyph too complex");
-            height = std::max(height, height_[component] + 1);
+            height = std::max(height, _height[component] + 1);
             if (height > kMaxCompositeDepth) return Fail("composite glyphs nested too deep");
             more = (flags & 32) != 0;
         }
-        reach_[g] = reach;
-        vertices_[g] = vertices;
-        height_[g] = height;
+        _reach[g] = reach;
+        _vertices[g] = vertices;
+        _height[g] = height;
         return true;
     }
 
@@ -343,11 +343,11 @@ class Checker {
         const uint16_t count = U16(at + 2);
         if (format == 1) {
             highest = static_cast<int64_t>(count) - 1;
-            work_ += count;
+            _work += count;
             return Need(at + 4, 2ull * count, "GPOS coverage outside the file");
         }
         if (!Need(at + 4, 6ull * count, "GPOS coverage outside the file")) return false;
-        work_ += count;
+        _work += count;
         for (uint32_t i = 0; i < count; ++i) {
             const uint64_t range = at + 4 + 6ull * i;
             const uint16_t first = U16(range), last = U16(range + 2);
@@ -366,7 +366,7 @@ class Checker {
         }
         if (format == 2) {
             if (!Need(at, 4, "GPOS class table outside the file")) return false;
-            work_ += U16(at + 2);
+            _work += U16(at + 2);
             return Need(at + 4, 6ull * U16(at + 2), "GPOS class table outside the file");
         }
         return true;
@@ -388,7 +388,7 @@ class Checker {
             // The pair set offset is read for any coverage index, before the count check.
             if (!Need(table + 10, 2ull * (highest + 1), "GPOS pair sets outside the file"))
                 return false;
-            work_ += static_cast<uint64_t>(highest) + 1;
+            _work += static_cast<uint64_t>(highest) + 1;
             for (int64_t i = 0; i <= highest; ++i) {
                 const uint64_t set = table + U16(table + 10 + 2ull * i);
                 if (!Need(set, 2, "GPOS pair set outside the file")) return false;
@@ -423,25 +423,25 @@ class Checker {
             if (pairSubtables > kMaxPairSubtables) return Fail("GPOS has too many pair tables");
             for (uint32_t s = 0; s < subtables; ++s)
                 if (!PairSubtable(lookup + U16(lookup + 6 + 2ull * s))) return false;
-            if (work_ > kMaxGposWork) return Fail("GPOS pair tables too large");
+            if (_work > kMaxGposWork) return Fail("GPOS pair tables too large");
         }
         return true;
     }
 
-    const unsigned char* p_;
-    size_t n_;
-    uint32_t start_ = 0;
-    uint32_t tableCount_ = 0;
-    Table cmap_, head_, hhea_, hmtx_, maxp_, glyf_, loca_;
-    uint32_t locFormat_ = 0;
-    uint32_t glyphCount_ = 0;
-    std::vector<uint8_t> state_;  // per glyph: 0 unread, 1 being read, 2 good
-    std::vector<float> reach_;    // per glyph: largest |coordinate| of its outline
-    std::vector<uint64_t> vertices_;
-    std::vector<int> height_;  // composite nesting below the glyph
-    std::vector<uint8_t> flags_;
-    uint64_t work_ = 0;
-    std::string reason_;
+    const unsigned char* _p;
+    size_t _n;
+    uint32_t _start = 0;
+    uint32_t _tableCount = 0;
+    Table _cmap, _head, _hhea, _hmtx, _maxp, _glyf, _loca;
+    uint32_t _locFormat = 0;
+    uint32_t _glyphCount = 0;
+    std::vector<uint8_t> _state;  // per glyph: 0 unread, 1 being read, 2 good
+    std::vector<float> _reach;    // per glyph: largest |coordinate| of its outline
+    std::vector<uint64_t> _vertices;
+    std::vector<int> _height;  // composite nesting below the glyph
+    std::vector<uint8_t> _flags;
+    uint64_t _work = 0;
+    std::string _reason;
 };
 
 }  // namespace

@@ -6,10 +6,10 @@
 namespace engine {
 
 void LineRenderer::Draw(DrawList& list, const RenderContext&) {
-    if (positions_.size() < 2 || (startColor.a <= 0.f && endColor.a <= 0.f)) return;
+    if (_positions.size() < 2 || (startColor.a <= 0.f && endColor.a <= 0.f)) return;
     const Affine2D model =
         useWorldSpace ? Affine2D::Identity() : Affine2D::FromTransform(transform());
-    list.AddPolyline(positions_.data(), positionCount(), startWidth * widthMultiplier,
+    list.AddPolyline(_positions.data(), positionCount(), startWidth * widthMultiplier,
                      endWidth * widthMultiplier, startColor, endColor, model, sortKey(), sprite);
 }
 

@@ -22,19 +22,19 @@ class LineRenderer : public Renderer {
     Color endColor = Color::White();
     const Sprite* sprite = nullptr;
 
-    int positionCount() const { return static_cast<int>(positions_.size()); }
+    int positionCount() const { return static_cast<int>(_positions.size()); }
     void SetPositionCount(int count) {
-        positions_.resize(count > 0 ? static_cast<size_t>(count) : 0);
+        _positions.resize(count > 0 ? static_cast<size_t>(count) : 0);
     }
     void SetPosition(int index, Vec2 p) {
-        if (index >= 0 && index < positionCount()) positions_[static_cast<size_t>(index)] = p;
+        if (index >= 0 && index < positionCount()) _positions[static_cast<size_t>(index)] = p;
     }
     Vec2 GetPosition(int index) const {
-        return index >= 0 && index < positionCount() ? positions_[static_cast<size_t>(index)]
+        return index >= 0 && index < positionCount() ? _positions[static_cast<size_t>(index)]
                                                      : Vec2{};
     }
     void SetPositions(std::initializer_list<Vec2> points) {
-        positions_.assign(points.begin(), points.end());
+        _positions.assign(points.begin(), points.end());
     }
     void SetWidth(float width) { startWidth = endWidth = width; }
     void SetColor(Color c) { startColor = endColor = c; }
@@ -42,7 +42,7 @@ class LineRenderer : public Renderer {
     void Draw(DrawList& list, const RenderContext& context) override;
 
   private:
-    std::vector<Vec2> positions_;
+    std::vector<Vec2> _positions;
 };
 
 }  // namespace engine

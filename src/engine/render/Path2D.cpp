@@ -21,15 +21,15 @@ int Path2D::CircleSegments(float radius) {
 }
 
 void Path2D::Begin(Vec2 p) {
-    if (open_) contours_.back().closed = false;
-    contours_.push_back({static_cast<int>(points_.size()), 0, false});
-    open_ = true;
+    if (_open) _contours.back().closed = false;
+    _contours.push_back({static_cast<int>(_points.size()), 0, false});
+    _open = true;
     Append(p);
 }
 
 void Path2D::Append(Vec2 p) {
-    points_.push_back(p);
-    ++contours_.back().count;
+    _points.push_back(p);
+    ++_contours.back().count;
 }
 
 Path2D& Path2D::MoveTo(Vec2 p) {
@@ -38,7 +38,7 @@ Path2D& Path2D::MoveTo(Vec2 p) {
 }
 
 Path2D& Path2D::LineTo(Vec2 p) {
-    if (!open_) {
+    if (!_open) {
         Begin(p);
     } else if (!(p == Current())) {
         Append(p);
@@ -47,9 +47,9 @@ Path2D& Path2D::LineTo(Vec2 p) {
 }
 
 Path2D& Path2D::QuadTo(Vec2 control, Vec2 p) {
-    if (!open_) Begin(control);
+    if (!_open) Begin(control);
     const Vec2 p0 = Current();
-    const float len = (Vec2::Distance(p0, control) + Vec2::Distance(control, p)) * detail_;
+    const float len = (Vec2::Distance(p0, control) + Vec2::Distance(control, p)) * _detail;
     const int n = std::clamp(static_cast<int>(std::sqrt(len) * 1.5f), 2, 128);
     for (int i = 1; i <= n; ++i) {
         const float t = static_cast<float>(i) / n, u = 1.f - t;
@@ -59,10 +59,10 @@ Path2D& Path2D::QuadTo(Vec2 control, Vec2 p) {
 }
 
 Path2D& Path2D::CubicTo(Vec2 c1, Vec2 c2, Vec2 p) {
-    if (!open_) Begin(c1);
+    if (!_open) Begin(c1);
     const Vec2 p0 = Current();
     const float len =
-        (Vec2::Distance(p0, c1) + Vec2::Distance(c1, c2) + Vec2::Distance(c2, p)) * detail_;
+        (Vec2::Distance(p0, c1) + Vec2::Distance(c1, c2) + Vec2::Distance(c2, p)) * _detail;
     const int n = std::clamp(static_cast<int>(std::sqrt(len) * 1.8f), 3, 160);
     for (int i = 1; i <= n; ++i) {
         const float t = static_cast<float>(i) / n, u = 1.f - t;
@@ -75,7 +75,7 @@ Path2D& Path2D::CubicTo(Vec2 c1, Vec2 c2, Vec2 p) {
 Path2D& Path2D::ArcTo(Vec2 center, float radius, float a0Degrees, float a1Degrees) {
     const float a0 = a0Degrees * kDegToRad, a1 = a1Degrees * kDegToRad;
     const float sweep = a1 - a0;
-    const int n = std::max(1, static_cast<int>(std::ceil(CircleSegments(radius * detail_) *
+    const int n = std::max(1, static_cast<int>(std::ceil(CircleSegments(radius * _detail) *
                                                          std::fabs(sweep) / (2.f * kPi))));
     LineTo(OnCircle(center, radius, a0));
     for (int i = 1; i <= n; ++i) LineTo(OnCircle(center, radius, a0 + sweep * i / n));
@@ -83,15 +83,15 @@ Path2D& Path2D::ArcTo(Vec2 center, float radius, float a0Degrees, float a1Degree
 }
 
 Path2D& Path2D::Close() {
-    if (open_) {
-        Contour& c = contours_.back();
+    if (_open) {
+        Contour& c = _contours.back();
         // A repeated first point adds nothing to a closed contour.
-        if (c.count > 1 && points_.back() == points_[static_cast<size_t>(c.first)]) {
-            points_.pop_back();
+        if (c.count > 1 && _points.back() == _points[static_cast<size_t>(c.first)]) {
+            _points.pop_back();
             --c.count;
         }
         c.closed = true;
-        open_ = false;
+        _open = false;
     }
     return *this;
 }
@@ -99,7 +99,7 @@ Path2D& Path2D::Close() {
 Path2D& Path2D::Circle(Vec2 center, float radius) { return Ellipse(center, radius, radius); }
 
 Path2D& Path2D::Ellipse(Vec2 center, float rx, float ry, float rotationDegrees) {
-    const int n = CircleSegments(std::max(rx, ry) * detail_);
+    const int n = CircleSegments(std::max(rx, ry) * _detail);
     const float rot = rotationDegrees * kDegToRad;
     const float cr = std::cos(rot), sr = std::sin(rot);
     Begin({center.x + rx * cr, center.y + rx * sr});
@@ -122,7 +122,7 @@ Path2D& Path2D::Rect(float x, float y, float w, float h) {
 Path2D& Path2D::RoundRect(float x, float y, float w, float h, float radius) {
     const float r = std::clamp(radius, 0.f, std::min(w, h) * 0.5f);
     if (r <= 0.f) return Rect(x, y, w, h);
-    open_ = false;
+    _open = false;
     ArcTo({x + w - r, y + r}, r, -90.f, 0.f);
     ArcTo({x + w - r, y + h - r}, r, 0.f, 90.f);
     ArcTo({x + r, y + h - r}, r, 90.f, 180.f);
@@ -174,16 +174,16 @@ Path2D& Path2D::Gear(Vec2 center, float outer, float inner, int teeth, float too
 }
 
 Path2D& Path2D::ReverseLast() {
-    if (contours_.empty()) return *this;
-    const Contour& c = contours_.back();
-    std::reverse(points_.begin() + c.first, points_.begin() + c.first + c.count);
+    if (_contours.empty()) return *this;
+    const Contour& c = _contours.back();
+    std::reverse(_points.begin() + c.first, _points.begin() + c.first + c.count);
     return *this;
 }
 
 void Path2D::Clear() {
-    points_.clear();
-    contours_.clear();
-    open_ = false;
+    _points.clear();
+    _contours.clear();
+    _open = false;
 }
 
 }  // namespace engine

@@ -45,13 +45,13 @@ class Path2D {
     Path2D& ReverseLast();
 
     // Flattening detail: curves and circles get enough segments for drawing at this scale.
-    void SetDetail(float scale) { detail_ = scale > 0.f ? scale : 1.f; }
-    float Detail() const { return detail_; }
+    void SetDetail(float scale) { _detail = scale > 0.f ? scale : 1.f; }
+    float Detail() const { return _detail; }
 
     void Clear();
-    bool Empty() const { return points_.empty(); }
-    const std::vector<Vec2>& Points() const { return points_; }
-    const std::vector<Contour>& Contours() const { return contours_; }
+    bool Empty() const { return _points.empty(); }
+    const std::vector<Vec2>& Points() const { return _points; }
+    const std::vector<Contour>& Contours() const { return _contours; }
 
     // How many segments a full circle of this radius needs for ~0.05 px error.
     static int CircleSegments(float radius);
@@ -59,11 +59,11 @@ class Path2D {
   private:
     void Begin(Vec2 p);
     void Append(Vec2 p);
-    Vec2 Current() const { return points_.back(); }
-    bool open_ = false;  // a contour is being built
-    float detail_ = 1.f;
-    std::vector<Vec2> points_;
-    std::vector<Contour> contours_;
+    Vec2 Current() const { return _points.back(); }
+    bool _open = false;  // a contour is being built
+    float _detail = 1.f;
+    std::vector<Vec2> _points;
+    std::vector<Contour> _contours;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ struct Rect {
     float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+    constexpr Rect(float _x, float _y, float w, float h) : x(_x), y(_y), width(w), height(h) {}
     static constexpr Rect MinMax(Vec2 min, Vec2 max) {
         return {min.x, min.y, max.x - min.x, max.y - min.y};
     }

@@ -12,48 +12,48 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(World& world) : owner_(world) { SetWindowSize(window_); }
+RenderSystem::RenderSystem(World& world) : _owner(world) { SetWindowSize(_window); }
 
 RenderSystem::~RenderSystem() {
-    for (Renderer* r : renderers_)
+    for (Renderer* r : _renderers)
         if (r) {
-            r->registered_ = false;
-            r->slot_ = -1;
+            r->_registered = false;
+            r->_slot = -1;
         }
 }
 
 void RenderSystem::OnLateUpdate(float) {
-    if (target_) Render();
+    if (_target) Render();
 }
 
 void RenderSystem::SetTarget(RenderTarget* target) {
-    target_ = target;
-    if (target_) SetWindowSize(target_->outputSize());
+    _target = target;
+    if (_target) SetWindowSize(_target->outputSize());
 }
 
 void RenderSystem::SetWindowSize(SizeInt window) {
-    window_ = window;
-    viewport_ = Letterbox::Fit(window, aspects_);
-    Screen::width = viewport_.width;
-    Screen::height = viewport_.height;
+    _window = window;
+    _viewport = Letterbox::Fit(window, _aspects);
+    Screen::width = _viewport.width;
+    Screen::height = _viewport.height;
 }
 
 void RenderSystem::SetAspectRange(Letterbox::Range range) {
-    aspects_ = range;
-    SetWindowSize(window_);
+    _aspects = range;
+    SetWindowSize(_window);
 }
 
 void RenderSystem::SetReferenceResolution(Vec2 size) {
-    if (size.x > 0.f && size.y > 0.f) reference_ = size;
+    if (size.x > 0.f && size.y > 0.f) _reference = size;
 }
 
 float RenderSystem::referenceScale() const {
-    return viewport_.width > 0 ? static_cast<float>(viewport_.width) / reference_.x : 1.f;
+    return _viewport.width > 0 ? static_cast<float>(_viewport.width) / _reference.x : 1.f;
 }
 
 Vec2 RenderSystem::canvasSize() const {
-    if (viewport_.width <= 0 || viewport_.height <= 0) return reference_;
-    return {reference_.x, static_cast<float>(viewport_.height) / referenceScale()};
+    if (_viewport.width <= 0 || _viewport.height <= 0) return _reference;
+    return {_reference.x, static_cast<float>(_viewport.height) / referenceScale()};
 }
 
 Vec2 RenderSystem::ScreenToReference(Vec2 screen) const {
@@ -68,7 +68,7 @@ Vec2 RenderSystem::ReferenceToScreen(Vec2 reference) const {
 
 Camera* RenderSystem::mainCamera() const {
     Camera* first = nullptr;
-    for (Camera* c : cameras_) {
+    for (Camera* c : _cameras) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;
         if (!first) first = c;
@@ -77,119 +77,119 @@ Camera* RenderSystem::mainCamera() const {
 }
 
 void RenderSystem::Register(Renderer* r) {
-    if (r->registered_) return;
+    if (r->_registered) return;
     // Runs that never draw (headless) never reach BuildFrame's compaction, so the list is
     // also squeezed here once holes make up half of it: growth stays bounded by the live
     // renderers, at an amortised constant cost per registration.
-    if (!drawing_ && holes_ >= kMinHolesToCompact &&
-        static_cast<size_t>(holes_) * 2 >= renderers_.size())
+    if (!_drawing && _holes >= kMinHolesToCompact &&
+        static_cast<size_t>(_holes) * 2 >= _renderers.size())
         Compact();
     // Keep creation order, so that equal sort keys fall back to it without a sort.
-    r->registered_ = true;
-    r->slot_ = static_cast<int32_t>(renderers_.size());
-    renderers_.push_back(r);
-    ++rendererCount_;
+    r->_registered = true;
+    r->_slot = static_cast<int32_t>(_renderers.size());
+    _renderers.push_back(r);
+    ++_rendererCount;
 }
 
 void RenderSystem::Unregister(Renderer* r) {
-    if (!r->registered_) return;
-    if (r->slot_ >= 0 && static_cast<size_t>(r->slot_) < renderers_.size() &&
-        renderers_[static_cast<size_t>(r->slot_)] == r) {
-        renderers_[static_cast<size_t>(r->slot_)] = nullptr;
-        ++holes_;
+    if (!r->_registered) return;
+    if (r->_slot >= 0 && static_cast<size_t>(r->_slot) < _renderers.size() &&
+        _renderers[static_cast<size_t>(r->_slot)] == r) {
+        _renderers[static_cast<size_t>(r->_slot)] = nullptr;
+        ++_holes;
     }
-    r->registered_ = false;
-    r->slot_ = -1;
-    --rendererCount_;
+    r->_registered = false;
+    r->_slot = -1;
+    --_rendererCount;
 }
 
 void RenderSystem::Compact() {
-    if (holes_ == 0) return;
+    if (_holes == 0) return;
     size_t w = 0;
-    for (Renderer* r : renderers_) {
+    for (Renderer* r : _renderers) {
         if (!r) continue;
-        r->slot_ = static_cast<int32_t>(w);
-        renderers_[w++] = r;
+        r->_slot = static_cast<int32_t>(w);
+        _renderers[w++] = r;
     }
-    renderers_.resize(w);
-    holes_ = 0;
+    _renderers.resize(w);
+    _holes = 0;
 }
 
 void RenderSystem::RegisterCamera(Camera* c) {
-    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+    if (std::find(_cameras.begin(), _cameras.end(), c) == _cameras.end()) _cameras.push_back(c);
 }
 
 void RenderSystem::UnregisterCamera(Camera* c) {
-    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+    _cameras.erase(std::remove(_cameras.begin(), _cameras.end(), c), _cameras.end());
 }
 
 void RenderSystem::AddOverlayDrawer(OverlayDrawer* drawer, int order) {
     RemoveOverlayDrawer(drawer);
-    auto pos = std::find_if(overlays_.begin(), overlays_.end(),
+    auto pos = std::find_if(_overlays.begin(), _overlays.end(),
                             [order](const OverlayEntry& e) { return e.order > order; });
-    overlays_.insert(pos, {drawer, order});
+    _overlays.insert(pos, {drawer, order});
 }
 
 void RenderSystem::RemoveOverlayDrawer(OverlayDrawer* drawer) {
-    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+    _overlays.erase(std::remove_if(_overlays.begin(), _overlays.end(),
                                    [drawer](const OverlayEntry& e) { return e.drawer == drawer; }),
-                    overlays_.end());
+                    _overlays.end());
 }
 
 const RenderFrame& RenderSystem::BuildFrame() {
     Compact();
-    const bool record = target_ && target_->wantsTextRecords();
-    world_.SetRecordTexts(record);
-    overlay_.SetRecordTexts(record);
+    const bool record = _target && _target->wantsTextRecords();
+    _world.SetRecordTexts(record);
+    _overlay.SetRecordTexts(record);
 
     Camera* cam = mainCamera();
     if (cam) {
         const float size = cam->orthographicSize > 0.f ? cam->orthographicSize : 1.f;
-        world_.Begin(Camera::WorldToWindow(cam->transform().position(), size, viewport_),
-                     viewport_);
+        _world.Begin(Camera::WorldToWindow(cam->transform().position(), size, _viewport),
+                     _viewport);
         RenderContext ctx;
-        ctx.pixelsPerUnit = static_cast<float>(viewport_.height) / (2.f * size);
+        ctx.pixelsPerUnit = static_cast<float>(_viewport.height) / (2.f * size);
         // Renderers only register while visible; Draw must not enable or disable any.
-        drawing_ = true;
-        for (size_t i = 0; i < renderers_.size(); ++i)
-            if (Renderer* r = renderers_[i]) r->Draw(world_, ctx);
-        drawing_ = false;
+        _drawing = true;
+        for (size_t i = 0; i < _renderers.size(); ++i)
+            if (Renderer* r = _renderers[i]) r->Draw(_world, ctx);
+        _drawing = false;
     } else {
-        world_.Begin(Affine2D::Identity(), viewport_);
+        _world.Begin(Affine2D::Identity(), _viewport);
     }
-    world_.Finish();
+    _world.Finish();
 
     // Reference units (y up) to window pixels: the overlay covers the viewport.
     const float s = referenceScale();
-    overlay_.Begin({s, 0.f, 0.f, -s, static_cast<float>(viewport_.x),
-                    static_cast<float>(viewport_.y + viewport_.height)},
-                   viewport_);
-    for (size_t i = 0; i < overlays_.size(); ++i) overlays_[i].drawer->DrawOverlay(overlay_);
-    overlay_.Finish();
+    _overlay.Begin({s, 0.f, 0.f, -s, static_cast<float>(_viewport.x),
+                    static_cast<float>(_viewport.y + _viewport.height)},
+                   _viewport);
+    for (size_t i = 0; i < _overlays.size(); ++i) _overlays[i].drawer->DrawOverlay(_overlay);
+    _overlay.Finish();
 
-    frame_.windowSize = window_;
-    frame_.viewport = viewport_;
-    frame_.background = cam ? cam->backgroundColor : Color::Black();
-    frame_.passes[0] = &world_;
-    frame_.passes[1] = &overlay_;
-    frame_.passCount = 2;
-    return frame_;
+    _frame.windowSize = _window;
+    _frame.viewport = _viewport;
+    _frame.background = cam ? cam->backgroundColor : Color::Black();
+    _frame.passes[0] = &_world;
+    _frame.passes[1] = &_overlay;
+    _frame.passCount = 2;
+    return _frame;
 }
 
 void RenderSystem::Render() {
-    if (target_) {
-        const SizeInt size = target_->outputSize();
-        if (!(size == window_)) SetWindowSize(size);
+    if (_target) {
+        const SizeInt size = _target->outputSize();
+        if (!(size == _window)) SetWindowSize(size);
     }
     BuildFrame();
-    if (target_) {
-        target_->Render(frame_);
-        ++framesRendered_;
+    if (_target) {
+        _target->Render(_frame);
+        ++_framesRendered;
     }
 }
 
 void RenderSystem::Redraw() {
-    if (target_ && frame_.passCount > 0) target_->Render(frame_);
+    if (_target && _frame.passCount > 0) _target->Render(_frame);
 }
 
 }  // namespace engine

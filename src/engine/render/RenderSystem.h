@@ -33,20 +33,20 @@ class RenderSystem : public EngineSystem {
     void OnLateUpdate(float dt) override;
 
     void SetTarget(RenderTarget* target);
-    RenderTarget* target() const { return target_; }
+    RenderTarget* target() const { return _target; }
 
     // The window's drawable size; sets the viewport and Screen::width/height.
     void SetWindowSize(SizeInt window);
-    SizeInt windowSize() const { return window_; }
-    RectInt viewport() const { return viewport_; }
+    SizeInt windowSize() const { return _window; }
+    RectInt viewport() const { return _viewport; }
     // The shapes (width / height) the screen may take; outside them the window is letterboxed.
     void SetAspectRange(Letterbox::Range range);
-    Letterbox::Range aspectRange() const { return aspects_; }
+    Letterbox::Range aspectRange() const { return _aspects; }
 
     // The overlay's reference resolution: the layout's design size. Its width is the overlay's
     // width on every screen.
     void SetReferenceResolution(Vec2 size);
-    Vec2 referenceResolution() const { return reference_; }
+    Vec2 referenceResolution() const { return _reference; }
     // The overlay's size in reference units: the reference width, and the screen's height at
     // that scale (taller screens get more room, wider ones less).
     Vec2 canvasSize() const;
@@ -68,13 +68,13 @@ class RenderSystem : public EngineSystem {
     void Render();
     // Shows the last built frame again (a window uncovered while the game is paused).
     void Redraw();
-    const RenderFrame& frame() const { return frame_; }
-    DrawList& worldList() { return world_; }
-    DrawList& overlayList() { return overlay_; }
-    int rendererCount() const { return rendererCount_; }
+    const RenderFrame& frame() const { return _frame; }
+    DrawList& worldList() { return _world; }
+    DrawList& overlayList() { return _overlay; }
+    int rendererCount() const { return _rendererCount; }
     // Slots in the registration list, live renderers and holes left by unregistered ones.
-    size_t rendererSlots() const { return renderers_.size(); }
-    uint64_t framesRendered() const { return framesRendered_; }
+    size_t rendererSlots() const { return _renderers.size(); }
+    uint64_t framesRendered() const { return _framesRendered; }
 
   private:
     friend class Renderer;
@@ -89,25 +89,25 @@ class RenderSystem : public EngineSystem {
         OverlayDrawer* drawer;
         int order;
     };
-    World& owner_;
-    RenderTarget* target_ = nullptr;
-    SizeInt window_{720, 1280};
-    RectInt viewport_{0, 0, 720, 1280};
-    Letterbox::Range aspects_ = kDefaultAspects;
-    Vec2 reference_{720.f, 1280.f};
+    World& _owner;
+    RenderTarget* _target = nullptr;
+    SizeInt _window{720, 1280};
+    RectInt _viewport{0, 0, 720, 1280};
+    Letterbox::Range _aspects = kDefaultAspects;
+    Vec2 _reference{720.f, 1280.f};
     static constexpr int kMinHolesToCompact = 64;
     // Creation-ordered registration; holes are compacted per frame and whenever they reach
     // half of the list.
-    std::vector<Renderer*> renderers_;
-    int holes_ = 0;
-    bool drawing_ = false;  // the list is being walked: no compaction
-    int rendererCount_ = 0;
-    std::vector<Camera*> cameras_;
-    std::vector<OverlayEntry> overlays_;
-    DrawList world_;
-    DrawList overlay_;
-    RenderFrame frame_;
-    uint64_t framesRendered_ = 0;
+    std::vector<Renderer*> _renderers;
+    int _holes = 0;
+    bool _drawing = false;  // the list is being walked: no compaction
+    int _rendererCount = 0;
+    std::vector<Camera*> _cameras;
+    std::vector<OverlayEntry> _overlays;
+    DrawList _world;
+    DrawList _overlay;
+    RenderFrame _frame;
+    uint64_t _framesRendered = 0;
 };
 
 }  // namespace engine

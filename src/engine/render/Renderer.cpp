@@ -27,10 +27,10 @@ int SortingLayers::Value(std::string_view name) {
     return it == LayerTable().end() ? 0 : it->second;
 }
 
-Renderer::Renderer() : sequence_(g_nextSequence++) {}
+Renderer::Renderer() : _sequence(g_nextSequence++) {}
 
 Renderer::~Renderer() {
-    if (registered_ && gameObject())
+    if (_registered && gameObject())
         if (auto* rs = gameObject()->world().FindSystem<RenderSystem>()) rs->Unregister(this);
 }
 

@@ -33,9 +33,9 @@ class Renderer : public Behaviour {
 
     void SetSortingLayerName(std::string_view name) { sortingLayer = SortingLayers::Value(name); }
     SortKey sortKey() const {
-        return {SortKey::Clamp(sortingLayer), SortKey::Clamp(sortingOrder), sequence_};
+        return {SortKey::Clamp(sortingLayer), SortKey::Clamp(sortingOrder), _sequence};
     }
-    bool isVisible() const { return registered_; }
+    bool isVisible() const { return _registered; }
 
     // Appends this frame's geometry in world units to `list`.
     virtual void Draw(DrawList& list, const RenderContext& context) = 0;
@@ -47,9 +47,9 @@ class Renderer : public Behaviour {
 
   private:
     friend class RenderSystem;
-    uint32_t sequence_;
-    int32_t slot_ = -1;  // index in the render system's list
-    bool registered_ = false;
+    uint32_t _sequence;
+    int32_t _slot = -1;  // index in the render system's list
+    bool _registered = false;
 };
 
 }  // namespace engine

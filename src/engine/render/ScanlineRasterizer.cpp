@@ -5,55 +5,55 @@
 namespace engine {
 
 void ScanlineRasterizer::Reset() {
-    edges_.clear();
-    active_.clear();
-    minX_ = minY_ = std::numeric_limits<float>::max();
-    maxX_ = maxY_ = std::numeric_limits<float>::lowest();
+    _edges.clear();
+    _active.clear();
+    _minX = _minY = std::numeric_limits<float>::max();
+    _maxX = _maxY = std::numeric_limits<float>::lowest();
 }
 
 void ScanlineRasterizer::AddEdge(Vec2 a, Vec2 b) {
     if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)))
         return;
-    minX_ = std::min(minX_, std::min(a.x, b.x));
-    maxX_ = std::max(maxX_, std::max(a.x, b.x));
+    _minX = std::min(_minX, std::min(a.x, b.x));
+    _maxX = std::max(_maxX, std::max(a.x, b.x));
     if (a.y == b.y) return;
     int dir = 1;
     if (a.y > b.y) {
         std::swap(a, b);
         dir = -1;
     }
-    minY_ = std::min(minY_, a.y);
-    maxY_ = std::max(maxY_, b.y);
-    edges_.push_back({a.x, a.y, b.y, (b.x - a.x) / (b.y - a.y), dir});
+    _minY = std::min(_minY, a.y);
+    _maxY = std::max(_maxY, b.y);
+    _edges.push_back({a.x, a.y, b.y, (b.x - a.x) / (b.y - a.y), dir});
 }
 
 bool ScanlineRasterizer::Begin(int clipX0, int clipY0, int clipX1, int clipY1) {
-    if (edges_.empty()) return false;
-    x0_ = std::max(clipX0, static_cast<int>(std::floor(minX_)));
-    x1_ = std::min(clipX1, static_cast<int>(std::ceil(maxX_)) + 1);
-    y0_ = std::max(clipY0, static_cast<int>(std::floor(minY_)));
-    y1_ = std::min(clipY1, static_cast<int>(std::ceil(maxY_)));
-    if (x1_ <= x0_ || y1_ <= y0_) return false;
-    std::sort(edges_.begin(), edges_.end(),
+    if (_edges.empty()) return false;
+    _x0 = std::max(clipX0, static_cast<int>(std::floor(_minX)));
+    _x1 = std::min(clipX1, static_cast<int>(std::ceil(_maxX)) + 1);
+    _y0 = std::max(clipY0, static_cast<int>(std::floor(_minY)));
+    _y1 = std::min(clipY1, static_cast<int>(std::ceil(_maxY)));
+    if (_x1 <= _x0 || _y1 <= _y0) return false;
+    std::sort(_edges.begin(), _edges.end(),
               [](const Edge& p, const Edge& q) { return p.y0 < q.y0; });
-    const size_t width = static_cast<size_t>(x1_ - x0_);
-    if (acc_.size() < width + 2) acc_.resize(width + 2, 0.f);
-    if (cover_.size() < width + 2) cover_.resize(width + 2, 0.f);
-    active_.clear();
-    next_ = 0;
+    const size_t width = static_cast<size_t>(_x1 - _x0);
+    if (_acc.size() < width + 2) _acc.resize(width + 2, 0.f);
+    if (_cover.size() < width + 2) _cover.resize(width + 2, 0.f);
+    _active.clear();
+    _next = 0;
     return true;
 }
 
 void ScanlineRasterizer::AccumulateRow(int py) {
     const float top = static_cast<float>(py), bottom = top + 1.f;
-    while (next_ < edges_.size() && edges_[next_].y0 < bottom)
-        active_.push_back(static_cast<int>(next_++));
-    const float lo = static_cast<float>(x0_), hi = static_cast<float>(x1_);
+    while (_next < _edges.size() && _edges[_next].y0 < bottom)
+        _active.push_back(static_cast<int>(_next++));
+    const float lo = static_cast<float>(_x0), hi = static_cast<float>(_x1);
     size_t keep = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        const Edge& e = edges_[static_cast<size_t>(active_[i])];
+    for (size_t i = 0; i < _active.size(); ++i) {
+        const Edge& e = _edges[static_cast<size_t>(_active[i])];
         if (e.y1 <= top) continue;  // finished above this row
-        active_[keep++] = active_[i];
+        _active[keep++] = _active[i];
         const float ya = std::max(top, e.y0), yb = std::min(bottom, e.y1);
         if (yb <= ya) continue;
         // Clamping x to the clip keeps coverage exact inside it: a piece left of the clip
@@ -62,22 +62,22 @@ void ScanlineRasterizer::AccumulateRow(int py) {
         const float xb = std::clamp(e.x0 + (yb - e.y0) * e.dxdy, lo, hi) - lo;
         AddSegment(xa, xb, (yb - ya) * static_cast<float>(e.dir));
     }
-    active_.resize(keep);
+    _active.resize(keep);
 }
 
 // Adds d times the fraction of each pixel lying right of the piece, as differences.
 void ScanlineRasterizer::AddSegment(float a, float b, float d) {
     if (a > b) std::swap(a, b);
-    float* acc = acc_.data();
+    float* acc = _acc.data();
     const int i0 = static_cast<int>(a);
     const int i1 = static_cast<int>(std::ceil(b));
-    rowMin_ = std::min(rowMin_, i0);
+    _rowMin = std::min(_rowMin, i0);
     if (i1 <= i0 + 1) {
         // Within one pixel: the right-hand part is one minus the mean x.
         const float mid = 0.5f * (a + b) - static_cast<float>(i0);
         acc[i0] += d * (1.f - mid);
         acc[i0 + 1] += d * mid;
-        rowMax_ = std::max(rowMax_, i0 + 1);
+        _rowMax = std::max(_rowMax, i0 + 1);
         return;
     }
     const float s = 1.f / (b - a);
@@ -97,7 +97,7 @@ void ScanlineRasterizer::AddSegment(float a, float b, float d) {
         acc[i1 - 1] += d * (1.f - lastLeft - beforeLast);
     }
     acc[i1] += d * lastLeft;
-    rowMax_ = std::max(rowMax_, i1);
+    _rowMax = std::max(_rowMax, i1);
 }
 
 }  // namespace engine

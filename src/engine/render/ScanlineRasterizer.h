@@ -20,12 +20,12 @@ class ScanlineRasterizer {
     void Reset();
     // Adds one directed edge in device pixels (y down). Horizontal edges add nothing.
     void AddEdge(Vec2 a, Vec2 b);
-    bool Empty() const { return edges_.empty(); }
+    bool Empty() const { return _edges.empty(); }
     // Bounds of the edges added so far.
-    float MinX() const { return minX_; }
-    float MinY() const { return minY_; }
-    float MaxX() const { return maxX_; }
-    float MaxY() const { return maxY_; }
+    float MinX() const { return _minX; }
+    float MinY() const { return _minY; }
+    float MaxX() const { return _maxX; }
+    float MaxY() const { return _maxY; }
 
     // Calls row(y, x0, x1, coverage) for every pixel row with coverage inside the clip
     // [clipX0, clipX1) x [clipY0, clipY1); coverage[i] belongs to pixel x0 + i, i < x1 - x0.
@@ -51,40 +51,40 @@ class ScanlineRasterizer {
         return std::min(v, 1.f);
     }
 
-    std::vector<Edge> edges_;
-    std::vector<int> active_;
-    std::vector<float> acc_;
-    std::vector<float> cover_;
-    float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+    std::vector<Edge> _edges;
+    std::vector<int> _active;
+    std::vector<float> _acc;
+    std::vector<float> _cover;
+    float _minX = 0, _minY = 0, _maxX = 0, _maxY = 0;
     // Current pass.
-    int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
-    size_t next_ = 0;
-    int rowMin_ = 0, rowMax_ = -1;
+    int _x0 = 0, _x1 = 0, _y0 = 0, _y1 = 0;
+    size_t _next = 0;
+    int _rowMin = 0, _rowMax = -1;
 };
 
 template <class RowFn>
 void ScanlineRasterizer::Rasterize(FillRule rule, int clipX0, int clipY0, int clipX1, int clipY1,
                                    RowFn&& row) {
     if (!Begin(clipX0, clipY0, clipX1, clipY1)) return;
-    const int width = x1_ - x0_;
-    for (int py = y0_; py < y1_; ++py) {
-        rowMin_ = width + 2;
-        rowMax_ = -1;
+    const int width = _x1 - _x0;
+    for (int py = _y0; py < _y1; ++py) {
+        _rowMin = width + 2;
+        _rowMax = -1;
         AccumulateRow(py);
-        if (rowMax_ < 0) {
-            if (next_ >= edges_.size() && active_.empty()) break;
+        if (_rowMax < 0) {
+            if (_next >= _edges.size() && _active.empty()) break;
             continue;
         }
         float sum = 0.f;
-        const int last = std::min(rowMax_, width - 1);
-        for (int i = rowMin_; i <= rowMax_; ++i) {
-            sum += acc_[static_cast<size_t>(i)];
-            acc_[static_cast<size_t>(i)] = 0.f;
-            cover_[static_cast<size_t>(i)] = Fold(sum, rule);
+        const int last = std::min(_rowMax, width - 1);
+        for (int i = _rowMin; i <= _rowMax; ++i) {
+            sum += _acc[static_cast<size_t>(i)];
+            _acc[static_cast<size_t>(i)] = 0.f;
+            _cover[static_cast<size_t>(i)] = Fold(sum, rule);
         }
-        if (last >= rowMin_) row(py, x0_ + rowMin_, x0_ + last + 1, cover_.data() + rowMin_);
+        if (last >= _rowMin) row(py, _x0 + _rowMin, _x0 + last + 1, _cover.data() + _rowMin);
     }
-    active_.clear();
+    _active.clear();
 }
 
 }  // namespace engine

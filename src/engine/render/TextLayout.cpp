@@ -24,58 +24,58 @@ TextLayout::TextLayout(TextLayout&& o) noexcept { *this = std::move(o); }
 TextLayout& TextLayout::operator=(TextLayout&& o) noexcept {
     if (this == &o) return *this;
     ReleaseBake();
-    font_ = o.font_;
-    text_ = std::move(o.text_);
-    style_ = o.style_;
-    built_ = o.built_;
-    chars_ = std::move(o.chars_);
-    colorStack_ = std::move(o.colorStack_);
-    glyphs_ = std::move(o.glyphs_);
-    lines_ = std::move(o.lines_);
-    plain_ = std::move(o.plain_);
-    width_ = o.width_;
-    height_ = o.height_;
-    baked_ = o.baked_;
-    steadyFrames_ = o.steadyFrames_;
-    lastBucket_ = o.lastBucket_;
-    bakeFailed_ = o.bakeFailed_;
-    o.baked_ = BakedImage();
-    o.built_ = false;
+    _font = o._font;
+    _text = std::move(o._text);
+    _style = o._style;
+    _built = o._built;
+    _chars = std::move(o._chars);
+    _colorStack = std::move(o._colorStack);
+    _glyphs = std::move(o._glyphs);
+    _lines = std::move(o._lines);
+    _plain = std::move(o._plain);
+    _width = o._width;
+    _height = o._height;
+    _baked = o._baked;
+    _steadyFrames = o._steadyFrames;
+    _lastBucket = o._lastBucket;
+    _bakeFailed = o._bakeFailed;
+    o._baked = BakedImage();
+    o._built = false;
     return *this;
 }
 
 void TextLayout::ReleaseBake() {
-    if (baked_.slot.texture != kNoTexture) TextureAtlas::Shared().ReleaseSlot(baked_.slot);
-    baked_ = BakedImage();
+    if (_baked.slot.texture != kNoTexture) TextureAtlas::Shared().ReleaseSlot(_baked.slot);
+    _baked = BakedImage();
 }
 
 const TextLayout::BakedImage* TextLayout::BakedFor(int bucket, bool tintIsWhite) {
-    if (bucket != lastBucket_) {
-        lastBucket_ = bucket;
-        steadyFrames_ = 0;
-        bakeFailed_ = false;
-    } else if (steadyFrames_ < kBakeAfterFrames) {
-        ++steadyFrames_;
+    if (bucket != _lastBucket) {
+        _lastBucket = bucket;
+        _steadyFrames = 0;
+        _bakeFailed = false;
+    } else if (_steadyFrames < kBakeAfterFrames) {
+        ++_steadyFrames;
     }
-    const bool ready = baked_.valid && baked_.bucket == bucket;
+    const bool ready = _baked.valid && _baked.bucket == bucket;
     if (!ready) {
-        if (steadyFrames_ < kBakeAfterFrames || bakeFailed_) return nullptr;
+        if (_steadyFrames < kBakeAfterFrames || _bakeFailed) return nullptr;
         if (!Bake(bucket)) {
-            bakeFailed_ = true;
+            _bakeFailed = true;
             return nullptr;
         }
     }
-    return !baked_.tagged || tintIsWhite ? &baked_ : nullptr;
+    return !_baked.tagged || tintIsWhite ? &_baked : nullptr;
 }
 
 bool TextLayout::Bake(int bucket) {
-    if (!font_ || glyphs_.empty() || style_.size <= 0.f) return false;
-    const float s = static_cast<float>(bucket) / style_.size;  // raster pixels per layout unit
+    if (!_font || _glyphs.empty() || _style.size <= 0.f) return false;
+    const float s = static_cast<float>(bucket) / _style.size;  // raster pixels per layout unit
     // Glyphs are placed on whole pixels of the picture.
     int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
     bool tagged = false;
-    for (const LaidGlyph& g : glyphs_) {
-        const GlyphImage& gi = font_->Glyph(g.glyph, bucket);
+    for (const LaidGlyph& g : _glyphs) {
+        const GlyphImage& gi = _font->Glyph(g.glyph, bucket);
         if (gi.texture == kNoTexture) continue;
         const int px = static_cast<int>(std::lround(g.x * s)) + static_cast<int>(gi.x0);
         const int py = static_cast<int>(std::lround(g.y * s)) + static_cast<int>(gi.y0);
@@ -88,8 +88,8 @@ bool TextLayout::Bake(int bucket) {
     if (x0 >= x1 || y0 >= y1) return false;
     const int w = x1 - x0 + 2, h = y1 - y0 + 2;  // a transparent ring keeps filtered edges clean
     if (w > 1024 || h > 512) return false;
-    if (baked_.slot.texture != kNoTexture) TextureAtlas::Shared().ReleaseSlot(baked_.slot);
-    baked_ = BakedImage();
+    if (_baked.slot.texture != kNoTexture) TextureAtlas::Shared().ReleaseSlot(_baked.slot);
+    _baked = BakedImage();
     AtlasRegion slot;
     if (!TextureAtlas::Shared().AllocateSlot(w, h, slot)) return false;
     // Every glyph is in the cache by now, so nothing below grows a page under `page`.
@@ -97,8 +97,8 @@ bool TextLayout::Bake(int bucket) {
     const RectInt r = slot.rect;
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x) page.At(r.x + x, r.y + y) = 0x00FFFFFFu;
-    for (const LaidGlyph& g : glyphs_) {
-        const GlyphImage& gi = font_->Glyph(g.glyph, bucket);
+    for (const LaidGlyph& g : _glyphs) {
+        const GlyphImage& gi = _font->Glyph(g.glyph, bucket);
         if (gi.texture == kNoTexture) continue;
         const Image& src = Textures::Pixels(gi.texture);
         const int ox =
@@ -118,15 +118,15 @@ bool TextLayout::Bake(int bucket) {
     }
     Textures::MarkChanged(slot.texture, r);
     const float inv = 1.f / s;
-    baked_.slot = slot;
-    baked_.used = {r.x, r.y, w, h};
-    baked_.bucket = bucket;
-    baked_.x0 = static_cast<float>(x0 - 1) * inv;
-    baked_.y0 = static_cast<float>(y0 - 1) * inv;
-    baked_.x1 = static_cast<float>(x1 + 1) * inv;
-    baked_.y1 = static_cast<float>(y1 + 1) * inv;
-    baked_.tagged = tagged;
-    baked_.valid = true;
+    _baked.slot = slot;
+    _baked.used = {r.x, r.y, w, h};
+    _baked.bucket = bucket;
+    _baked.x0 = static_cast<float>(x0 - 1) * inv;
+    _baked.y0 = static_cast<float>(y0 - 1) * inv;
+    _baked.x1 = static_cast<float>(x1 + 1) * inv;
+    _baked.y1 = static_cast<float>(y1 + 1) * inv;
+    _baked.tagged = tagged;
+    _baked.valid = true;
     return true;
 }
 
@@ -168,9 +168,9 @@ uint32_t DecodeUtf8(std::string_view s, size_t& i) {
 }
 
 void TextLayout::Parse(std::string_view text, bool rich) {
-    chars_.clear();
-    colorStack_.clear();
-    plain_.clear();
+    _chars.clear();
+    _colorStack.clear();
+    _plain.clear();
     size_t i = 0;
     while (i < text.size()) {
         if (rich && text[i] == '<') {
@@ -185,11 +185,11 @@ void TextLayout::Parse(std::string_view text, bool rich) {
                         value = value.substr(1, value.size() - 2);
                     Color c;
                     if (ColorUtility::TryParseHtmlString(value, c))
-                        colorStack_.push_back(c.ToRGBA8());
+                        _colorStack.push_back(c.ToRGBA8());
                     else
                         consumed = false;
                 } else if (tag == "/color") {
-                    if (!colorStack_.empty()) colorStack_.pop_back();
+                    if (!_colorStack.empty()) _colorStack.pop_back();
                 } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" ||
                            tag == "/size" || StartsWith(tag, 0, "size=")) {
                     // The font is bold already and sizes stay uniform: these tags only vanish.
@@ -205,36 +205,36 @@ void TextLayout::Parse(std::string_view text, bool rich) {
         const size_t start = i;
         const uint32_t cp = DecodeUtf8(text, i);
         if (cp == '\r') continue;
-        plain_.append(text.data() + start, i - start);
-        const bool tagged = !colorStack_.empty();
-        chars_.push_back({cp, tagged ? colorStack_.back() : 0xFFFFFFFFu, tagged});
+        _plain.append(text.data() + start, i - start);
+        const bool tagged = !_colorStack.empty();
+        _chars.push_back({cp, tagged ? _colorStack.back() : 0xFFFFFFFFu, tagged});
     }
 }
 
 bool TextLayout::Update(Font* font, std::string_view text, const TextStyle& style) {
-    if (built_ && font == font_ && style == style_ && text == text_) return false;
+    if (_built && font == _font && style == _style && text == _text) return false;
     Build(font, text, style);
     return true;
 }
 
 void TextLayout::Build(Font* font, std::string_view text, const TextStyle& style) {
-    built_ = true;
-    baked_.valid = false;  // the slot stays for the next bake
-    steadyFrames_ = 0;
-    bakeFailed_ = false;
-    font_ = font;
-    text_.assign(text.data(), text.size());
-    style_ = style;
-    glyphs_.clear();
-    lines_.clear();
-    width_ = height_ = 0.f;
+    _built = true;
+    _baked.valid = false;  // the slot stays for the next bake
+    _steadyFrames = 0;
+    _bakeFailed = false;
+    _font = font;
+    _text.assign(text.data(), text.size());
+    _style = style;
+    _glyphs.clear();
+    _lines.clear();
+    _width = _height = 0.f;
     Parse(text, style.richText);
     if (!font) return;
 
     const float size = style.size;
     const float wrapWidth = style.wrap && style.width > 0.f ? style.width / size : 0.f;  // in ems
     const float lineStep = font->lineHeight() * style.lineSpacing * size;
-    const size_t n = chars_.size();
+    const size_t n = _chars.size();
     size_t start = 0;
     float widest = 0.f;
     for (;;) {
@@ -245,7 +245,7 @@ void TextLayout::Build(Font* font, std::string_view text, const TextStyle& style
             int prev = -1;
             size_t lastSpace = SIZE_MAX;
             for (size_t i = start; i < n; ++i) {
-                const uint32_t cp = chars_[i].codepoint;
+                const uint32_t cp = _chars[i].codepoint;
                 if (cp == '\n') {
                     end = i;
                     next = i + 1;
@@ -269,39 +269,39 @@ void TextLayout::Build(Font* font, std::string_view text, const TextStyle& style
         }
         // Place its glyphs.
         TextLine line;
-        line.firstGlyph = static_cast<int>(glyphs_.size());
-        line.baseline = font->ascent() * size + static_cast<float>(lines_.size()) * lineStep;
+        line.firstGlyph = static_cast<int>(_glyphs.size());
+        line.baseline = font->ascent() * size + static_cast<float>(_lines.size()) * lineStep;
         float pen = 0.f, inkEnd = 0.f;
         int prev = -1;
         for (size_t i = start; i < end; ++i) {
-            const Char& ch = chars_[i];
+            const Char& ch = _chars[i];
             const int g = font->GlyphIndex(IsSpace(ch.codepoint) ? ' ' : ch.codepoint);
             if (prev >= 0) pen += font->Kerning(prev, g);
             if (!IsSpace(ch.codepoint))
-                glyphs_.push_back({g, pen * size, line.baseline, ch.color, ch.tagged});
+                _glyphs.push_back({g, pen * size, line.baseline, ch.color, ch.tagged});
             pen += font->Advance(g);
             if (!IsSpace(ch.codepoint)) inkEnd = pen;
             prev = g;
         }
-        line.glyphCount = static_cast<int>(glyphs_.size()) - line.firstGlyph;
+        line.glyphCount = static_cast<int>(_glyphs.size()) - line.firstGlyph;
         line.width = inkEnd * size;
         widest = std::max(widest, line.width);
-        lines_.push_back(line);
+        _lines.push_back(line);
         if (next > n) break;
         start = next;
     }
-    width_ = style.width > 0.f ? style.width : widest;
+    _width = style.width > 0.f ? style.width : widest;
     const float f = style.alignment == TextAlignment::Center
                         ? 0.5f
                         : (style.alignment == TextAlignment::Right ? 1.f : 0.f);
     if (f > 0.f)
-        for (const TextLine& line : lines_) {
-            const float dx = (width_ - line.width) * f;
+        for (const TextLine& line : _lines) {
+            const float dx = (_width - line.width) * f;
             for (int k = 0; k < line.glyphCount; ++k)
-                glyphs_[static_cast<size_t>(line.firstGlyph + k)].x += dx;
+                _glyphs[static_cast<size_t>(line.firstGlyph + k)].x += dx;
         }
-    height_ = (font->ascent() - font->descent()) * size +
-              static_cast<float>(lines_.size() - 1) * lineStep;
+    _height = (font->ascent() - font->descent()) * size +
+              static_cast<float>(_lines.size() - 1) * lineStep;
 }
 
 }  // namespace engine

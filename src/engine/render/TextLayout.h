@@ -74,20 +74,20 @@ class TextLayout {
     bool Update(Font* font, std::string_view text, const TextStyle& style);
     void Build(Font* font, std::string_view text, const TextStyle& style);
 
-    Font* font() const { return font_; }
-    const std::string& text() const { return text_; }
-    const TextStyle& style() const { return style_; }
-    const std::vector<LaidGlyph>& glyphs() const { return glyphs_; }
-    const std::vector<TextLine>& lines() const { return lines_; }
-    float width() const { return width_; }    // the alignment box (or widest line)
-    float height() const { return height_; }  // top of the first line to the bottom of the last
+    Font* font() const { return _font; }
+    const std::string& text() const { return _text; }
+    const TextStyle& style() const { return _style; }
+    const std::vector<LaidGlyph>& glyphs() const { return _glyphs; }
+    const std::vector<TextLine>& lines() const { return _lines; }
+    float width() const { return _width; }    // the alignment box (or widest line)
+    float height() const { return _height; }  // top of the first line to the bottom of the last
     // Text without its tags, as drawn (for records and tests).
-    const std::string& plainText() const { return plain_; }
+    const std::string& plainText() const { return _plain; }
 
     // Called once per draw (DrawList::AddText): the baked picture for glyphs rastered at
     // `bucket` pixels, made now if the text has been steady long enough; null to draw glyphs.
     const BakedImage* BakedFor(int bucket, bool tintIsWhite);
-    bool baked() const { return baked_.valid; }
+    bool baked() const { return _baked.valid; }
 
   private:
     struct Char {
@@ -99,21 +99,21 @@ class TextLayout {
     bool Bake(int bucket);
     void ReleaseBake();
 
-    Font* font_ = nullptr;
-    std::string text_;
-    TextStyle style_;
-    bool built_ = false;
-    std::vector<Char> chars_;
-    std::vector<uint32_t> colorStack_;
-    std::vector<LaidGlyph> glyphs_;
-    std::vector<TextLine> lines_;
-    std::string plain_;
-    float width_ = 0.f;
-    float height_ = 0.f;
-    BakedImage baked_;
-    int steadyFrames_ = 0;
-    int lastBucket_ = 0;
-    bool bakeFailed_ = false;  // until the text changes
+    Font* _font = nullptr;
+    std::string _text;
+    TextStyle _style;
+    bool _built = false;
+    std::vector<Char> _chars;
+    std::vector<uint32_t> _colorStack;
+    std::vector<LaidGlyph> _glyphs;
+    std::vector<TextLine> _lines;
+    std::string _plain;
+    float _width = 0.f;
+    float _height = 0.f;
+    BakedImage _baked;
+    int _steadyFrames = 0;
+    int _lastBucket = 0;
+    bool _bakeFailed = false;  // until the text changes
 };
 
 // Decodes one UTF-8 sequence at `i` (advancing it); malformed bytes read as U+FFFD.

@@ -14,8 +14,8 @@ const TextLayout& TextMesh::layout() {
     style.alignment = alignment;
     style.lineSpacing = lineSpacing;
     style.richText = richText;
-    layout_.Update(font ? font : Font::Default(), text, style);
-    return layout_;
+    _layout.Update(font ? font : Font::Default(), text, style);
+    return _layout;
 }
 
 Affine2D TextMesh::LayoutToLocal() {
@@ -30,7 +30,7 @@ Affine2D TextMesh::LayoutToLocal() {
 
 Rect TextMesh::localBounds() {
     const Affine2D m = LayoutToLocal();
-    const Vec2 p0 = m.Apply({0.f, 0.f}), p1 = m.Apply({layout_.width(), layout_.height()});
+    const Vec2 p0 = m.Apply({0.f, 0.f}), p1 = m.Apply({_layout.width(), _layout.height()});
     return Rect::MinMax({std::min(p0.x, p1.x), std::min(p0.y, p1.y)},
                         {std::max(p0.x, p1.x), std::max(p0.y, p1.y)});
 }
@@ -38,7 +38,7 @@ Rect TextMesh::localBounds() {
 void TextMesh::Draw(DrawList& list, const RenderContext&) {
     if (color.a <= 0.f && !list.recordTexts()) return;
     const Affine2D local = LayoutToLocal();
-    list.AddText(layout_, Affine2D::FromTransform(transform()) * local, color, sortKey());
+    list.AddText(_layout, Affine2D::FromTransform(transform()) * local, color, sortKey());
 }
 
 }  // namespace engine

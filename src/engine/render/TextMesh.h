@@ -50,7 +50,7 @@ class TextMesh : public Renderer {
 
   private:
     Affine2D LayoutToLocal();
-    TextLayout layout_;
+    TextLayout _layout;
 };
 
 }  // namespace engine

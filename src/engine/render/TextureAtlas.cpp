@@ -44,7 +44,7 @@ void BleedTransparentEdges(Image& image) {
     }
 }
 
-TextureAtlas::TextureAtlas(int pageSize, int padding) : pageSize_(pageSize), padding_(padding) {}
+TextureAtlas::TextureAtlas(int pageSize, int padding) : _pageSize(pageSize), _padding(padding) {}
 
 TextureAtlas& TextureAtlas::Shared() {
     static TextureAtlas atlas;
@@ -52,16 +52,16 @@ TextureAtlas& TextureAtlas::Shared() {
 }
 
 TextureAtlas::Page& TextureAtlas::NewPage() {
-    Page& p = pages_.emplace_back();
-    p.texture = Textures::CreateLazy(pageSize_, pageSize_, kFirstPageRows, true);
+    Page& p = _pages.emplace_back();
+    p.texture = Textures::CreateLazy(_pageSize, _pageSize, kFirstPageRows, true);
     Image& img = Textures::MutablePixels(p.texture);
     for (int y = 0; y < kSolidBlock; ++y)
         for (int x = 0; x < kSolidBlock; ++x) img.At(x, y) = 0xFFFFFFFFu;
     const float mid = static_cast<float>(kSolidBlock) * 0.5f;
     Textures::SetSolidTexel(p.texture, {mid, mid});
     Textures::MarkChanged(p.texture, {0, 0, kSolidBlock + 1, kSolidBlock + 1});
-    p.shelves.push_back({0, kSolidBlock + padding_, kSolidBlock + padding_});
-    p.bottom = kSolidBlock + padding_;
+    p.shelves.push_back({0, kSolidBlock + _padding, kSolidBlock + _padding});
+    p.bottom = kSolidBlock + _padding;
     return p;
 }
 
@@ -69,16 +69,16 @@ bool TextureAtlas::Place(Page& page, int w, int h, RectInt& out) {
     // Best fit: the lowest shelf that takes the height without wasting most of it.
     Shelf* best = nullptr;
     for (Shelf& s : page.shelves) {
-        if (s.height < h || s.used + w > pageSize_) continue;
+        if (s.height < h || s.used + w > _pageSize) continue;
         if (s.height > h * 2 + 8) continue;
         if (!best || s.height < best->height) best = &s;
     }
     if (!best) {
-        if (page.bottom + h > pageSize_ || w > pageSize_) return false;
+        if (page.bottom + h > _pageSize || w > _pageSize) return false;
         int rows = Textures::Pixels(page.texture).height;
         if (page.bottom + h > rows) {
             while (rows < page.bottom + h) rows *= 2;
-            Textures::StoreRows(page.texture, std::min(rows, pageSize_));
+            Textures::StoreRows(page.texture, std::min(rows, _pageSize));
         }
         page.shelves.push_back({page.bottom, h, 0});
         page.bottom += h;
@@ -90,11 +90,11 @@ bool TextureAtlas::Place(Page& page, int w, int h, RectInt& out) {
 }
 
 bool TextureAtlas::Allocate(int width, int height, AtlasRegion& out) {
-    const int w = width + 2 * padding_, h = height + 2 * padding_;
-    if (w > pageSize_ || h > pageSize_) return false;
+    const int w = width + 2 * _padding, h = height + 2 * _padding;
+    if (w > _pageSize || h > _pageSize) return false;
     RectInt slot;
     Page* page = nullptr;
-    for (Page& p : pages_)
+    for (Page& p : _pages)
         if (Place(p, w, h, slot)) {
             page = &p;
             break;
@@ -103,7 +103,7 @@ bool TextureAtlas::Allocate(int width, int height, AtlasRegion& out) {
         page = &NewPage();
         if (!Place(*page, w, h, slot)) return false;
     }
-    out = RegionOn(page->texture, {slot.x + padding_, slot.y + padding_, width, height});
+    out = RegionOn(page->texture, {slot.x + _padding, slot.y + _padding, width, height});
     return true;
 }
 
@@ -120,7 +120,7 @@ AtlasRegion TextureAtlas::Add(const Image& source) {
     }
     Image& page = Textures::MutablePixels(region.texture);
     const RectInt r = region.rect;
-    const int pad = std::min(padding_, 1);  // one repeated pixel is enough for bilinear filtering
+    const int pad = std::min(_padding, 1);  // one repeated pixel is enough for bilinear filtering
     for (int y = -pad; y < r.height + pad; ++y) {
         const int sy = std::clamp(y, 0, r.height - 1);
         for (int x = -pad; x < r.width + pad; ++x) {
@@ -144,8 +144,8 @@ inline int RoundUp(int v, int step) { return (v + step - 1) / step * step; }
 
 bool TextureAtlas::AllocateSlot(int width, int height, AtlasRegion& out) {
     const int w = RoundUp(std::max(width, 1), 16), h = RoundUp(std::max(height, 1), 8);
-    auto it = freeSlots_.find({w, h});
-    if (it != freeSlots_.end() && !it->second.empty()) {
+    auto it = _freeSlots.find({w, h});
+    if (it != _freeSlots.end() && !it->second.empty()) {
         out = it->second.back();
         it->second.pop_back();
         return true;
@@ -155,7 +155,7 @@ bool TextureAtlas::AllocateSlot(int width, int height, AtlasRegion& out) {
 
 void TextureAtlas::ReleaseSlot(const AtlasRegion& slot) {
     if (slot.texture == kNoTexture) return;
-    freeSlots_[{slot.rect.width, slot.rect.height}].push_back(slot);
+    _freeSlots[{slot.rect.width, slot.rect.height}].push_back(slot);
 }
 
 }  // namespace engine

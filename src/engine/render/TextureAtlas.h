@@ -43,9 +43,9 @@ class TextureAtlas {
     bool AllocateSlot(int width, int height, AtlasRegion& out);
     void ReleaseSlot(const AtlasRegion& slot);
 
-    int pageSize() const { return pageSize_; }
-    int pageCount() const { return static_cast<int>(pages_.size()); }
-    TextureId page(int i) const { return pages_[static_cast<size_t>(i)].texture; }
+    int pageSize() const { return _pageSize; }
+    int pageCount() const { return static_cast<int>(_pages.size()); }
+    TextureId page(int i) const { return _pages[static_cast<size_t>(i)].texture; }
 
   private:
     struct Shelf {
@@ -59,10 +59,10 @@ class TextureAtlas {
     Page& NewPage();
     bool Place(Page& page, int w, int h, RectInt& out);
 
-    int pageSize_;
-    int padding_;
-    std::vector<Page> pages_;
-    std::map<std::pair<int, int>, std::vector<AtlasRegion>> freeSlots_;
+    int _pageSize;
+    int _padding;
+    std::vector<Page> _pages;
+    std::map<std::pair<int, int>, std::vector<AtlasRegion>> _freeSlots;
 };
 
 // Fills the RGB of fully transparent pixels from their opaque neighbours (alpha untouched).

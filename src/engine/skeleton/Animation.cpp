@@ -61,13 +61,13 @@ void ResetTimeline(const Timeline& tl, Skeleton& skeleton) {
 }  // namespace
 
 Animation& Animation::AddKey(TimelineKind kind, int target, const Keyframe& key) {
-    if (target < 0) throw SkeletonError("animation '" + name_ + "': key on a missing bone or slot");
-    if (!(key.time >= 0.f)) throw SkeletonError("animation '" + name_ + "': negative key time");
-    auto tl = std::find_if(timelines_.begin(), timelines_.end(),
+    if (target < 0) throw SkeletonError("animation '" + _name + "': key on a missing bone or slot");
+    if (!(key.time >= 0.f)) throw SkeletonError("animation '" + _name + "': negative key time");
+    auto tl = std::find_if(_timelines.begin(), _timelines.end(),
                            [&](const Timeline& t) { return t.kind == kind && t.target == target; });
-    if (tl == timelines_.end()) {
-        timelines_.push_back(Timeline{kind, target, {}});
-        tl = timelines_.end() - 1;
+    if (tl == _timelines.end()) {
+        _timelines.push_back(Timeline{kind, target, {}});
+        tl = _timelines.end() - 1;
     }
     auto at = std::lower_bound(tl->frames.begin(), tl->frames.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
@@ -75,7 +75,7 @@ Animation& Animation::AddKey(TimelineKind kind, int target, const Keyframe& key)
         *at = key;
     else
         tl->frames.insert(at, key);
-    if (!explicitDuration_) duration_ = std::max(duration_, key.time);
+    if (!_explicitDuration) _duration = std::max(_duration, key.time);
     return *this;
 }
 
@@ -104,16 +104,16 @@ Animation& Animation::AttachmentKey(int slot, float time, int attachment) {
 }
 
 void Animation::Apply(Skeleton& skeleton, float time, bool loop) const {
-    if (loop && duration_ > 0.f) {
-        time = std::fmod(time, duration_);
-        if (time < 0.f) time += duration_;
-    } else if (time > duration_) {
-        time = duration_;
+    if (loop && _duration > 0.f) {
+        time = std::fmod(time, _duration);
+        if (time < 0.f) time += _duration;
+    } else if (time > _duration) {
+        time = _duration;
     }
     std::span<Bone> bones = skeleton.bones();
     std::span<Slot> slots = skeleton.slots();
     float v[4];
-    for (const Timeline& tl : timelines_) {
+    for (const Timeline& tl : _timelines) {
         if (tl.frames.empty()) continue;
         const auto target = static_cast<size_t>(tl.target);
         const bool onBone = tl.kind == TimelineKind::Rotate || tl.kind == TimelineKind::Translate ||
@@ -156,7 +156,7 @@ void Animation::Apply(Skeleton& skeleton, float time, bool loop) const {
 }
 
 void Animation::ResetToSetup(Skeleton& skeleton) const {
-    for (const Timeline& tl : timelines_) ResetTimeline(tl, skeleton);
+    for (const Timeline& tl : _timelines) ResetTimeline(tl, skeleton);
 }
 
 }  // namespace engine

@@ -33,16 +33,16 @@ struct Timeline {
 // pose, after its last key it holds the last key's value; attachment keys are always stepped.
 class Animation {
   public:
-    explicit Animation(std::string name) : name_(std::move(name)) {}
+    explicit Animation(std::string name) : _name(std::move(name)) {}
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return _name; }
     // The time of the last key, unless set explicitly (an animation that ends with a pause).
-    float duration() const { return duration_; }
+    float duration() const { return _duration; }
     void SetDuration(float seconds) {
-        duration_ = seconds;
-        explicitDuration_ = true;
+        _duration = seconds;
+        _explicitDuration = true;
     }
-    const std::vector<Timeline>& timelines() const { return timelines_; }
+    const std::vector<Timeline>& timelines() const { return _timelines; }
 
     // Builders; a key at the time of an existing key of the same timeline replaces it.
     Animation& RotateKey(int bone, float time, float degrees, Curve curve = {});
@@ -60,10 +60,10 @@ class Animation {
   private:
     Animation& AddKey(TimelineKind kind, int target, const Keyframe& key);
 
-    std::string name_;
-    float duration_ = 0.f;
-    bool explicitDuration_ = false;
-    std::vector<Timeline> timelines_;
+    std::string _name;
+    float _duration = 0.f;
+    bool _explicitDuration = false;
+    std::vector<Timeline> _timelines;
 };
 
 }  // namespace engine

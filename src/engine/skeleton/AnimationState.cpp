@@ -10,71 +10,71 @@
 namespace engine {
 
 float TrackEntry::animationTime() const {
-    const float d = animation_->duration();
-    if (loop_ && d > 0.f) return std::fmod(trackTime_, d);
-    return std::min(trackTime_, d);
+    const float d = _animation->duration();
+    if (_loop && d > 0.f) return std::fmod(_trackTime, d);
+    return std::min(_trackTime, d);
 }
 
 void TrackEntry::Reset() {
-    animation_ = nullptr;
-    next_ = nullptr;
-    trackTime_ = 0.f;
-    delay_ = 0.f;
-    track_ = 0;
-    completions_ = 0;
-    loop_ = false;
+    _animation = nullptr;
+    _next = nullptr;
+    _trackTime = 0.f;
+    _delay = 0.f;
+    _track = 0;
+    _completions = 0;
+    _loop = false;
     timeScale = 1.f;
     Start = nullptr;
     Complete = nullptr;
     End = nullptr;
 }
 
-AnimationState::AnimationState(Skeleton& skeleton) : skeleton_(&skeleton) {
-    events_.reserve(16);
-    entries_.reserve(4);
-    free_.reserve(4);
-    retired_.reserve(4);
+AnimationState::AnimationState(Skeleton& skeleton) : _skeleton(&skeleton) {
+    _events.reserve(16);
+    _entries.reserve(4);
+    _free.reserve(4);
+    _retired.reserve(4);
 }
 
 AnimationState::~AnimationState() = default;
 
 const Animation& AnimationState::FindOrThrow(std::string_view name) const {
-    if (const Animation* a = skeleton_->data().FindAnimation(name)) return *a;
-    throw SkeletonError("skeleton '" + skeleton_->data().name() + "' has no animation '" +
+    if (const Animation* a = _skeleton->data().FindAnimation(name)) return *a;
+    throw SkeletonError("skeleton '" + _skeleton->data().name() + "' has no animation '" +
                         std::string(name) + "'");
 }
 
 AnimationState::Track& AnimationState::TrackAt(int track) {
     if (track < 0 || track >= kMaxTracks)
         throw SkeletonError("animation track " + std::to_string(track) + " out of range");
-    return tracks_[track];
+    return _tracks[track];
 }
 
 TrackEntry* AnimationState::NewEntry(int track, const Animation& animation, bool loop) {
     TrackEntry* e;
-    if (!free_.empty()) {
-        e = free_.back();
-        free_.pop_back();
+    if (!_free.empty()) {
+        e = _free.back();
+        _free.pop_back();
     } else {
-        entries_.push_back(std::make_unique<TrackEntry>());
-        e = entries_.back().get();
+        _entries.push_back(std::make_unique<TrackEntry>());
+        e = _entries.back().get();
     }
     e->Reset();
-    e->animation_ = &animation;
-    e->track_ = track;
-    e->loop_ = loop;
+    e->_animation = &animation;
+    e->_track = track;
+    e->_loop = loop;
     return e;
 }
 
 void AnimationState::EndEntry(TrackEntry* entry) {
-    entry->next_ = nullptr;
+    entry->_next = nullptr;
     Queue(entry, EventKind::End);
-    retired_.push_back(entry);
+    _retired.push_back(entry);
 }
 
 void AnimationState::EndQueue(TrackEntry* first) {
     while (first) {
-        TrackEntry* next = first->next_;
+        TrackEntry* next = first->_next;
         EndEntry(first);
         first = next;
     }
@@ -102,23 +102,23 @@ TrackEntry* AnimationState::AddAnimation(int track, const Animation& animation, 
                                          float delay) {
     Track& t = TrackAt(track);
     TrackEntry* last = t.current;
-    while (last && last->next_) last = last->next_;
+    while (last && last->_next) last = last->_next;
     TrackEntry* e = NewEntry(track, animation, loop);
     if (!last) {
         t.current = e;
-        e->delay_ = std::max(0.f, delay);
-        if (e->delay_ <= 0.f) Queue(e, EventKind::Start);
+        e->_delay = std::max(0.f, delay);
+        if (e->_delay <= 0.f) Queue(e, EventKind::Start);
     } else {
         if (delay <= 0.f) {
             const float d = last->duration();
             if (d > 0.f)
-                delay += last->loop_ ? d * (1.f + std::floor(last->trackTime_ / d))
-                                     : std::max(d, last->trackTime_);
+                delay += last->_loop ? d * (1.f + std::floor(last->_trackTime / d))
+                                     : std::max(d, last->_trackTime);
             else
-                delay = last->trackTime_;
+                delay = last->_trackTime;
         }
-        e->delay_ = std::max(0.f, delay);
-        last->next_ = e;
+        e->_delay = std::max(0.f, delay);
+        last->_next = e;
     }
     Drain();
     return e;
@@ -129,7 +129,7 @@ void AnimationState::ClearTrack(int track) {
     EndQueue(t.current);
     t.current = nullptr;
     if (t.applied) {
-        t.applied->ResetToSetup(*skeleton_);
+        t.applied->ResetToSetup(*_skeleton);
         t.applied = nullptr;
     }
     Drain();
@@ -137,11 +137,11 @@ void AnimationState::ClearTrack(int track) {
 
 void AnimationState::ClearTracks() {
     for (int i = 0; i < kMaxTracks; ++i) {
-        Track& t = tracks_[i];
+        Track& t = _tracks[i];
         EndQueue(t.current);
         t.current = nullptr;
         if (t.applied) {
-            t.applied->ResetToSetup(*skeleton_);
+            t.applied->ResetToSetup(*_skeleton);
             t.applied = nullptr;
         }
     }
@@ -149,7 +149,7 @@ void AnimationState::ClearTracks() {
 }
 
 TrackEntry* AnimationState::GetCurrent(int track) const {
-    return track >= 0 && track < kMaxTracks ? tracks_[track].current : nullptr;
+    return track >= 0 && track < kMaxTracks ? _tracks[track].current : nullptr;
 }
 
 void AnimationState::CountCompletions(TrackEntry* e) {
@@ -157,44 +157,44 @@ void AnimationState::CountCompletions(TrackEntry* e) {
     int done;
     if (d <= 0.f)
         done = 1;  // an empty animation completes on its first step
-    else if (e->loop_)
-        done = static_cast<int>(std::floor(e->trackTime_ / d));
+    else if (e->_loop)
+        done = static_cast<int>(std::floor(e->_trackTime / d));
     else
-        done = e->trackTime_ >= d ? 1 : 0;
+        done = e->_trackTime >= d ? 1 : 0;
     // One event per update, however many loops a long step crossed.
-    if (done > e->completions_) {
-        e->completions_ = done;
+    if (done > e->_completions) {
+        e->_completions = done;
         Queue(e, EventKind::Complete);
     }
 }
 
 void AnimationState::Update(float dt) {
     dt *= timeScale;
-    for (Track& t : tracks_) {
+    for (Track& t : _tracks) {
         TrackEntry* e = t.current;
         if (!e) continue;
         float step = dt * e->timeScale;
-        if (e->delay_ > 0.f) {  // a first entry added with a delay on an empty track
-            e->delay_ -= dt;
-            if (e->delay_ > 0.f) continue;
-            step = -e->delay_ * e->timeScale;
-            e->delay_ = 0.f;
+        if (e->_delay > 0.f) {  // a first entry added with a delay on an empty track
+            e->_delay -= dt;
+            if (e->_delay > 0.f) continue;
+            step = -e->_delay * e->timeScale;
+            e->_delay = 0.f;
             Queue(e, EventKind::Start);
         }
-        e->trackTime_ += step;
+        e->_trackTime += step;
         CountCompletions(e);
         // Hand over to queued entries whose start the current one has reached, carrying the
         // time left over in this step.
-        while (TrackEntry* n = e->next_) {
-            if (e->trackTime_ < n->delay_) break;
+        while (TrackEntry* n = e->_next) {
+            if (e->_trackTime < n->_delay) break;
             const float leftover =
-                e->timeScale != 0.f ? (e->trackTime_ - n->delay_) / e->timeScale : 0.f;
+                e->timeScale != 0.f ? (e->_trackTime - n->_delay) / e->timeScale : 0.f;
             EndEntry(e);
             t.current = n;
-            n->delay_ = 0.f;
-            n->trackTime_ = leftover * n->timeScale;
+            n->_delay = 0.f;
+            n->_trackTime = leftover * n->timeScale;
             Queue(n, EventKind::Start);
-            if (n->trackTime_ > 0.f) CountCompletions(n);
+            if (n->_trackTime > 0.f) CountCompletions(n);
             e = n;
         }
     }
@@ -202,29 +202,29 @@ void AnimationState::Update(float dt) {
 }
 
 void AnimationState::Apply() {
-    for (Track& t : tracks_) {
+    for (Track& t : _tracks) {
         TrackEntry* e = t.current;
-        const Animation* anim = e && e->delay_ <= 0.f ? e->animation_ : nullptr;
-        if (t.applied && t.applied != anim) t.applied->ResetToSetup(*skeleton_);
-        if (anim) anim->Apply(*skeleton_, e->trackTime_, e->loop_);
+        const Animation* anim = e && e->_delay <= 0.f ? e->_animation : nullptr;
+        if (t.applied && t.applied != anim) t.applied->ResetToSetup(*_skeleton);
+        if (anim) anim->Apply(*_skeleton, e->_trackTime, e->_loop);
         t.applied = anim;
     }
 }
 
 void AnimationState::Drain() {
-    if (draining_) return;  // the outer drain delivers what listeners queue
-    draining_ = true;
+    if (_draining) return;  // the outer drain delivers what listeners queue
+    _draining = true;
     struct Finish {
         AnimationState& s;
         ~Finish() {
-            s.events_.clear();
-            for (TrackEntry* r : s.retired_) s.free_.push_back(r);
-            s.retired_.clear();
-            s.draining_ = false;
+            s._events.clear();
+            for (TrackEntry* r : s._retired) s._free.push_back(r);
+            s._retired.clear();
+            s._draining = false;
         }
     } finish{*this};
-    for (size_t i = 0; i < events_.size(); ++i) {
-        const Event ev = events_[i];
+    for (size_t i = 0; i < _events.size(); ++i) {
+        const Event ev = _events[i];
         TrackEntry& e = *ev.entry;
         switch (ev.kind) {
             case EventKind::Start:

@@ -17,19 +17,19 @@ class TrackEntry {
   public:
     using Listener = std::function<void(TrackEntry&)>;
 
-    const Animation& animation() const { return *animation_; }
-    int trackIndex() const { return track_; }
-    bool loop() const { return loop_; }
+    const Animation& animation() const { return *_animation; }
+    int trackIndex() const { return _track; }
+    bool loop() const { return _loop; }
     // Seconds played so far (grows past the duration of a finished, non-looping entry).
-    float trackTime() const { return trackTime_; }
+    float trackTime() const { return _trackTime; }
     // The animation's duration.
-    float duration() const { return animation_->duration(); }
+    float duration() const { return _animation->duration(); }
     // The time the animation is posed at: wrapped when looping, held at the end otherwise.
     float animationTime() const;
     // True once a non-looping entry has reached its end (it keeps holding the last pose).
-    bool isComplete() const { return !loop_ && trackTime_ >= animation_->duration(); }
+    bool isComplete() const { return !_loop && _trackTime >= _animation->duration(); }
     // The entry queued after this one, or null.
-    TrackEntry* next() const { return next_; }
+    TrackEntry* next() const { return _next; }
 
     float timeScale = 1.f;
 
@@ -43,14 +43,14 @@ class TrackEntry {
     friend class AnimationState;
     void Reset();
 
-    const Animation* animation_ = nullptr;
-    TrackEntry* next_ = nullptr;
-    float trackTime_ = 0.f;
-    float delay_ = 0.f;  // queued: starts when the previous entry's track time reaches it;
+    const Animation* _animation = nullptr;
+    TrackEntry* _next = nullptr;
+    float _trackTime = 0.f;
+    float _delay = 0.f;  // queued: starts when the previous entry's track time reaches it;
                          // current: seconds still to wait before it starts
-    int track_ = 0;
-    int completions_ = 0;
-    bool loop_ = false;
+    int _track = 0;
+    int _completions = 0;
+    bool _loop = false;
 };
 
 // Plays named animations of one skeleton on numbered tracks (track 0 is the one the game
@@ -65,7 +65,7 @@ class AnimationState {
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
 
-    Skeleton& skeleton() const { return *skeleton_; }
+    Skeleton& skeleton() const { return *_skeleton; }
 
     // Replaces the track's animation (and anything queued after it). An animation the
     // skeleton lacks, or a track outside 0..kMaxTracks-1, raises SkeletonError.
@@ -112,16 +112,16 @@ class AnimationState {
     void EndEntry(TrackEntry* entry);  // End event, then back to the pool
     void EndQueue(TrackEntry* first);
     void CountCompletions(TrackEntry* entry);
-    void Queue(TrackEntry* entry, EventKind kind) { events_.push_back({entry, kind}); }
+    void Queue(TrackEntry* entry, EventKind kind) { _events.push_back({entry, kind}); }
     void Drain();
 
-    Skeleton* skeleton_;
-    Track tracks_[kMaxTracks];
-    std::vector<std::unique_ptr<TrackEntry>> entries_;  // every entry ever made
-    std::vector<TrackEntry*> free_;
-    std::vector<TrackEntry*> retired_;  // ended while events were being delivered
-    std::vector<Event> events_;
-    bool draining_ = false;
+    Skeleton* _skeleton;
+    Track _tracks[kMaxTracks];
+    std::vector<std::unique_ptr<TrackEntry>> _entries;  // every entry ever made
+    std::vector<TrackEntry*> _free;
+    std::vector<TrackEntry*> _retired;  // ended while events were being delivered
+    std::vector<Event> _events;
+    bool _draining = false;
 };
 
 }  // namespace engine

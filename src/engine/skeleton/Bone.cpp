@@ -7,7 +7,7 @@
 namespace engine {
 
 void Bone::SetToSetupPose() {
-    const BonePose& s = data_->setup;
+    const BonePose& s = _data->setup;
     x = s.x;
     y = s.y;
     rotation = s.rotation;
@@ -16,14 +16,14 @@ void Bone::SetToSetupPose() {
 }
 
 void Bone::UpdateWorldTransform(const Affine2D& parentWorld) {
-    world_ = parentWorld * Affine2D::TRS({x, y}, rotation, {scaleX, scaleY});
+    _world = parentWorld * Affine2D::TRS({x, y}, rotation, {scaleX, scaleY});
 }
 
-float Bone::worldRotation() const { return std::atan2(world_.b, world_.a) * 57.29577951308232f; }
+float Bone::worldRotation() const { return std::atan2(_world.b, _world.a) * 57.29577951308232f; }
 
 Vec2 Bone::worldScale() const {
-    return {std::sqrt(world_.a * world_.a + world_.b * world_.b),
-            std::sqrt(world_.c * world_.c + world_.d * world_.d)};
+    return {std::sqrt(_world.a * _world.a + _world.b * _world.b),
+            std::sqrt(_world.c * _world.c + _world.d * _world.d)};
 }
 
 Vec2 Bone::GetWorldPosition(const Transform& node, float unitScale) const {

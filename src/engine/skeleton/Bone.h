@@ -12,11 +12,11 @@ class Transform;
 // that carries the skeleton; flips included).
 class Bone {
   public:
-    Bone(const BoneData& data, Bone* parent) : data_(&data), parent_(parent) { SetToSetupPose(); }
+    Bone(const BoneData& data, Bone* parent) : _data(&data), _parent(parent) { SetToSetupPose(); }
 
-    const BoneData& data() const { return *data_; }
-    const std::string& name() const { return data_->name; }
-    Bone* parent() const { return parent_; }
+    const BoneData& data() const { return *_data; }
+    const std::string& name() const { return _data->name; }
+    Bone* parent() const { return _parent; }
 
     // Local pose; read by the next UpdateWorldTransform.
     float x = 0.f, y = 0.f;
@@ -26,8 +26,8 @@ class Bone {
     void SetToSetupPose();
 
     // Skeleton space, as of the last Skeleton::UpdateWorldTransform.
-    const Affine2D& worldMatrix() const { return world_; }
-    Vec2 worldPosition() const { return {world_.tx, world_.ty}; }
+    const Affine2D& worldMatrix() const { return _world; }
+    Vec2 worldPosition() const { return {_world.tx, _world.ty}; }
     float worldRotation() const;  // direction of the bone's x axis, degrees
     Vec2 worldScale() const;      // lengths of the bone's axes
 
@@ -41,9 +41,9 @@ class Bone {
     friend class Skeleton;
     void UpdateWorldTransform(const Affine2D& parentWorld);
 
-    const BoneData* data_;
-    Bone* parent_;
-    Affine2D world_;
+    const BoneData* _data;
+    Bone* _parent;
+    Affine2D _world;
 };
 
 }  // namespace engine

@@ -2,27 +2,27 @@
 
 namespace engine {
 
-Skeleton::Skeleton(const SkeletonData& data) : data_(&data) {
+Skeleton::Skeleton(const SkeletonData& data) : _data(&data) {
     // Sized once: bones and slots point at each other by address.
-    bones_.reserve(data.bones().size());
+    _bones.reserve(data.bones().size());
     for (const BoneData& b : data.bones())
-        bones_.emplace_back(b, b.parent >= 0 ? &bones_[static_cast<size_t>(b.parent)] : nullptr);
-    slots_.reserve(data.slots().size());
+        _bones.emplace_back(b, b.parent >= 0 ? &_bones[static_cast<size_t>(b.parent)] : nullptr);
+    _slots.reserve(data.slots().size());
     for (const SlotData& s : data.slots())
-        slots_.emplace_back(s, bones_[static_cast<size_t>(s.bone)]);
-    drawOrder_.reserve(slots_.size());
-    for (Slot& s : slots_) drawOrder_.push_back(&s);
+        _slots.emplace_back(s, _bones[static_cast<size_t>(s.bone)]);
+    _drawOrder.reserve(_slots.size());
+    for (Slot& s : _slots) _drawOrder.push_back(&s);
     UpdateWorldTransform();
 }
 
 Bone* Skeleton::FindBone(std::string_view name) {
-    for (Bone& b : bones_)
+    for (Bone& b : _bones)
         if (b.name() == name) return &b;
     return nullptr;
 }
 
 Slot* Skeleton::FindSlot(std::string_view name) {
-    for (Slot& s : slots_)
+    for (Slot& s : _slots)
         if (s.name() == name) return &s;
     return nullptr;
 }
@@ -40,13 +40,13 @@ void Skeleton::SetToSetupPose() {
 }
 
 void Skeleton::SetBonesToSetupPose() {
-    for (Bone& b : bones_) b.SetToSetupPose();
+    for (Bone& b : _bones) b.SetToSetupPose();
 }
 
 void Skeleton::SetSlotsToSetupPose() {
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        slots_[i].SetToSetupPose();
-        drawOrder_[i] = &slots_[i];
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        _slots[i].SetToSetupPose();
+        _drawOrder[i] = &_slots[i];
     }
 }
 
@@ -54,7 +54,7 @@ void Skeleton::UpdateWorldTransform() {
     const Affine2D root =
         Affine2D::TRS(position, 0.f, {flipX ? -scaleX : scaleX, flipY ? -scaleY : scaleY});
     // Parents come before their children, so one pass in order is enough.
-    for (Bone& b : bones_) b.UpdateWorldTransform(b.parent() ? b.parent()->worldMatrix() : root);
+    for (Bone& b : _bones) b.UpdateWorldTransform(b.parent() ? b.parent()->worldMatrix() : root);
 }
 
 }  // namespace engine

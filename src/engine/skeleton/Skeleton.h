@@ -19,16 +19,16 @@ class Skeleton {
     Skeleton(const Skeleton&) = delete;
     Skeleton& operator=(const Skeleton&) = delete;
 
-    const SkeletonData& data() const { return *data_; }
+    const SkeletonData& data() const { return *_data; }
 
-    std::span<Bone> bones() { return bones_; }
-    std::span<const Bone> bones() const { return bones_; }
-    std::span<Slot> slots() { return slots_; }
-    std::span<const Slot> slots() const { return slots_; }
+    std::span<Bone> bones() { return _bones; }
+    std::span<const Bone> bones() const { return _bones; }
+    std::span<Slot> slots() { return _slots; }
+    std::span<const Slot> slots() const { return _slots; }
     // Slots back to front; starts in the data's slot order and may be rearranged by code.
-    std::vector<Slot*>& drawOrder() { return drawOrder_; }
-    const std::vector<Slot*>& drawOrder() const { return drawOrder_; }
-    Bone* rootBone() { return bones_.empty() ? nullptr : &bones_[0]; }
+    std::vector<Slot*>& drawOrder() { return _drawOrder; }
+    const std::vector<Slot*>& drawOrder() const { return _drawOrder; }
+    Bone* rootBone() { return _bones.empty() ? nullptr : &_bones[0]; }
 
     // Null when absent (the first of that name).
     Bone* FindBone(std::string_view name);
@@ -51,10 +51,10 @@ class Skeleton {
     void UpdateWorldTransform();
 
   private:
-    const SkeletonData* data_;
-    std::vector<Bone> bones_;
-    std::vector<Slot> slots_;
-    std::vector<Slot*> drawOrder_;
+    const SkeletonData* _data;
+    std::vector<Bone> _bones;
+    std::vector<Slot> _slots;
+    std::vector<Slot*> _drawOrder;
 };
 
 }  // namespace engine

@@ -7,33 +7,33 @@
 namespace engine {
 
 bool SkeletonAnimation::Initialize() {
-    return instance_.InitializeAndStart(skeletonData, skeletonDataPath, startingAnimation,
+    return _instance.InitializeAndStart(skeletonData, skeletonDataPath, startingAnimation,
                                         startingLoop);
 }
 
 Skeleton& SkeletonAnimation::skeleton() {
     Initialize();
-    return instance_.skeleton();
+    return _instance.skeleton();
 }
 
 AnimationState& SkeletonAnimation::animationState() {
     Initialize();
-    return instance_.state();
+    return _instance.state();
 }
 
 void SkeletonAnimation::Awake() { Initialize(); }
 
 void SkeletonAnimation::Update() {
-    if (!instance_.valid() && skeletonData) Initialize();  // data given after Awake
-    instance_.Advance(Time::deltaTime * timeScale);
+    if (!_instance.valid() && skeletonData) Initialize();  // data given after Awake
+    _instance.Advance(Time::deltaTime * timeScale);
 }
 
 void SkeletonAnimation::LateUpdate() {
-    if (instance_.valid()) instance_.skeleton().UpdateWorldTransform();
+    if (_instance.valid()) _instance.skeleton().UpdateWorldTransform();
 }
 
 void SkeletonAnimation::Draw(DrawList& list, const RenderContext&) {
-    instance_.Draw(list, Affine2D::FromTransform(transform()), color, sortKey());
+    _instance.Draw(list, Affine2D::FromTransform(transform()), color, sortKey());
 }
 
 }  // namespace engine

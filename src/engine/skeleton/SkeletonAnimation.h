@@ -23,13 +23,13 @@ class SkeletonAnimation : public Renderer {
 
     // Builds the skeleton if it is not built yet; false without data.
     bool Initialize();
-    bool valid() const { return instance_.valid(); }
+    bool valid() const { return _instance.valid(); }
     // Both build on demand and raise SkeletonError when there is no data.
     Skeleton& skeleton();
     AnimationState& animationState();
 
     // Advances and poses now (tests and tools that step the skeleton by hand).
-    void Advance(float dt) { instance_.Advance(dt); }
+    void Advance(float dt) { _instance.Advance(dt); }
 
     void Draw(DrawList& list, const RenderContext& context) override;
     void Awake() override;
@@ -38,7 +38,7 @@ class SkeletonAnimation : public Renderer {
     void LateUpdate() override;
 
   private:
-    SkeletonInstance instance_;
+    SkeletonInstance _instance;
 };
 
 }  // namespace engine

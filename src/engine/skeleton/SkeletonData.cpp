@@ -7,8 +7,8 @@ namespace engine {
 
 const Sprite* RegionAttachment::sprite() const {
     // Only a found sprite is kept, so a picture registered later is still picked up.
-    if (!sprite_ && !path.empty()) sprite_ = Sprites::Get(path);
-    return sprite_;
+    if (!_sprite && !path.empty()) _sprite = Sprites::Get(path);
+    return _sprite;
 }
 
 int SlotData::FindAttachment(std::string_view attachmentName) const {
@@ -17,34 +17,34 @@ int SlotData::FindAttachment(std::string_view attachmentName) const {
     return -1;
 }
 
-SkeletonData::SkeletonData(std::string name) : name_(std::move(name)) {}
+SkeletonData::SkeletonData(std::string name) : _name(std::move(name)) {}
 
 int SkeletonData::AddBone(std::string boneName, int parent, BonePose setup) {
-    const int index = static_cast<int>(bones_.size());
+    const int index = static_cast<int>(_bones.size());
     if (parent < -1 || parent >= index) throw SkeletonError("bone '" + boneName + "': bad parent");
     if (FindBone(boneName) >= 0) throw SkeletonError("bone '" + boneName + "' defined twice");
-    bones_.push_back(BoneData{std::move(boneName), index, parent, setup});
+    _bones.push_back(BoneData{std::move(boneName), index, parent, setup});
     return index;
 }
 
 int SkeletonData::AddSlot(std::string slotName, int bone, Color color) {
-    if (bone < 0 || bone >= static_cast<int>(bones_.size()))
+    if (bone < 0 || bone >= static_cast<int>(_bones.size()))
         throw SkeletonError("slot '" + slotName + "': no such bone");
     if (FindSlot(slotName) >= 0) throw SkeletonError("slot '" + slotName + "' defined twice");
-    const int index = static_cast<int>(slots_.size());
+    const int index = static_cast<int>(_slots.size());
     SlotData s;
     s.name = std::move(slotName);
     s.index = index;
     s.bone = bone;
     s.color = color;
-    slots_.push_back(std::move(s));
+    _slots.push_back(std::move(s));
     return index;
 }
 
 int SkeletonData::AddAttachment(int slot, RegionAttachment attachment) {
-    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+    if (slot < 0 || slot >= static_cast<int>(_slots.size()))
         throw SkeletonError("attachment on a missing slot");
-    SlotData& s = slots_[static_cast<size_t>(slot)];
+    SlotData& s = _slots[static_cast<size_t>(slot)];
     if (attachment.name.empty()) attachment.name = attachment.path;
     if (s.FindAttachment(attachment.name) >= 0)
         throw SkeletonError("slot '" + s.name + "': attachment '" + attachment.name +
@@ -56,9 +56,9 @@ int SkeletonData::AddAttachment(int slot, RegionAttachment attachment) {
 }
 
 void SkeletonData::SetSetupAttachment(int slot, std::string_view attachmentName) {
-    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+    if (slot < 0 || slot >= static_cast<int>(_slots.size()))
         throw SkeletonError("setup attachment on a missing slot");
-    SlotData& s = slots_[static_cast<size_t>(slot)];
+    SlotData& s = _slots[static_cast<size_t>(slot)];
     if (attachmentName.empty()) {
         s.setupAttachment = -1;
         return;
@@ -73,24 +73,24 @@ void SkeletonData::SetSetupAttachment(int slot, std::string_view attachmentName)
 Animation& SkeletonData::AddAnimation(std::string animationName) {
     if (FindAnimation(animationName))
         throw SkeletonError("animation '" + animationName + "' defined twice");
-    animations_.push_back(std::make_unique<Animation>(std::move(animationName)));
-    return *animations_.back();
+    _animations.push_back(std::make_unique<Animation>(std::move(animationName)));
+    return *_animations.back();
 }
 
 int SkeletonData::FindBone(std::string_view boneName) const {
-    for (const BoneData& b : bones_)
+    for (const BoneData& b : _bones)
         if (b.name == boneName) return b.index;
     return -1;
 }
 
 int SkeletonData::FindSlot(std::string_view slotName) const {
-    for (const SlotData& s : slots_)
+    for (const SlotData& s : _slots)
         if (s.name == slotName) return s.index;
     return -1;
 }
 
 const Animation* SkeletonData::FindAnimation(std::string_view animationName) const {
-    for (const auto& a : animations_)
+    for (const auto& a : _animations)
         if (a->name() == animationName) return a.get();
     return nullptr;
 }

@@ -32,14 +32,14 @@ struct BoneData {
 // and scale in bone space, and tinted.
 struct RegionAttachment {
     RegionAttachment() = default;
-    RegionAttachment(std::string name_, std::string path_, Vec2 offset_ = {}, float rotation_ = 0.f,
-                     Vec2 scale_ = {1.f, 1.f}, Color color_ = Color::White())
-        : name(std::move(name_)),
-          path(std::move(path_)),
-          offset(offset_),
-          rotation(rotation_),
-          scale(scale_),
-          color(color_) {}
+    RegionAttachment(std::string _name, std::string _path, Vec2 _offset = {}, float _rotation = 0.f,
+                     Vec2 _scale = {1.f, 1.f}, Color _color = Color::White())
+        : name(std::move(_name)),
+          path(std::move(_path)),
+          offset(_offset),
+          rotation(_rotation),
+          scale(_scale),
+          color(_color) {}
 
     std::string name;
     std::string path;
@@ -52,7 +52,7 @@ struct RegionAttachment {
     const Sprite* sprite() const;
 
   private:
-    mutable const Sprite* sprite_ = nullptr;
+    mutable const Sprite* _sprite = nullptr;
 };
 
 struct SlotData {
@@ -76,7 +76,7 @@ class SkeletonData {
     SkeletonData(const SkeletonData&) = delete;
     SkeletonData& operator=(const SkeletonData&) = delete;
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return _name; }
 
     // Builders. Names are unique per kind; a bad parent, bone or slot raises SkeletonError.
     int AddBone(std::string boneName, int parent = -1, BonePose setup = {});
@@ -86,9 +86,9 @@ class SkeletonData {
     void SetSetupAttachment(int slot, std::string_view attachmentName);
     Animation& AddAnimation(std::string animationName);
 
-    const std::vector<BoneData>& bones() const { return bones_; }
-    const std::vector<SlotData>& slots() const { return slots_; }
-    const std::vector<std::unique_ptr<Animation>>& animations() const { return animations_; }
+    const std::vector<BoneData>& bones() const { return _bones; }
+    const std::vector<SlotData>& slots() const { return _slots; }
+    const std::vector<std::unique_ptr<Animation>>& animations() const { return _animations; }
 
     // -1 / null when absent.
     int FindBone(std::string_view boneName) const;
@@ -96,10 +96,10 @@ class SkeletonData {
     const Animation* FindAnimation(std::string_view animationName) const;
 
   private:
-    std::string name_;
-    std::vector<BoneData> bones_;
-    std::vector<SlotData> slots_;
-    std::vector<std::unique_ptr<Animation>> animations_;  // stable addresses for track entries
+    std::string _name;
+    std::vector<BoneData> _bones;
+    std::vector<SlotData> _slots;
+    std::vector<std::unique_ptr<Animation>> _animations;  // stable addresses for track entries
 };
 
 }  // namespace engine

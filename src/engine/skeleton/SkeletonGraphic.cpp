@@ -6,18 +6,18 @@
 namespace engine {
 
 bool SkeletonGraphic::Initialize() {
-    return instance_.InitializeAndStart(skeletonData, skeletonDataPath, startingAnimation,
+    return _instance.InitializeAndStart(skeletonData, skeletonDataPath, startingAnimation,
                                         startingLoop);
 }
 
 Skeleton& SkeletonGraphic::skeleton() {
     Initialize();
-    return instance_.skeleton();
+    return _instance.skeleton();
 }
 
 AnimationState& SkeletonGraphic::animationState() {
     Initialize();
-    return instance_.state();
+    return _instance.state();
 }
 
 void SkeletonGraphic::Awake() {
@@ -26,18 +26,18 @@ void SkeletonGraphic::Awake() {
 }
 
 void SkeletonGraphic::Update() {
-    if (!instance_.valid() && skeletonData) Initialize();  // data given after Awake
-    instance_.Advance((unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * timeScale);
+    if (!_instance.valid() && skeletonData) Initialize();  // data given after Awake
+    _instance.Advance((unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * timeScale);
 }
 
 void SkeletonGraphic::LateUpdate() {
-    if (instance_.valid()) instance_.skeleton().UpdateWorldTransform();
+    if (_instance.valid()) _instance.skeleton().UpdateWorldTransform();
 }
 
 void SkeletonGraphic::Draw(const ui::UIDrawContext& context) {
     const Color c = DrawColor(context);
     if (c.a <= 0.f) return;
-    instance_.Draw(*context.list, context.model * Affine2D::Scale({pixelsPerUnit, pixelsPerUnit}),
+    _instance.Draw(*context.list, context.model * Affine2D::Scale({pixelsPerUnit, pixelsPerUnit}),
                    c, context.key);
 }
 

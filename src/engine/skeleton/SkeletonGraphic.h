@@ -24,13 +24,13 @@ class SkeletonGraphic : public ui::Graphic {
 
     // Builds the skeleton if it is not built yet; false without data.
     bool Initialize();
-    bool valid() const { return instance_.valid(); }
+    bool valid() const { return _instance.valid(); }
     // Both build on demand and raise SkeletonError when there is no data.
     Skeleton& skeleton();
     AnimationState& animationState();
 
     // Advances and poses now (tests and tools that step the skeleton by hand).
-    void Advance(float dt) { instance_.Advance(dt); }
+    void Advance(float dt) { _instance.Advance(dt); }
 
     void Draw(const ui::UIDrawContext& context) override;
 
@@ -39,7 +39,7 @@ class SkeletonGraphic : public ui::Graphic {
     void LateUpdate() override;
 
   private:
-    SkeletonInstance instance_;
+    SkeletonInstance _instance;
 };
 
 }  // namespace engine

@@ -10,50 +10,50 @@
 namespace engine {
 
 bool SkeletonInstance::Initialize(const SkeletonData* data, std::string_view path) {
-    if (skeleton_) return true;
+    if (_skeleton) return true;
     if (!data && !path.empty()) data = Resources::Load<SkeletonData>(path);
     if (!data) {
         if (!path.empty())
             Log::Warning("no skeleton data at '%.*s'", static_cast<int>(path.size()), path.data());
         return false;
     }
-    skeleton_ = std::make_unique<Skeleton>(*data);
-    state_ = std::make_unique<AnimationState>(*skeleton_);
+    _skeleton = std::make_unique<Skeleton>(*data);
+    _state = std::make_unique<AnimationState>(*_skeleton);
     return true;
 }
 
 Skeleton& SkeletonInstance::skeleton() const {
-    if (!skeleton_) throw SkeletonError("skeleton component has no skeleton data");
-    return *skeleton_;
+    if (!_skeleton) throw SkeletonError("skeleton component has no skeleton data");
+    return *_skeleton;
 }
 
 AnimationState& SkeletonInstance::state() const {
-    if (!state_) throw SkeletonError("skeleton component has no skeleton data");
-    return *state_;
+    if (!_state) throw SkeletonError("skeleton component has no skeleton data");
+    return *_state;
 }
 
 void SkeletonInstance::Advance(float dt) {
-    if (!skeleton_) return;
-    state_->Update(dt);
-    state_->Apply();
-    skeleton_->UpdateWorldTransform();
+    if (!_skeleton) return;
+    _state->Update(dt);
+    _state->Apply();
+    _skeleton->UpdateWorldTransform();
 }
 
 void SkeletonInstance::PlayIfPresent(std::string_view name, bool loop) {
-    if (!skeleton_ || name.empty()) return;
-    if (const Animation* a = skeleton_->data().FindAnimation(name)) {
-        state_->SetAnimation(0, *a, loop);
+    if (!_skeleton || name.empty()) return;
+    if (const Animation* a = _skeleton->data().FindAnimation(name)) {
+        _state->SetAnimation(0, *a, loop);
         return;
     }
-    Log::Warning("skeleton '%s' has no animation '%.*s'", skeleton_->data().name().c_str(),
+    Log::Warning("skeleton '%s' has no animation '%.*s'", _skeleton->data().name().c_str(),
                  static_cast<int>(name.size()), name.data());
 }
 
 void SkeletonInstance::Draw(DrawList& list, const Affine2D& model, Color tint, SortKey key) const {
-    if (!skeleton_) return;
-    const Color base = skeleton_->color * tint;
+    if (!_skeleton) return;
+    const Color base = _skeleton->color * tint;
     if (base.a <= 0.f) return;
-    for (const Slot* slot : skeleton_->drawOrder()) {
+    for (const Slot* slot : _skeleton->drawOrder()) {
         const RegionAttachment* att = slot->attachment();
         if (!slot->visible || !att) continue;
         const Color color = base * slot->color * att->color;
@@ -69,8 +69,8 @@ bool SkeletonInstance::InitializeAndStart(const SkeletonData* data, std::string_
                                           std::string_view startingAnimation, bool startingLoop) {
     if (valid()) return true;
     if (!Initialize(data, path)) return false;
-    if (!started_) {
-        started_ = true;
+    if (!_started) {
+        _started = true;
         PlayIfPresent(startingAnimation, startingLoop);
         Advance(0.f);
     }

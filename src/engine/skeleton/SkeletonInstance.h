@@ -22,7 +22,7 @@ class SkeletonInstance {
     // has it) and pose the skeleton.
     bool InitializeAndStart(const SkeletonData* data, std::string_view path,
                             std::string_view startingAnimation, bool startingLoop);
-    bool valid() const { return skeleton_ != nullptr; }
+    bool valid() const { return _skeleton != nullptr; }
     // SkeletonError when not built.
     Skeleton& skeleton() const;
     AnimationState& state() const;
@@ -36,9 +36,9 @@ class SkeletonInstance {
     void Draw(DrawList& list, const Affine2D& model, Color tint, SortKey key) const;
 
   private:
-    std::unique_ptr<Skeleton> skeleton_;
-    std::unique_ptr<AnimationState> state_;
-    bool started_ = false;
+    std::unique_ptr<Skeleton> _skeleton;
+    std::unique_ptr<AnimationState> _state;
+    bool _started = false;
 };
 
 }  // namespace engine

@@ -3,13 +3,13 @@
 namespace engine {
 
 void Slot::SetAttachment(int index) {
-    if (index < 0 || index >= static_cast<int>(data_->attachments.size())) {
-        attachment_ = nullptr;
-        attachmentIndex_ = -1;
+    if (index < 0 || index >= static_cast<int>(_data->attachments.size())) {
+        _attachment = nullptr;
+        _attachmentIndex = -1;
         return;
     }
-    attachment_ = &data_->attachments[static_cast<size_t>(index)];
-    attachmentIndex_ = index;
+    _attachment = &_data->attachments[static_cast<size_t>(index)];
+    _attachmentIndex = index;
 }
 
 bool Slot::SetAttachment(std::string_view attachmentName) {
@@ -17,18 +17,18 @@ bool Slot::SetAttachment(std::string_view attachmentName) {
         SetAttachment(-1);
         return true;
     }
-    const int index = data_->FindAttachment(attachmentName);
+    const int index = _data->FindAttachment(attachmentName);
     if (index < 0) return false;
     SetAttachment(index);
     return true;
 }
 
-const Sprite* Slot::sprite() const { return attachment_ ? attachment_->sprite() : nullptr; }
+const Sprite* Slot::sprite() const { return _attachment ? _attachment->sprite() : nullptr; }
 
 void Slot::SetToSetupPose() {
-    color = data_->color;
+    color = _data->color;
     visible = true;
-    SetAttachment(data_->setupAttachment);
+    SetAttachment(_data->setupAttachment);
 }
 
 }  // namespace engine

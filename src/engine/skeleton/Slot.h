@@ -13,19 +13,19 @@ struct Sprite;
 // whether code has hidden it.
 class Slot {
   public:
-    Slot(const SlotData& data, Bone& bone) : data_(&data), bone_(&bone) { SetToSetupPose(); }
+    Slot(const SlotData& data, Bone& bone) : _data(&data), _bone(&bone) { SetToSetupPose(); }
 
-    const SlotData& data() const { return *data_; }
-    const std::string& name() const { return data_->name; }
-    Bone& bone() const { return *bone_; }
+    const SlotData& data() const { return *_data; }
+    const std::string& name() const { return _data->name; }
+    Bone& bone() const { return *_bone; }
 
     // Multiplies the attachment's colour; animated by colour keys.
     Color color = Color::White();
     // Left to code: a hidden slot draws nothing whatever its attachment.
     bool visible = true;
 
-    const RegionAttachment* attachment() const { return attachment_; }
-    int attachmentIndex() const { return attachmentIndex_; }
+    const RegionAttachment* attachment() const { return _attachment; }
+    int attachmentIndex() const { return _attachmentIndex; }
     // -1 shows nothing; an index out of range is treated as -1.
     void SetAttachment(int index);
     // An empty name shows nothing; false (and no change) when the slot has no such attachment.
@@ -36,10 +36,10 @@ class Slot {
     void SetToSetupPose();
 
   private:
-    const SlotData* data_;
-    Bone* bone_;
-    const RegionAttachment* attachment_ = nullptr;
-    int attachmentIndex_ = -1;
+    const SlotData* _data;
+    Bone* _bone;
+    const RegionAttachment* _attachment = nullptr;
+    int _attachmentIndex = -1;
 };
 
 }  // namespace engine

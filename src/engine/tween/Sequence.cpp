@@ -15,20 +15,20 @@ bool Open(const TweenSlot* s) { return s && !s->started; }
 Sequence Sequence::Append(Tween tween) const {
     TweenManager* m = nullptr;
     const TweenSlot* s = Live(&m);
-    if (Open(s) && tween.Live(nullptr, true)) m->Nest(index_, tween.index_, s->duration);
+    if (Open(s) && tween.Live(nullptr, true)) m->Nest(_index, tween._index, s->duration);
     return *this;
 }
 
 Sequence Sequence::Join(Tween tween) const {
     TweenManager* m = nullptr;
     const TweenSlot* s = Live(&m);
-    if (Open(s) && tween.Live(nullptr, true)) m->Nest(index_, tween.index_, s->lastInsert);
+    if (Open(s) && tween.Live(nullptr, true)) m->Nest(_index, tween._index, s->lastInsert);
     return *this;
 }
 
 Sequence Sequence::Insert(float time, Tween tween) const {
     TweenManager* m = nullptr;
-    if (Open(Live(&m)) && tween.Live(nullptr, true)) m->Nest(index_, tween.index_, time);
+    if (Open(Live(&m)) && tween.Live(nullptr, true)) m->Nest(_index, tween._index, time);
     return *this;
 }
 
@@ -55,13 +55,13 @@ Sequence Sequence::PrependInterval(float seconds) const {
 Sequence Sequence::AppendCallback(TweenCallback callback) const {
     TweenManager* m = nullptr;
     const TweenSlot* s = Live(&m);
-    if (Open(s)) m->NestCallback(index_, s->duration, std::move(callback));
+    if (Open(s)) m->NestCallback(_index, s->duration, std::move(callback));
     return *this;
 }
 
 Sequence Sequence::InsertCallback(float time, TweenCallback callback) const {
     TweenManager* m = nullptr;
-    if (Open(Live(&m))) m->NestCallback(index_, time, std::move(callback));
+    if (Open(Live(&m))) m->NestCallback(_index, time, std::move(callback));
     return *this;
 }
 

@@ -20,7 +20,7 @@ TweenTargetId::TweenTargetId(const Transform* t) {
 }
 
 TweenSlot* Tween::Live(TweenManager** manager, bool topLevelOnly) const {
-    if (index_ == kNone) return nullptr;
+    if (_index == kNone) return nullptr;
     TweenManager* m = TweenManager::Find();
     if (!m) return nullptr;
     if (manager) *manager = m;
@@ -79,7 +79,7 @@ Tween Tween::SetAutoKill(bool autoKill) const {
 
 Tween Tween::SetTarget(TweenTargetId target) const {
     TweenManager* m = nullptr;
-    if (Live(&m)) m->Retarget(index_, target);
+    if (Live(&m)) m->Retarget(_index, target);
     return *this;
 }
 
@@ -95,7 +95,7 @@ Tween Tween::From(bool relative) const {
     } else if (s->kind >= TweenKind::PunchPosition && s->kind <= TweenKind::ShakeRotation) {
         return *this;  // punches and shakes always end where they started
     } else {
-        const TweenValue current = m->Read(index_);
+        const TweenValue current = m->Read(_index);
         TweenValue from = relative ? current + s->end : s->end;
         if (s->valueType == TweenValueType::Alpha) {
             const float alpha = from.w;
@@ -107,7 +107,7 @@ Tween Tween::From(bool relative) const {
         s->startKnown = true;
     }
     s->relative = false;
-    m->Write(index_, s->start);
+    m->Write(_index, s->start);
     return *this;
 }
 
@@ -159,27 +159,27 @@ Tween Tween::ChangeEndValue(const Color& value) const {
 
 Tween Tween::OnStart(TweenCallback callback) const {
     TweenManager* m = nullptr;
-    if (Live(&m)) m->SetCallback(index_, kOnStart, std::move(callback));
+    if (Live(&m)) m->SetCallback(_index, kOnStart, std::move(callback));
     return *this;
 }
 Tween Tween::OnUpdate(TweenCallback callback) const {
     TweenManager* m = nullptr;
-    if (Live(&m)) m->SetCallback(index_, kOnUpdate, std::move(callback));
+    if (Live(&m)) m->SetCallback(_index, kOnUpdate, std::move(callback));
     return *this;
 }
 Tween Tween::OnStepComplete(TweenCallback callback) const {
     TweenManager* m = nullptr;
-    if (Live(&m)) m->SetCallback(index_, kOnStepComplete, std::move(callback));
+    if (Live(&m)) m->SetCallback(_index, kOnStepComplete, std::move(callback));
     return *this;
 }
 Tween Tween::OnComplete(TweenCallback callback) const {
     TweenManager* m = nullptr;
-    if (Live(&m)) m->SetCallback(index_, kOnComplete, std::move(callback));
+    if (Live(&m)) m->SetCallback(_index, kOnComplete, std::move(callback));
     return *this;
 }
 Tween Tween::OnKill(TweenCallback callback) const {
     TweenManager* m = nullptr;
-    if (Live(&m)) m->SetCallback(index_, kOnKill, std::move(callback));
+    if (Live(&m)) m->SetCallback(_index, kOnKill, std::move(callback));
     return *this;
 }
 
@@ -241,25 +241,25 @@ void Tween::Play() const {
 
 void Tween::Restart(bool includeDelay) const {
     TweenManager* m = nullptr;
-    if (Live(&m, true)) m->RestartSlot(index_, includeDelay);
+    if (Live(&m, true)) m->RestartSlot(_index, includeDelay);
 }
 
 void Tween::Complete(bool withCallbacks) const {
     TweenManager* m = nullptr;
-    if (Live(&m, true)) m->CompleteSlot(index_, withCallbacks);
+    if (Live(&m, true)) m->CompleteSlot(_index, withCallbacks);
 }
 
 void Tween::Kill(bool complete) const {
     TweenManager* m = nullptr;
     if (!Live(&m, true)) return;
     TweenManager::BusyScope busy(*m);
-    if (complete) m->CompleteSlot(index_, false);
-    if (Live(nullptr, true)) m->KillSlot(index_, true);
+    if (complete) m->CompleteSlot(_index, false);
+    if (Live(nullptr, true)) m->KillSlot(_index, true);
 }
 
 void Tween::Goto(float time, bool andPlay) const {
     TweenManager* m = nullptr;
-    if (Live(&m, true)) m->GotoSlot(index_, time, andPlay);
+    if (Live(&m, true)) m->GotoSlot(_index, time, andPlay);
 }
 
 }  // namespace engine

@@ -75,19 +75,19 @@ class Tween {
 
     explicit operator bool() const { return IsActive(); }
     bool operator==(const Tween& o) const {
-        return index_ == o.index_ && generation_ == o.generation_;
+        return _index == o._index && _generation == o._generation;
     }
 
   protected:
     friend class TweenManager;
     friend class Sequence;
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
-    Tween(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+    Tween(uint32_t index, uint32_t generation) : _index(index), _generation(generation) {}
     // The live slot of this handle (and its manager), or null.
     TweenSlot* Live(TweenManager** manager = nullptr, bool topLevelOnly = false) const;
 
-    uint32_t index_ = kNone;
-    uint32_t generation_ = 0;
+    uint32_t _index = kNone;
+    uint32_t _generation = 0;
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ TweenManager* TweenManager::Find() {
     return m;
 }
 
-void TweenManager::SeedRandom(uint32_t seed) { random_ = seed ? seed : 0x9E3779B9u; }
+void TweenManager::SeedRandom(uint32_t seed) { _random = seed ? seed : 0x9E3779B9u; }
 
 uint32_t TweenManager::NextRandom(uint32_t& state) const {
     // xorshift32: tiny state that fits in the slot.
@@ -78,7 +78,7 @@ Tween TweenManager::StartTransform(TweenKind kind, Transform& transform, TweenVa
 Tween TweenManager::StartPunch(TweenKind kind, Transform& transform, TweenValue punch,
                                float duration, int vibrato, float elasticity) {
     Tween t = StartTransform(kind, transform, punch, duration);
-    TweenSlot& s = S(t.index_);
+    TweenSlot& s = S(t._index);
     s.segments = std::max(2, static_cast<int>(static_cast<float>(vibrato) * s.duration));
     s.shapeParam = std::clamp(elasticity, 0.f, 1.f);
     return t;
@@ -87,11 +87,11 @@ Tween TweenManager::StartPunch(TweenKind kind, Transform& transform, TweenValue 
 Tween TweenManager::StartShake(TweenKind kind, Transform& transform, TweenValue strength,
                                float duration, int vibrato, float randomness, bool fadeOut) {
     Tween t = StartTransform(kind, transform, strength, duration);
-    TweenSlot& s = S(t.index_);
+    TweenSlot& s = S(t._index);
     s.segments = std::max(2, static_cast<int>(static_cast<float>(vibrato) * s.duration));
     s.shapeParam = std::clamp(randomness, 0.f, 180.f);
     s.fadeOut = fadeOut;
-    s.seed = NextRandom(random_);
+    s.seed = NextRandom(_random);
     return t;
 }
 

@@ -96,7 +96,7 @@ class TweenManager final : public EngineSystem {
 
     // Live tweens not inside a sequence, and the slots the pool holds.
     int ActiveCount() const;
-    int Capacity() const { return static_cast<int>(capacity_); }
+    int Capacity() const { return static_cast<int>(_capacity); }
 
   private:
     friend class Tween;
@@ -153,15 +153,15 @@ class TweenManager final : public EngineSystem {
     void Nest(uint32_t sequence, uint32_t child, float at);
     void NestCallback(uint32_t sequence, float at, TweenCallback cb);
 
-    std::vector<std::unique_ptr<TweenSlot[]>> slots_;
-    std::vector<std::unique_ptr<TweenSlotCallbacks[]>> callbacks_;
-    std::vector<uint32_t> free_;
-    std::vector<ActiveEntry> active_;
-    std::vector<PendingCallback> pending_;
-    uint32_t capacity_ = 0;
-    size_t stale_ = 0;  // entries of active_ whose tween was killed or moved into a sequence
-    int busy_ = 0;      // > 0 while the update or a callback runs
-    uint32_t random_ = 0x9E3779B9u;
+    std::vector<std::unique_ptr<TweenSlot[]>> _slots;
+    std::vector<std::unique_ptr<TweenSlotCallbacks[]>> _callbacks;
+    std::vector<uint32_t> _free;
+    std::vector<ActiveEntry> _active;
+    std::vector<PendingCallback> _pending;
+    uint32_t _capacity = 0;
+    size_t _stale = 0;  // entries of _active whose tween was killed or moved into a sequence
+    int _busy = 0;      // > 0 while the update or a callback runs
+    uint32_t _random = 0x9E3779B9u;
 };
 
 }  // namespace engine

@@ -69,11 +69,11 @@ struct TweenManager::PendingCallback {
 
 // Slot lookups are on every hot path, so they are inline for every part of the manager.
 inline TweenSlot& TweenManager::S(uint32_t i) const {
-    return slots_[i >> tween_detail::kChunkBits][i & (tween_detail::kChunkSize - 1)];
+    return _slots[i >> tween_detail::kChunkBits][i & (tween_detail::kChunkSize - 1)];
 }
 
 inline TweenSlotCallbacks& TweenManager::C(uint32_t i) const {
-    return callbacks_[i >> tween_detail::kChunkBits][i & (tween_detail::kChunkSize - 1)];
+    return _callbacks[i >> tween_detail::kChunkBits][i & (tween_detail::kChunkSize - 1)];
 }
 
 }  // namespace engine

@@ -15,9 +15,9 @@ void TweenManager::Nest(uint32_t sequence, uint32_t child, float at) {
     for (uint32_t a = seq.parent; a != kNoSlot; a = S(a).parent)
         if (a == child) return;  // a sequence cannot hold its own ancestor
     // It leaves the active list: from now on only its sequence moves it.
-    if (ch.activePos < active_.size() && active_[ch.activePos].slot == child) {
-        active_[ch.activePos].slot = kNoSlot;
-        ++stale_;
+    if (ch.activePos < _active.size() && _active[ch.activePos].slot == child) {
+        _active[ch.activePos].slot = kNoSlot;
+        ++_stale;
     }
     ch.activePos = kNoSlot;
     ch.parent = sequence;

@@ -21,9 +21,9 @@ uint32_t tween_detail::NextGeneration() {
 }
 
 TweenSlot* TweenManager::Resolve(const Tween& t) const {
-    if (t.index_ >= capacity_) return nullptr;
-    TweenSlot& s = S(t.index_);
-    return (s.generation == t.generation_ && s.state == SlotState::Alive) ? &s : nullptr;
+    if (t._index >= _capacity) return nullptr;
+    TweenSlot& s = S(t._index);
+    return (s.generation == t._generation && s.state == SlotState::Alive) ? &s : nullptr;
 }
 
 TweenSlot* TweenManager::ResolveTopLevel(const Tween& t) const {
@@ -38,23 +38,23 @@ bool TweenManager::Alive(Root r) const {
 
 void TweenManager::Grow() {
     // Chunks never move, so references to slots stay valid while callbacks start new tweens.
-    slots_.push_back(std::make_unique<TweenSlot[]>(kChunkSize));
-    callbacks_.push_back(std::make_unique<TweenSlotCallbacks[]>(kChunkSize));
-    const uint32_t base = capacity_;
-    capacity_ += kChunkSize;
-    free_.reserve(capacity_);
-    active_.reserve(capacity_);
-    for (uint32_t k = kChunkSize; k-- > 0;) free_.push_back(base + k);
+    _slots.push_back(std::make_unique<TweenSlot[]>(kChunkSize));
+    _callbacks.push_back(std::make_unique<TweenSlotCallbacks[]>(kChunkSize));
+    const uint32_t base = _capacity;
+    _capacity += kChunkSize;
+    _free.reserve(_capacity);
+    _active.reserve(_capacity);
+    for (uint32_t k = kChunkSize; k-- > 0;) _free.push_back(base + k);
 }
 
 uint32_t TweenManager::Acquire() {
-    if (free_.empty()) {
+    if (_free.empty()) {
         // Reclaim killed slots first when enough have piled up; otherwise grow.
-        if (busy_ == 0 && stale_ > 0 && stale_ * 8 >= active_.size()) Compact();
-        if (free_.empty()) Grow();
+        if (_busy == 0 && _stale > 0 && _stale * 8 >= _active.size()) Compact();
+        if (_free.empty()) Grow();
     }
-    const uint32_t i = free_.back();
-    free_.pop_back();
+    const uint32_t i = _free.back();
+    _free.pop_back();
     TweenSlot& s = S(i);
     s = TweenSlot{};
     s.generation = NextGeneration();
@@ -68,8 +68,8 @@ uint32_t TweenManager::StartCommon(TweenKind kind, float duration) {
     TweenSlot& s = S(i);
     s.kind = kind;
     s.duration = duration > 0.f ? duration : 0.f;
-    s.activePos = static_cast<uint32_t>(active_.size());
-    active_.push_back({i, nullptr});
+    s.activePos = static_cast<uint32_t>(_active.size());
+    _active.push_back({i, nullptr});
     return i;
 }
 
@@ -88,13 +88,13 @@ void TweenManager::Free(uint32_t i) {
     s.transform = nullptr;
     s.firstChild = s.lastChild = kNoSlot;
     s.state = SlotState::Free;
-    free_.push_back(i);
+    _free.push_back(i);
 }
 
 void TweenManager::Compact() {
     size_t w = 0;
-    for (size_t r = 0; r < active_.size(); ++r) {
-        const ActiveEntry e = active_[r];
+    for (size_t r = 0; r < _active.size(); ++r) {
+        const ActiveEntry e = _active[r];
         if (e.slot == kNoSlot) continue;
         TweenSlot& s = S(e.slot);
         if (s.state != SlotState::Alive) {
@@ -102,31 +102,31 @@ void TweenManager::Compact() {
             continue;
         }
         s.activePos = static_cast<uint32_t>(w);
-        active_[w++] = e;
+        _active[w++] = e;
     }
-    active_.resize(w);
-    stale_ = 0;
+    _active.resize(w);
+    _stale = 0;
 }
 
 void TweenManager::Flush() {
-    for (size_t k = 0; k < pending_.size(); ++k) {
-        const uint32_t slot = pending_[k].slot;
-        const int which = pending_[k].which;
-        TweenCallback cb = std::move(pending_[k].callback);
+    for (size_t k = 0; k < _pending.size(); ++k) {
+        const uint32_t slot = _pending[k].slot;
+        const int which = _pending[k].which;
+        TweenCallback cb = std::move(_pending[k].callback);
         const TweenSlot& s = S(slot);
-        if (s.generation == pending_[k].generation && s.state == SlotState::Alive)
+        if (s.generation == _pending[k].generation && s.state == SlotState::Alive)
             SetCallback(slot, which, std::move(cb));
     }
-    pending_.clear();
+    _pending.clear();
     // The usual case outside the update: the tween just killed is the newest one.
-    while (!active_.empty()) {
-        const ActiveEntry e = active_.back();
+    while (!_active.empty()) {
+        const ActiveEntry e = _active.back();
         if (e.slot != kNoSlot && S(e.slot).state == SlotState::Alive) break;
-        active_.pop_back();
+        _active.pop_back();
         if (e.slot != kNoSlot) Free(e.slot);
-        if (stale_ > 0) --stale_;
+        if (_stale > 0) --_stale;
     }
-    if (stale_ > 64 && stale_ * 2 > active_.size()) Compact();
+    if (_stale > 64 && _stale * 2 > _active.size()) Compact();
 }
 
 void TweenManager::Retarget(uint32_t i, TweenTargetId target) {
@@ -134,8 +134,8 @@ void TweenManager::Retarget(uint32_t i, TweenTargetId target) {
     s.targetId = target.id;
     s.target = target.object;
     s.watchesTarget = target.object != nullptr;
-    if (s.parent == kNoSlot && s.activePos < active_.size() && active_[s.activePos].slot == i)
-        active_[s.activePos].target = target.id;
+    if (s.parent == kNoSlot && s.activePos < _active.size() && _active[s.activePos].slot == i)
+        _active[s.activePos].target = target.id;
 }
 
 }  // namespace engine

@@ -10,9 +10,9 @@ int TweenManager::Kill(TweenTargetId target, bool complete) {
     if (!target.id) return 0;
     BusyScope busy(*this);
     int n = 0;
-    const size_t count = active_.size();
+    const size_t count = _active.size();
     for (size_t k = 0; k < count; ++k) {
-        const ActiveEntry e = active_[k];
+        const ActiveEntry e = _active[k];
         if (e.slot == kNoSlot || e.target != target.id || S(e.slot).state != SlotState::Alive)
             continue;
         if (complete) CompleteSlot(e.slot, false);
@@ -26,9 +26,9 @@ int TweenManager::KillOwn(TweenTargetId target, bool complete) {
     if (!target.id) return 0;
     BusyScope busy(*this);
     int n = 0;
-    const size_t count = active_.size();
+    const size_t count = _active.size();
     for (size_t k = 0; k < count; ++k) {
-        const ActiveEntry e = active_[k];
+        const ActiveEntry e = _active[k];
         if (e.slot == kNoSlot || e.target != target.id || S(e.slot).state != SlotState::Alive)
             continue;
         if (S(e.slot).transform) continue;
@@ -42,9 +42,9 @@ int TweenManager::KillOwn(TweenTargetId target, bool complete) {
 int TweenManager::KillAll(bool complete) {
     BusyScope busy(*this);
     int n = 0;
-    const size_t count = active_.size();
+    const size_t count = _active.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t i = active_[k].slot;
+        const uint32_t i = _active[k].slot;
         if (i == kNoSlot || S(i).state != SlotState::Alive) continue;
         if (complete) CompleteSlot(i, false);
         KillSlot(i, true);
@@ -56,7 +56,7 @@ int TweenManager::KillAll(bool complete) {
 int TweenManager::Pause(TweenTargetId target) {
     if (!target.id) return 0;
     int n = 0;
-    for (const ActiveEntry& e : active_) {
+    for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot || e.target != target.id) continue;
         TweenSlot& s = S(e.slot);
         if (s.state != SlotState::Alive || !s.playing) continue;
@@ -69,7 +69,7 @@ int TweenManager::Pause(TweenTargetId target) {
 int TweenManager::Play(TweenTargetId target) {
     if (!target.id) return 0;
     int n = 0;
-    for (const ActiveEntry& e : active_) {
+    for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot || e.target != target.id) continue;
         TweenSlot& s = S(e.slot);
         if (s.state != SlotState::Alive || s.playing || s.complete) continue;
@@ -81,7 +81,7 @@ int TweenManager::Play(TweenTargetId target) {
 
 int TweenManager::PauseAll() {
     int n = 0;
-    for (const ActiveEntry& e : active_) {
+    for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot) continue;
         TweenSlot& s = S(e.slot);
         if (s.state == SlotState::Alive && s.playing) {
@@ -94,7 +94,7 @@ int TweenManager::PauseAll() {
 
 int TweenManager::PlayAll() {
     int n = 0;
-    for (const ActiveEntry& e : active_) {
+    for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot) continue;
         TweenSlot& s = S(e.slot);
         if (s.state == SlotState::Alive && !s.playing && !s.complete) {
@@ -107,7 +107,7 @@ int TweenManager::PlayAll() {
 
 bool TweenManager::IsTweening(TweenTargetId target, bool alsoCheckIfPlaying) const {
     if (!target.id) return false;
-    for (const ActiveEntry& e : active_) {
+    for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot || e.target != target.id) continue;
         const TweenSlot& s = S(e.slot);
         if (s.state != SlotState::Alive) continue;
@@ -118,7 +118,7 @@ bool TweenManager::IsTweening(TweenTargetId target, bool alsoCheckIfPlaying) con
 
 int TweenManager::ActiveCount() const {
     int n = 0;
-    for (const ActiveEntry& e : active_)
+    for (const ActiveEntry& e : _active)
         if (e.slot != kNoSlot && S(e.slot).state == SlotState::Alive) ++n;
     return n;
 }

@@ -16,9 +16,9 @@ void TweenManager::Update(float dt, float unscaledDt) {
     {
         BusyScope busy(*this);
         // Tweens started by callbacks during this pass are appended and wait for the next frame.
-        const size_t count = active_.size();
+        const size_t count = _active.size();
         for (size_t k = 0; k < count; ++k) {
-            const uint32_t i = active_[k].slot;
+            const uint32_t i = _active[k].slot;
             if (i == kNoSlot) continue;
             const TweenSlot& s = S(i);
             if (s.state != SlotState::Alive || !s.playing) continue;
@@ -26,7 +26,7 @@ void TweenManager::Update(float dt, float unscaledDt) {
         }
     }
     // Release what this frame killed; nothing runs now (unless called from inside a callback).
-    if (busy_ == 0 && stale_ > 0) Compact();
+    if (_busy == 0 && _stale > 0) Compact();
 }
 
 bool TweenManager::Invoke(uint32_t i, int which, Root root) {
@@ -73,7 +73,7 @@ bool TweenManager::StartSlot(uint32_t i, bool fire, Root root) {
     } else if (IsPunch(s.kind) || IsShake(s.kind)) {
         s.start = Read(i);
         const int channel = Channel(s.kind);
-        for (const ActiveEntry& e : active_) {
+        for (const ActiveEntry& e : _active) {
             if (e.slot == kNoSlot || e.slot == i) continue;
             const TweenSlot& o = S(e.slot);
             if (o.state == SlotState::Alive && o.started && o.transform == s.transform &&
@@ -315,7 +315,7 @@ void TweenManager::KillSlot(uint32_t i, bool fireOnKill) {
         S(c).state = SlotState::Dead;
         S(c).generation = NextGeneration();
     }
-    if (s.parent == kNoSlot) ++stale_;
+    if (s.parent == kNoSlot) ++_stale;
     // The slot is dead already, so handles cannot touch its callbacks while this one runs.
     if (fireOnKill && (s.callbackMask & (1u << kOnKill))) C(i).on[kOnKill]();
 }
@@ -414,7 +414,7 @@ void TweenManager::SetCallback(uint32_t i, int which, TweenCallback cb) {
     const uint8_t bit = static_cast<uint8_t>(1u << which);
     if (s.runningMask & bit) {
         // Replacing the callback that is running now would destroy it under its own feet.
-        pending_.push_back({i, s.generation, which, std::move(cb)});
+        _pending.push_back({i, s.generation, which, std::move(cb)});
         return;
     }
     TweenCallback& slot = C(i).on[which];

@@ -87,15 +87,15 @@ struct TweenSlotCallbacks {
 // outermost scope closes.
 class TweenManager::BusyScope {
   public:
-    explicit BusyScope(TweenManager& m) : m_(m) { ++m_.busy_; }
+    explicit BusyScope(TweenManager& m) : _m(m) { ++_m._busy; }
     ~BusyScope() {
-        if (--m_.busy_ == 0) m_.Flush();
+        if (--_m._busy == 0) _m.Flush();
     }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
   private:
-    TweenManager& m_;
+    TweenManager& _m;
 };
 
 }  // namespace engine

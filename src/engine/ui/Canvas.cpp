@@ -10,7 +10,7 @@ namespace engine::ui {
 Canvas* Canvas::Create(std::string name, int sortOrder) {
     RectTransform* rt = RectTransform::Create(std::move(name));
     Canvas* c = rt->gameObject()->AddComponent<Canvas>();
-    c->sortOrder_ = sortOrder;
+    c->_sortOrder = sortOrder;
     rt->gameObject()->world().System<UISystem>().PlaceRootCanvas(c);
     return c;
 }
@@ -28,7 +28,7 @@ Vec2 Canvas::size() const {
 void Canvas::Awake() {
     UIBehaviour::Awake();
     RectTransform* rt = rectTransform();
-    if (!rt->canvas_) rt->canvas_ = this;
+    if (!rt->_canvas) rt->_canvas = this;
 }
 
 void Canvas::OnEnable() {
@@ -46,7 +46,7 @@ void Canvas::OnDisable() {
 
 void Canvas::OnDestroy() {
     RectTransform* rt = RectTransform::Of(gameObject());
-    if (rt && rt->canvas_ == this) rt->canvas_ = nullptr;
+    if (rt && rt->_canvas == this) rt->_canvas = nullptr;
 }
 
 }  // namespace engine::ui

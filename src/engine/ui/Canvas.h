@@ -20,8 +20,8 @@ class Canvas final : public UIBehaviour {
     // A root object with a RectTransform and a Canvas.
     static Canvas* Create(std::string name = "Canvas", int sortOrder = 0);
 
-    int sortOrder() const { return sortOrder_; }
-    void SetSortOrder(int order) { sortOrder_ = order; }
+    int sortOrder() const { return _sortOrder; }
+    void SetSortOrder(int order) { _sortOrder = order; }
     // True when no canvas is above this one.
     bool isRootCanvas() const;
     // The canvas's size in canvas units (see above).
@@ -34,7 +34,7 @@ class Canvas final : public UIBehaviour {
     void OnDestroy() override;
 
   private:
-    int sortOrder_ = 0;
+    int _sortOrder = 0;
 };
 
 }  // namespace engine::ui

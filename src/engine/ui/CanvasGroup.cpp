@@ -8,12 +8,12 @@ namespace engine::ui {
 void CanvasGroup::Awake() {
     UIBehaviour::Awake();
     RectTransform* rt = rectTransform();
-    if (!rt->group_) rt->group_ = this;
+    if (!rt->_group) rt->_group = this;
 }
 
 void CanvasGroup::OnDestroy() {
     RectTransform* rt = RectTransform::Of(gameObject());
-    if (rt && rt->group_ == this) rt->group_ = nullptr;
+    if (rt && rt->_group == this) rt->_group = nullptr;
 }
 
 }  // namespace engine::ui

@@ -8,25 +8,25 @@ namespace engine::ui {
 // pointers pass through its graphics. An alpha of 0 still blocks pointers, as in Unity.
 class CanvasGroup final : public UIBehaviour {
   public:
-    float alpha() const { return alpha_; }
-    void SetAlpha(float a) { alpha_ = a; }
-    bool interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
-    bool blocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    float alpha() const { return _alpha; }
+    void SetAlpha(float a) { _alpha = a; }
+    bool interactable() const { return _interactable; }
+    void SetInteractable(bool on) { _interactable = on; }
+    bool blocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool on) { _blocksRaycasts = on; }
     // Ignores the groups above for alpha and input.
-    bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+    bool ignoreParentGroups() const { return _ignoreParentGroups; }
+    void SetIgnoreParentGroups(bool on) { _ignoreParentGroups = on; }
 
   protected:
     void Awake() override;
     void OnDestroy() override;
 
   private:
-    float alpha_ = 1.f;
-    bool interactable_ = true;
-    bool blocksRaycasts_ = true;
-    bool ignoreParentGroups_ = false;
+    float _alpha = 1.f;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+    bool _ignoreParentGroups = false;
 };
 
 }  // namespace engine::ui

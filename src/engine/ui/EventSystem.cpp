@@ -41,7 +41,7 @@ bool Execute(GameObject* go, PointerEventType type, PointerEventData& data) {
 
 }  // namespace
 
-EventSystem::EventSystem(World& world) : ui_(world.System<UISystem>()) {}
+EventSystem::EventSystem(World& world) : _ui(world.System<UISystem>()) {}
 
 EventSystem* EventSystem::Current() {
     World* w = World::CurrentOrNull();
@@ -49,19 +49,19 @@ EventSystem* EventSystem::Current() {
 }
 
 EventSystem::Slot* EventSystem::Find(int pointerId) {
-    for (Slot& s : slots_)
+    for (Slot& s : _slots)
         if (s.inUse && s.data.pointerId == pointerId) return &s;
     return nullptr;
 }
 
 const EventSystem::Slot* EventSystem::Find(int pointerId) const {
-    for (const Slot& s : slots_)
+    for (const Slot& s : _slots)
         if (s.inUse && s.data.pointerId == pointerId) return &s;
     return nullptr;
 }
 
 EventSystem::Slot* EventSystem::Acquire(int pointerId) {
-    for (Slot& s : slots_)
+    for (Slot& s : _slots)
         if (!s.inUse) {
             s.inUse = true;
             s.data = PointerEventData{};
@@ -79,7 +79,7 @@ void EventSystem::Sync(Slot& s) {
     s.data.pointerCurrentRaycast = s.current.Get();
 }
 
-GameObject* EventSystem::Raycast(Vec2 canvasPoint) { return ui_.Raycast(canvasPoint); }
+GameObject* EventSystem::Raycast(Vec2 canvasPoint) { return _ui.Raycast(canvasPoint); }
 
 void EventSystem::PointerDown(int pointerId, Vec2 position) {
     if (Find(pointerId)) PointerCancel(pointerId);  // its release went missing
@@ -171,12 +171,12 @@ const PointerEventData* EventSystem::pointerData(int pointerId) const {
 }
 
 bool EventSystem::PendingTouch(int pointerId, Vec2& canvasPosition, bool& began) const {
-    if (!readInput || dispatchedFrame_ == Time::frameCount) return false;
+    if (!readInput || _dispatchedFrame == Time::frameCount) return false;
     const int n = Input::touchCount();
     for (int i = 0; i < n; ++i) {
         const Touch t = Input::GetTouch(i);
         if (t.fingerId != pointerId) continue;
-        canvasPosition = ui_.ScreenToCanvas(t.position);
+        canvasPosition = _ui.ScreenToCanvas(t.position);
         began = t.phase == TouchPhase::Began;
         return true;
     }
@@ -201,11 +201,11 @@ bool EventSystem::IsPointerOverUI(int pointerId) {
 
 void EventSystem::OnUpdate(float) {
     if (!readInput) return;
-    dispatchedFrame_ = Time::frameCount;
+    _dispatchedFrame = Time::frameCount;
     const int n = Input::touchCount();
     for (int i = 0; i < n; ++i) {
         const Touch t = Input::GetTouch(i);
-        const Vec2 p = ui_.ScreenToCanvas(t.position);
+        const Vec2 p = _ui.ScreenToCanvas(t.position);
         switch (t.phase) {
             case TouchPhase::Began:
                 PointerDown(t.fingerId, p);

@@ -77,9 +77,9 @@ class EventSystem : public EngineSystem {
     // A touch of this frame that has not been dispatched yet, or null.
     bool PendingTouch(int pointerId, Vec2& canvasPosition, bool& began) const;
 
-    UISystem& ui_;
-    Slot slots_[kMaxPointers];
-    uint64_t dispatchedFrame_ = UINT64_MAX;
+    UISystem& _ui;
+    Slot _slots[kMaxPointers];
+    uint64_t _dispatchedFrame = UINT64_MAX;
 };
 
 }  // namespace engine::ui

@@ -3,19 +3,19 @@
 namespace engine::ui {
 
 void EventTrigger::AddListener(PointerEventType type, Callback callback) {
-    events_[static_cast<int>(type)].AddListener(std::move(callback));
+    _events[static_cast<int>(type)].AddListener(std::move(callback));
 }
 
 void EventTrigger::RemoveAllListeners() {
-    for (auto& e : events_) e.RemoveAllListeners();
+    for (auto& e : _events) e.RemoveAllListeners();
 }
 
 bool EventTrigger::HandlesPointerEvent(PointerEventType type) const {
-    return events_[static_cast<int>(type)].listenerCount() > 0;
+    return _events[static_cast<int>(type)].listenerCount() > 0;
 }
 
 void EventTrigger::OnPointerEvent(PointerEventType type, PointerEventData& data) {
-    events_[static_cast<int>(type)].Invoke(data);
+    _events[static_cast<int>(type)].Invoke(data);
 }
 
 }  // namespace engine::ui

@@ -23,7 +23,7 @@ class EventTrigger final : public UIBehaviour, public PointerHandler {
 
   private:
     static constexpr int kTypes = static_cast<int>(PointerEventType::EndDrag) + 1;
-    UIEvent<PointerEventData&> events_[kTypes];
+    UIEvent<PointerEventData&> _events[kTypes];
 };
 
 }  // namespace engine::ui

@@ -9,15 +9,15 @@ namespace engine::ui {
 void Graphic::Awake() {
     UIBehaviour::Awake();
     RectTransform* rt = rectTransform();
-    if (rt->graphic_ && rt->graphic_ != this)
+    if (rt->_graphic && rt->_graphic != this)
         Log::Warning("'%s' has two graphics; only the first is drawn", gameObject()->name.c_str());
     else
-        rt->graphic_ = this;
+        rt->_graphic = this;
 }
 
 void Graphic::OnDestroy() {
     RectTransform* rt = RectTransform::Of(gameObject());
-    if (rt && rt->graphic_ == this) rt->graphic_ = nullptr;
+    if (rt && rt->_graphic == this) rt->_graphic = nullptr;
 }
 
 bool Graphic::Raycast(Vec2 localPoint) const {

@@ -21,15 +21,15 @@ struct UIDrawContext {
 // implement Draw.
 class Graphic : public UIBehaviour {
   public:
-    Color color() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
-    float alpha() const { return color_.a; }
-    void SetAlpha(float a) { color_.a = a; }
-    bool raycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    Color color() const { return _color; }
+    void SetColor(Color c) { _color = c; }
+    float alpha() const { return _color.a; }
+    void SetAlpha(float a) { _color.a = a; }
+    bool raycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool on) { _raycastTarget = on; }
     // A selectable's state tint (pressed, disabled), multiplied in when drawing.
-    Color transitionTint() const { return tint_; }
-    void SetTransitionTint(Color c) { tint_ = c; }
+    Color transitionTint() const { return _tint; }
+    void SetTransitionTint(Color c) { _tint = c; }
 
     virtual void Draw(const UIDrawContext& context) = 0;
     // True when a pointer at `localPoint` (the object's local space) hits this graphic. Called by
@@ -41,15 +41,15 @@ class Graphic : public UIBehaviour {
     void OnDestroy() override;
     // The colour to draw with: colour × tint, alpha faded by the groups above.
     Color DrawColor(const UIDrawContext& context) const {
-        Color c = color_ * tint_;
+        Color c = _color * _tint;
         c.a *= context.alpha;
         return c;
     }
 
   private:
-    Color color_ = Color::White();
-    Color tint_ = Color::White();
-    bool raycastTarget_ = true;
+    Color _color = Color::White();
+    Color _tint = Color::White();
+    bool _raycastTarget = true;
 };
 
 }  // namespace engine::ui

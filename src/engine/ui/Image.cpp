@@ -7,27 +7,27 @@
 namespace engine::ui {
 
 void Image::SetSprite(std::string_view path) {
-    if (const Sprite* s = Sprites::Get(path)) sprite_ = s;
+    if (const Sprite* s = Sprites::Get(path)) _sprite = s;
 }
 
 Vec2 Image::nativeSize() const {
-    if (!sprite_) return {};
-    const float k = kReferencePixelsPerUnit / sprite_->pixelsPerUnit;
-    return {static_cast<float>(sprite_->pixelWidth()) * k,
-            static_cast<float>(sprite_->pixelHeight()) * k};
+    if (!_sprite) return {};
+    const float k = kReferencePixelsPerUnit / _sprite->pixelsPerUnit;
+    return {static_cast<float>(_sprite->pixelWidth()) * k,
+            static_cast<float>(_sprite->pixelHeight()) * k};
 }
 
 void Image::SetNativeSize() {
-    if (!sprite_) return;
+    if (!_sprite) return;
     RectTransform* rt = rectTransform();
     rt->SetAnchorMax(rt->anchorMin());
     rt->SetSizeDelta(nativeSize());
 }
 
 Rect Image::AspectFitted(const Rect& r) const {
-    if (!preserveAspect_ || !sprite_ || sprite_->pixelHeight() <= 0 || r.height <= 0.f) return r;
+    if (!_preserveAspect || !_sprite || _sprite->pixelHeight() <= 0 || r.height <= 0.f) return r;
     const float spriteAspect =
-        static_cast<float>(sprite_->pixelWidth()) / static_cast<float>(sprite_->pixelHeight());
+        static_cast<float>(_sprite->pixelWidth()) / static_cast<float>(_sprite->pixelHeight());
     const float rectAspect = r.width / r.height;
     if (spriteAspect > rectAspect) {
         const float h = r.width / spriteAspect;
@@ -42,37 +42,37 @@ void Image::Draw(const UIDrawContext& context) {
     if (c.a <= 0.f) return;
     DrawList& list = *context.list;
     const Rect& r = context.rect;
-    if (!sprite_) {
+    if (!_sprite) {
         list.AddRect(r, context.model, c, context.key);
         return;
     }
-    switch (type_) {
+    switch (_type) {
         case Type::Simple:
-            list.AddSprite(*sprite_, AspectFitted(r), context.model, c, context.key);
+            list.AddSprite(*_sprite, AspectFitted(r), context.model, c, context.key);
             return;
         case Type::Sliced: {
             const float unitsPerPixel =
-                kReferencePixelsPerUnit / sprite_->pixelsPerUnit / pixelsPerUnitMultiplier_;
-            list.AddSlicedSprite(*sprite_, r, context.model, c, context.key, unitsPerPixel);
+                kReferencePixelsPerUnit / _sprite->pixelsPerUnit / _pixelsPerUnitMultiplier;
+            list.AddSlicedSprite(*_sprite, r, context.model, c, context.key, unitsPerPixel);
             return;
         }
         case Type::Filled: {
-            if (fillAmount_ <= 0.f) return;
+            if (_fillAmount <= 0.f) return;
             const Rect f = AspectFitted(r);
             // Texture coordinates: uvMin is the sprite's top-left corner, uvMax its bottom-right.
             float x0 = f.x, x1 = f.xMax(), y0 = f.y, y1 = f.yMax();
-            float u0 = sprite_->uvMin.x, u1 = sprite_->uvMax.x;
-            float vBottom = sprite_->uvMax.y, vTop = sprite_->uvMin.y;
-            const float a = fillAmount_;
-            if (fillMethod_ == FillMethod::Horizontal) {
-                if (fillOrigin_ == 0) {
+            float u0 = _sprite->uvMin.x, u1 = _sprite->uvMax.x;
+            float vBottom = _sprite->uvMax.y, vTop = _sprite->uvMin.y;
+            const float a = _fillAmount;
+            if (_fillMethod == FillMethod::Horizontal) {
+                if (_fillOrigin == 0) {
                     x1 = x0 + f.width * a;
                     u1 = u0 + (u1 - u0) * a;
                 } else {
                     x0 = x1 - f.width * a;
                     u0 = u1 - (u1 - u0) * a;
                 }
-            } else if (fillOrigin_ == 0) {
+            } else if (_fillOrigin == 0) {
                 y1 = y0 + f.height * a;
                 vTop = vBottom + (vTop - vBottom) * a;
             } else {
@@ -81,7 +81,7 @@ void Image::Draw(const UIDrawContext& context) {
             }
             const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
             const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-            list.AddQuad(sprite_->texture, corners, uvs, c, context.model, context.key);
+            list.AddQuad(_sprite->texture, corners, uvs, c, context.model, context.key);
             return;
         }
     }

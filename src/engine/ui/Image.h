@@ -26,25 +26,25 @@ class Image : public Graphic {
     // Canvas units per sprite pixel at a sprite's own pixels-per-unit of 100.
     static constexpr float kReferencePixelsPerUnit = 100.f;
 
-    const Sprite* sprite() const { return sprite_; }
-    void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
+    const Sprite* sprite() const { return _sprite; }
+    void SetSprite(const Sprite* sprite) { _sprite = sprite; }
     // Sprites::Get(path); keeps the current sprite when none is registered there.
     void SetSprite(std::string_view path);
 
-    Type type() const { return type_; }
-    void SetType(Type t) { type_ = t; }
-    FillMethod fillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod m) { fillMethod_ = m; }
-    FillOrigin fillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(FillOrigin o) { fillOrigin_ = o; }
-    float fillAmount() const { return fillAmount_; }
-    void SetFillAmount(float f) { fillAmount_ = f < 0.f ? 0.f : (f > 1.f ? 1.f : f); }
+    Type type() const { return _type; }
+    void SetType(Type t) { _type = t; }
+    FillMethod fillMethod() const { return _fillMethod; }
+    void SetFillMethod(FillMethod m) { _fillMethod = m; }
+    FillOrigin fillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(FillOrigin o) { _fillOrigin = o; }
+    float fillAmount() const { return _fillAmount; }
+    void SetFillAmount(float f) { _fillAmount = f < 0.f ? 0.f : (f > 1.f ? 1.f : f); }
     // Simple and filled images keep the sprite's shape, centred in the rectangle.
-    bool preserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+    bool preserveAspect() const { return _preserveAspect; }
+    void SetPreserveAspect(bool on) { _preserveAspect = on; }
     // Sliced borders are divided by this (2 draws them at half size).
-    float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
-    void SetPixelsPerUnitMultiplier(float m) { pixelsPerUnitMultiplier_ = m > 0.f ? m : 1.f; }
+    float pixelsPerUnitMultiplier() const { return _pixelsPerUnitMultiplier; }
+    void SetPixelsPerUnitMultiplier(float m) { _pixelsPerUnitMultiplier = m > 0.f ? m : 1.f; }
 
     // The sprite's size in canvas units: pixel size × 100 / its pixels-per-unit; (0, 0) without.
     Vec2 nativeSize() const;
@@ -56,13 +56,13 @@ class Image : public Graphic {
   private:
     Rect AspectFitted(const Rect& r) const;
 
-    const Sprite* sprite_ = nullptr;
-    Type type_ = Type::Simple;
-    FillMethod fillMethod_ = FillMethod::Horizontal;
-    FillOrigin fillOrigin_ = 0;
-    float fillAmount_ = 1.f;
-    bool preserveAspect_ = false;
-    float pixelsPerUnitMultiplier_ = 1.f;
+    const Sprite* _sprite = nullptr;
+    Type _type = Type::Simple;
+    FillMethod _fillMethod = FillMethod::Horizontal;
+    FillOrigin _fillOrigin = 0;
+    float _fillAmount = 1.f;
+    bool _preserveAspect = false;
+    float _pixelsPerUnitMultiplier = 1.f;
 };
 
 }  // namespace engine::ui

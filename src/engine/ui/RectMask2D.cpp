@@ -8,12 +8,12 @@ namespace engine::ui {
 void RectMask2D::Awake() {
     UIBehaviour::Awake();
     RectTransform* rt = rectTransform();
-    if (!rt->mask_) rt->mask_ = this;
+    if (!rt->_mask) rt->_mask = this;
 }
 
 void RectMask2D::OnDestroy() {
     RectTransform* rt = RectTransform::Of(gameObject());
-    if (rt && rt->mask_ == this) rt->mask_ = nullptr;
+    if (rt && rt->_mask == this) rt->_mask = nullptr;
 }
 
 }  // namespace engine::ui

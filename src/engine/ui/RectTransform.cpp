@@ -45,124 +45,124 @@ RectTransform* RectTransform::Ensure(GameObject* object) {
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* p = transform().parent();
-    if (p != parentKey_ || parentGeneration_ != g_generation) {
-        parentKey_ = p;
-        parentGeneration_ = g_generation;
-        parent_ = p ? Of(p->gameObject()) : nullptr;
+    if (p != _parentKey || _parentGeneration != g_generation) {
+        _parentKey = p;
+        _parentGeneration = g_generation;
+        _parent = p ? Of(p->gameObject()) : nullptr;
     }
-    return parent_;
+    return _parent;
 }
 
 Canvas* RectTransform::canvas() const {
     for (const RectTransform* rt = this; rt; rt = rt->parentRect())
-        if (rt->canvas_) return rt->canvas_;
+        if (rt->_canvas) return rt->_canvas;
     return nullptr;
 }
 
 Vec2 RectTransform::ParentSize(const RectTransform* parent) const {
-    return parent ? parent->size_ : Vec2{};
+    return parent ? parent->_size : Vec2{};
 }
 
 Vec2 RectTransform::ReferencePoint(const RectTransform* parent) const {
     if (!parent) return {};
-    const Vec2 ps = parent->size_;
-    const Vec2 parentMin = -Mul(parent->pivot_, ps);
-    const Vec2 span = anchorMax_ - anchorMin_;
-    return parentMin + Mul(ps, anchorMin_ + Mul(span, pivot_));
+    const Vec2 ps = parent->_size;
+    const Vec2 parentMin = -Mul(parent->_pivot, ps);
+    const Vec2 span = _anchorMax - _anchorMin;
+    return parentMin + Mul(ps, _anchorMin + Mul(span, _pivot));
 }
 
 void RectTransform::ResolveAgainst(const RectTransform* parent) const {
-    size_ = Mul(anchorMax_ - anchorMin_, ParentSize(parent)) + sizeDelta_;
+    _size = Mul(_anchorMax - _anchorMin, ParentSize(parent)) + _sizeDelta;
     const Vec2 ref = ReferencePoint(parent);
     Transform& t = transform();
     const Vec2 local = t.localPosition();
     // A local position someone else wrote (or the one found at creation) becomes the anchored one.
-    if (!bound_ || !(local == lastLocal_)) {
-        bound_ = true;
-        anchoredPosition_ = local - ref;
+    if (!_bound || !(local == _lastLocal)) {
+        _bound = true;
+        _anchoredPosition = local - ref;
     }
-    const Vec2 wanted = ref + anchoredPosition_;
+    const Vec2 wanted = ref + _anchoredPosition;
     if (!(wanted == local)) t.SetLocalPosition(wanted);
-    lastLocal_ = wanted;
+    _lastLocal = wanted;
 }
 
 Vec2 RectTransform::Resolve() const {
     const RectTransform* p = parentRect();
     if (p) p->Resolve();
     ResolveAgainst(p);
-    return size_;
+    return _size;
 }
 
 Vec2 RectTransform::anchoredPosition() const {
     Resolve();
-    return anchoredPosition_;
+    return _anchoredPosition;
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     Resolve();
-    anchoredPosition_ = v;
+    _anchoredPosition = v;
     Resolve();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
     Resolve();
-    anchorMin_ = v;
+    _anchorMin = v;
     Resolve();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
     Resolve();
-    anchorMax_ = v;
+    _anchorMax = v;
     Resolve();
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     Resolve();
-    anchorMin_ = min;
-    anchorMax_ = max;
+    _anchorMin = min;
+    _anchorMax = max;
     Resolve();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
     Resolve();
-    pivot_ = v;
+    _pivot = v;
     Resolve();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
     Resolve();
-    sizeDelta_ = v;
+    _sizeDelta = v;
     Resolve();
 }
 
-Vec2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
+Vec2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(_sizeDelta, _pivot); }
 
 Vec2 RectTransform::offsetMax() const {
-    return anchoredPosition() + Mul(sizeDelta_, Vec2{1.f, 1.f} - pivot_);
+    return anchoredPosition() + Mul(_sizeDelta, Vec2{1.f, 1.f} - _pivot);
 }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     const Vec2 offset = v - offsetMin();
-    const Vec2 size = sizeDelta_ - offset;
-    const Vec2 pos = anchoredPosition() + Mul(offset, Vec2{1.f, 1.f} - pivot_);
-    sizeDelta_ = size;
+    const Vec2 size = _sizeDelta - offset;
+    const Vec2 pos = anchoredPosition() + Mul(offset, Vec2{1.f, 1.f} - _pivot);
+    _sizeDelta = size;
     SetAnchoredPosition(pos);
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     const Vec2 offset = v - offsetMax();
-    const Vec2 size = sizeDelta_ + offset;
-    const Vec2 pos = anchoredPosition() + Mul(offset, pivot_);
-    sizeDelta_ = size;
+    const Vec2 size = _sizeDelta + offset;
+    const Vec2 pos = anchoredPosition() + Mul(offset, _pivot);
+    _sizeDelta = size;
     SetAnchoredPosition(pos);
 }
 
 void RectTransform::Stretch() {
     Resolve();
-    anchorMin_ = {0.f, 0.f};
-    anchorMax_ = {1.f, 1.f};
-    sizeDelta_ = {};
-    anchoredPosition_ = {};
+    _anchorMin = {0.f, 0.f};
+    _anchorMax = {1.f, 1.f};
+    _sizeDelta = {};
+    _anchoredPosition = {};
     Resolve();
 }
 
@@ -170,15 +170,15 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Resolve();
     const Vec2 ps = ParentSize(parentRect());
     if (axis == Axis::Horizontal)
-        sizeDelta_.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
+        _sizeDelta.x = size - ps.x * (_anchorMax.x - _anchorMin.x);
     else
-        sizeDelta_.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
+        _sizeDelta.y = size - ps.y * (_anchorMax.y - _anchorMin.y);
     Resolve();
 }
 
 Rect RectTransform::rect() const {
     const Vec2 s = Resolve();
-    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    return {-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
 }
 
 void RectTransform::GetWorldCorners(Vec2 (&corners)[4]) const {

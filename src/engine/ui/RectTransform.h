@@ -46,10 +46,10 @@ class RectTransform final : public Component {
     // The object's RectTransform, added when missing.
     static RectTransform* Ensure(GameObject* object);
 
-    Vec2 anchorMin() const { return anchorMin_; }
-    Vec2 anchorMax() const { return anchorMax_; }
-    Vec2 pivot() const { return pivot_; }
-    Vec2 sizeDelta() const { return sizeDelta_; }
+    Vec2 anchorMin() const { return _anchorMin; }
+    Vec2 anchorMax() const { return _anchorMax; }
+    Vec2 pivot() const { return _pivot; }
+    Vec2 sizeDelta() const { return _sizeDelta; }
     Vec2 anchoredPosition() const;
     void SetAnchorMin(Vec2 v);
     void SetAnchorMax(Vec2 v);
@@ -91,10 +91,10 @@ class RectTransform final : public Component {
     Canvas* canvas() const;
 
     // Components of this object the UI walks every frame (set by the components themselves).
-    Graphic* graphic() const { return graphic_; }
-    CanvasGroup* canvasGroup() const { return group_; }
-    RectMask2D* rectMask() const { return mask_; }
-    Canvas* ownCanvas() const { return canvas_; }
+    Graphic* graphic() const { return _graphic; }
+    CanvasGroup* canvasGroup() const { return _group; }
+    RectMask2D* rectMask() const { return _mask; }
+    Canvas* ownCanvas() const { return _canvas; }
 
     // Brings this rectangle and its parents up to date; returns this rectangle's size.
     Vec2 Resolve() const;
@@ -102,7 +102,7 @@ class RectTransform final : public Component {
     void ResolveAgainst(const RectTransform* parent) const;
     // The rectangle as last laid out, without bringing it up to date.
     Rect laidOutRect() const {
-        return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y};
+        return {-_pivot.x * _size.x, -_pivot.y * _size.y, _size.x, _size.y};
     }
 
   private:
@@ -114,23 +114,23 @@ class RectTransform final : public Component {
     Vec2 ReferencePoint(const RectTransform* parent) const;
     Vec2 ParentSize(const RectTransform* parent) const;
 
-    Vec2 anchorMin_{0.5f, 0.5f};
-    Vec2 anchorMax_{0.5f, 0.5f};
-    Vec2 pivot_{0.5f, 0.5f};
-    Vec2 sizeDelta_{100.f, 100.f};
+    Vec2 _anchorMin{0.5f, 0.5f};
+    Vec2 _anchorMax{0.5f, 0.5f};
+    Vec2 _pivot{0.5f, 0.5f};
+    Vec2 _sizeDelta{100.f, 100.f};
     // Layout state, refreshed by reads.
-    mutable Vec2 anchoredPosition_{};
-    mutable Vec2 size_{100.f, 100.f};
-    mutable Vec2 lastLocal_{};  // the local position this rectangle last wrote
-    mutable bool bound_ = false;
-    mutable const void* parentKey_ = nullptr;
-    mutable RectTransform* parent_ = nullptr;
-    mutable uint32_t parentGeneration_ = 0;
+    mutable Vec2 _anchoredPosition{};
+    mutable Vec2 _size{100.f, 100.f};
+    mutable Vec2 _lastLocal{};  // the local position this rectangle last wrote
+    mutable bool _bound = false;
+    mutable const void* _parentKey = nullptr;
+    mutable RectTransform* _parent = nullptr;
+    mutable uint32_t _parentGeneration = 0;
 
-    Graphic* graphic_ = nullptr;
-    CanvasGroup* group_ = nullptr;
-    RectMask2D* mask_ = nullptr;
-    Canvas* canvas_ = nullptr;
+    Graphic* _graphic = nullptr;
+    CanvasGroup* _group = nullptr;
+    RectMask2D* _mask = nullptr;
+    Canvas* _canvas = nullptr;
 };
 
 }  // namespace engine::ui

@@ -16,17 +16,17 @@ float Axis(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 RectTransform* ScrollRect::viewport() const {
-    if (RectTransform* v = viewport_.Get()) return v;
+    if (RectTransform* v = _viewport.Get()) return v;
     return rectTransform();
 }
 
 Vec2 ScrollRect::contentPosition() const {
-    const RectTransform* c = content_.Get();
+    const RectTransform* c = _content.Get();
     return c ? c->anchoredPosition() : Vec2{};
 }
 
 void ScrollRect::SetContentPosition(Vec2 position) {
-    RectTransform* c = content_.Get();
+    RectTransform* c = _content.Get();
     if (!c) return;
     const Vec2 now = c->anchoredPosition();
     if (!horizontal) position.x = now.x;
@@ -38,10 +38,10 @@ void ScrollRect::SetContentPosition(Vec2 position) {
 
 void ScrollRect::UpdateBounds() {
     RectTransform* view = viewport();
-    RectTransform* c = content_.Get();
-    viewBounds_ = view->rect();
+    RectTransform* c = _content.Get();
+    _viewBounds = view->rect();
     if (!c) {
-        contentBounds_ = {};
+        _contentBounds = {};
         return;
     }
     // The content's corners in the viewport's space.
@@ -57,20 +57,20 @@ void ScrollRect::UpdateBounds() {
     // Content smaller than the view counts as view-sized, around its pivot.
     const Vec2 pivot = c->pivot();
     for (int axis = 0; axis < 2; ++axis) {
-        const float excess = Axis(viewBounds_.size(), axis) - (Axis(hi, axis) - Axis(lo, axis));
+        const float excess = Axis(_viewBounds.size(), axis) - (Axis(hi, axis) - Axis(lo, axis));
         if (excess > 0.f) {
             Axis(lo, axis) -= excess * Axis(pivot, axis);
             Axis(hi, axis) += excess * (1.f - Axis(pivot, axis));
         }
     }
-    contentBounds_ = Rect::MinMax(lo, hi);
+    _contentBounds = Rect::MinMax(lo, hi);
 }
 
 Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     Vec2 offset{};
     if (movementType == MovementType::Unrestricted) return offset;
-    Vec2 lo = contentBounds_.min() + delta, hi = contentBounds_.max() + delta;
-    const Vec2 vlo = viewBounds_.min(), vhi = viewBounds_.max();
+    Vec2 lo = _contentBounds.min() + delta, hi = _contentBounds.max() + delta;
+    const Vec2 vlo = _viewBounds.min(), vhi = _viewBounds.max();
     if (horizontal) {
         if (lo.x > vlo.x)
             offset.x = vlo.x - lo.x;
@@ -114,8 +114,8 @@ Vec2 ScrollRect::normalizedPosition() {
     UpdateBounds();
     Vec2 n{};
     for (int axis = 0; axis < 2; ++axis) {
-        const float hidden = Axis(contentBounds_.size(), axis) - Axis(viewBounds_.size(), axis);
-        const float vmin = Axis(viewBounds_.min(), axis), cmin = Axis(contentBounds_.min(), axis);
+        const float hidden = Axis(_contentBounds.size(), axis) - Axis(_viewBounds.size(), axis);
+        const float vmin = Axis(_viewBounds.min(), axis), cmin = Axis(_contentBounds.min(), axis);
         Axis(n, axis) = hidden > 0.f ? (vmin - cmin) / hidden : (vmin > cmin ? 1.f : 0.f);
     }
     return n;
@@ -123,10 +123,10 @@ Vec2 ScrollRect::normalizedPosition() {
 
 void ScrollRect::SetNormalizedAxis(float value, int axis) {
     UpdateBounds();
-    const float hidden = Axis(contentBounds_.size(), axis) - Axis(viewBounds_.size(), axis);
-    const float wantedMin = Axis(viewBounds_.min(), axis) - value * hidden;
+    const float hidden = Axis(_contentBounds.size(), axis) - Axis(_viewBounds.size(), axis);
+    const float wantedMin = Axis(_viewBounds.min(), axis) - value * hidden;
     Vec2 p = contentPosition();
-    Axis(p, axis) += wantedMin - Axis(contentBounds_.min(), axis);
+    Axis(p, axis) += wantedMin - Axis(_contentBounds.min(), axis);
     SetContentPosition(p);
 }
 
@@ -142,39 +142,39 @@ bool ScrollRect::HandlesPointerEvent(PointerEventType type) const {
 }
 
 void ScrollRect::OnPointerEvent(PointerEventType type, PointerEventData& data) {
-    if (!content_) return;
+    if (!_content) return;
     switch (type) {
         case PointerEventType::InitializePotentialDrag:
-            if (!dragging_) velocity_ = {};
+            if (!_dragging) _velocity = {};
             return;
         case PointerEventType::BeginDrag: {
-            if (dragging_) return;
-            dragging_ = true;
-            dragPointer_ = data.pointerId;
+            if (_dragging) return;
+            _dragging = true;
+            _dragPointer = data.pointerId;
             UpdateBounds();
             // From the press, so the distance that made it a drag is not lost.
-            pointerStartLocal_ = viewport()->transform().InverseTransformPoint(data.pressPosition);
-            contentStartPosition_ = contentPosition();
+            _pointerStartLocal = viewport()->transform().InverseTransformPoint(data.pressPosition);
+            _contentStartPosition = contentPosition();
             return;
         }
         case PointerEventType::Drag: {
-            if (!dragging_ || data.pointerId != dragPointer_) return;
+            if (!_dragging || data.pointerId != _dragPointer) return;
             UpdateBounds();
             const Vec2 local = viewport()->transform().InverseTransformPoint(data.position);
-            Vec2 position = contentStartPosition_ + (local - pointerStartLocal_);
+            Vec2 position = _contentStartPosition + (local - _pointerStartLocal);
             const Vec2 offset = CalculateOffset(position - contentPosition());
             position += offset;
             if (movementType == MovementType::Elastic) {
-                if (offset.x != 0.f) position.x -= RubberDelta(offset.x, viewBounds_.width);
-                if (offset.y != 0.f) position.y -= RubberDelta(offset.y, viewBounds_.height);
+                if (offset.x != 0.f) position.x -= RubberDelta(offset.x, _viewBounds.width);
+                if (offset.y != 0.f) position.y -= RubberDelta(offset.y, _viewBounds.height);
             }
             SetContentPosition(position);
             return;
         }
         case PointerEventType::EndDrag:
-            if (data.pointerId != dragPointer_) return;
-            dragging_ = false;
-            dragPointer_ = -1;
+            if (data.pointerId != _dragPointer) return;
+            _dragging = false;
+            _dragPointer = -1;
             return;
         default:
             return;
@@ -182,17 +182,17 @@ void ScrollRect::OnPointerEvent(PointerEventType type, PointerEventData& data) {
 }
 
 void ScrollRect::OnDisable() {
-    dragging_ = false;
-    dragPointer_ = -1;
-    velocity_ = {};
+    _dragging = false;
+    _dragPointer = -1;
+    _velocity = {};
 }
 
 void ScrollRect::UpdateMotion(float dt) {
     const Vec2 offset = CalculateOffset({});
-    if (offset == Vec2{} && velocity_ == Vec2{}) return;
+    if (offset == Vec2{} && _velocity == Vec2{}) return;
     Vec2 position = contentPosition();
     for (int axis = 0; axis < 2; ++axis) {
-        float& v = Axis(velocity_, axis);
+        float& v = Axis(_velocity, axis);
         if (movementType == MovementType::Elastic && Axis(offset, axis) != 0.f) {
             const float now = Axis(position, axis);
             Axis(position, axis) = SmoothDamp(now, now + Axis(offset, axis), v, elasticity, dt);
@@ -211,24 +211,24 @@ void ScrollRect::UpdateMotion(float dt) {
 }
 
 void ScrollRect::LateUpdate() {
-    if (!content_) return;
+    if (!_content) return;
     UpdateBounds();
     const float dt = Time::unscaledDeltaTime;
     if (dt > 0.f) {
-        if (!dragging_) UpdateMotion(dt);
-        if (dragging_ && inertia) {
-            const Vec2 fresh = (contentPosition() - prevPosition_) / dt;
-            velocity_ = Vec2::Lerp(velocity_, fresh, std::min(1.f, dt * 10.f));
+        if (!_dragging) UpdateMotion(dt);
+        if (_dragging && inertia) {
+            const Vec2 fresh = (contentPosition() - _prevPosition) / dt;
+            _velocity = Vec2::Lerp(_velocity, fresh, std::min(1.f, dt * 10.f));
         }
     }
     const Vec2 position = contentPosition();
-    if (!hasPrev_ || !(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) ||
-        !(position == prevPosition_)) {
-        const bool first = !hasPrev_;
-        hasPrev_ = true;
-        prevViewBounds_ = viewBounds_;
-        prevContentBounds_ = contentBounds_;
-        prevPosition_ = position;
+    if (!_hasPrev || !(_viewBounds == _prevViewBounds) || !(_contentBounds == _prevContentBounds) ||
+        !(position == _prevPosition)) {
+        const bool first = !_hasPrev;
+        _hasPrev = true;
+        _prevViewBounds = _viewBounds;
+        _prevContentBounds = _contentBounds;
+        _prevPosition = position;
         // The first frame only records where things are.
         if (!first) {
             const Vec2 n = normalizedPosition();

@@ -23,10 +23,10 @@ class ScrollRect : public UIBehaviour, public PointerHandler {
     void LateUpdate() override;
     enum class MovementType : uint8_t { Unrestricted, Elastic, Clamped };
 
-    RectTransform* content() const { return content_.Get(); }
-    void SetContent(RectTransform* content) { content_ = content; }
+    RectTransform* content() const { return _content.Get(); }
+    void SetContent(RectTransform* content) { _content = content; }
     RectTransform* viewport() const;
-    void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
+    void SetViewport(RectTransform* viewport) { _viewport = viewport; }
 
     bool horizontal = true;
     bool vertical = true;
@@ -37,10 +37,10 @@ class ScrollRect : public UIBehaviour, public PointerHandler {
 
     UIEvent<Vec2> onValueChanged;
 
-    Vec2 velocity() const { return velocity_; }
-    void SetVelocity(Vec2 v) { velocity_ = v; }
-    void StopMovement() { velocity_ = {}; }
-    bool dragging() const { return dragging_; }
+    Vec2 velocity() const { return _velocity; }
+    void SetVelocity(Vec2 v) { _velocity = v; }
+    void StopMovement() { _velocity = {}; }
+    bool dragging() const { return _dragging; }
     Vec2 normalizedPosition();
     void SetNormalizedPosition(Vec2 position);
 
@@ -63,22 +63,22 @@ class ScrollRect : public UIBehaviour, public PointerHandler {
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                             float dt);
 
-    Rect viewBounds_;
-    Rect contentBounds_;
-    Vec2 velocity_;
-    bool dragging_ = false;
+    Rect _viewBounds;
+    Rect _contentBounds;
+    Vec2 _velocity;
+    bool _dragging = false;
 
   private:
     void SetNormalizedAxis(float value, int axis);
 
-    Ref<RectTransform> content_;
-    Ref<RectTransform> viewport_;
-    int dragPointer_ = -1;
-    Vec2 pointerStartLocal_;
-    Vec2 contentStartPosition_;
-    Vec2 prevPosition_;
-    Rect prevViewBounds_, prevContentBounds_;
-    bool hasPrev_ = false;
+    Ref<RectTransform> _content;
+    Ref<RectTransform> _viewport;
+    int _dragPointer = -1;
+    Vec2 _pointerStartLocal;
+    Vec2 _contentStartPosition;
+    Vec2 _prevPosition;
+    Rect _prevViewBounds, _prevContentBounds;
+    bool _hasPrev = false;
 };
 
 }  // namespace engine::ui

@@ -48,11 +48,11 @@ class ScrollSnap : public ScrollRect {
     // While moving: the page it goes to (snapping) or is nearest to (dragging).
     int CurrentPage() const;
     GameObject* CurrentPageObject() const;
-    const std::vector<GameObject*>& ChildObjects() const { return pages_; }
-    int pageCount() const { return static_cast<int>(pages_.size()); }
+    const std::vector<GameObject*>& ChildObjects() const { return _pages; }
+    int pageCount() const { return static_cast<int>(_pages.size()); }
     float pageWidth() const;
     // True while dragged or snapping.
-    bool moving() const { return dragging_ || snapping_; }
+    bool moving() const { return _dragging || _snapping; }
 
     void NextScreen();
     void PreviousScreen();
@@ -72,7 +72,7 @@ class ScrollSnap : public ScrollRect {
 
   private:
     int NearestPage(float contentX) const;
-    float PageX(int page) const { return -static_cast<float>(page) * pageWidth_; }
+    float PageX(int page) const { return -static_cast<float>(page) * _pageWidth; }
     void BeginMove();
     void Sample(float x);
     float ReleaseVelocity() const;
@@ -85,19 +85,19 @@ class ScrollSnap : public ScrollRect {
         float x;
     };
     static constexpr int kSamples = 12;
-    PositionSample samples_[kSamples];
-    int sampleCount_ = 0;
-    int sampleNext_ = 0;
+    PositionSample _samples[kSamples];
+    int _sampleCount = 0;
+    int _sampleNext = 0;
 
-    std::vector<GameObject*> pages_;
-    float pageWidth_ = 0.f;
-    int currentPage_ = 0;
-    int target_ = 0;
-    int dragStartPage_ = 0;
-    bool snapping_ = false;
-    bool moveStarted_ = false;
-    bool endPending_ = false;
-    bool laidOut_ = false;
+    std::vector<GameObject*> _pages;
+    float _pageWidth = 0.f;
+    int _currentPage = 0;
+    int _target = 0;
+    int _dragStartPage = 0;
+    bool _snapping = false;
+    bool _moveStarted = false;
+    bool _endPending = false;
+    bool _laidOut = false;
 };
 
 }  // namespace engine::ui

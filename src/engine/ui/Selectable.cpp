@@ -9,11 +9,11 @@ namespace engine::ui {
 
 void Selectable::Awake() {
     UIBehaviour::Awake();
-    if (!target_) target_ = GetComponent<Graphic>();
+    if (!_target) _target = GetComponent<Graphic>();
 }
 
 bool Selectable::IsInteractable() const {
-    if (!interactable_ || !isActiveAndEnabled()) return false;
+    if (!_interactable || !isActiveAndEnabled()) return false;
     for (const RectTransform* rt = rectTransform(); rt; rt = rt->parentRect()) {
         const CanvasGroup* g = rt->canvasGroup();
         if (!g || !g->enabled()) continue;
@@ -23,20 +23,20 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
-Graphic* Selectable::targetGraphic() const { return target_.Get(); }
+Graphic* Selectable::targetGraphic() const { return _target.Get(); }
 
 void Selectable::OnDisable() {
-    pressed_ = false;
-    if (Graphic* g = target_.Get(); g && transition == Transition::ColorTint)
+    _pressed = false;
+    if (Graphic* g = _target.Get(); g && transition == Transition::ColorTint)
         g->SetTransitionTint(Color::White());
 }
 
 void Selectable::LateUpdate() {
     if (transition != Transition::ColorTint) return;
-    Graphic* g = target_.Get();
+    Graphic* g = _target.Get();
     if (!g) return;
     const Color tint =
-        !IsInteractable() ? colors.disabled : (pressed_ ? colors.pressed : colors.normal);
+        !IsInteractable() ? colors.disabled : (_pressed ? colors.pressed : colors.normal);
     if (!(g->transitionTint() == tint)) g->SetTransitionTint(tint);
 }
 

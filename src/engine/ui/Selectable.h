@@ -22,27 +22,27 @@ class Selectable : public UIBehaviour, public PointerHandler {
         Color disabled{0.784f, 0.784f, 0.784f, 0.5f};
     };
 
-    bool interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
+    bool interactable() const { return _interactable; }
+    void SetInteractable(bool on) { _interactable = on; }
     // Own flag, active and enabled, and no canvas group above that forbids interaction.
     bool IsInteractable() const;
-    bool isPressed() const { return pressed_; }
+    bool isPressed() const { return _pressed; }
 
     // The graphic tinted by state; defaults to the graphic on this object.
     Graphic* targetGraphic() const;
-    void SetTargetGraphic(Graphic* g) { target_ = g; }
+    void SetTargetGraphic(Graphic* g) { _target = g; }
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
 
   protected:
     void Awake() override;
     void OnDisable() override;
-    void SetPressed(bool on) { pressed_ = on; }
+    void SetPressed(bool on) { _pressed = on; }
 
   private:
-    Ref<Graphic> target_;
-    bool interactable_ = true;
-    bool pressed_ = false;
+    Ref<Graphic> _target;
+    bool _interactable = true;
+    bool _pressed = false;
 };
 
 }  // namespace engine::ui

@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 void ShrinkToFit::SetNeeded(Vec2 size) {
-    needed_ = size;
+    _needed = size;
     Apply();
 }
 
@@ -22,9 +22,9 @@ void ShrinkToFit::Apply() {
     if (!parent) return;
     const Vec2 room = parent->Resolve();
     float s = 1.f;
-    if (needed_.x > 0.f && room.x > 0.f) s = std::min(s, room.x / needed_.x);
-    if (needed_.y > 0.f && room.y > 0.f) s = std::min(s, room.y / needed_.y);
-    scale_ = s;
+    if (_needed.x > 0.f && room.x > 0.f) s = std::min(s, room.x / _needed.x);
+    if (_needed.y > 0.f && room.y > 0.f) s = std::min(s, room.y / _needed.y);
+    _scale = s;
     Transform& t = transform();
     if (!(t.localScale() == Vec2{s, s})) t.SetLocalScale(s);
     // Stretched: the rectangle is the parent's size over the scale, so that, scaled, it is the

@@ -17,10 +17,10 @@ class ShrinkToFit final : public UIBehaviour {
     // Public so that the world can see the class takes part in the late-update pass.
     void LateUpdate() override;
 
-    Vec2 needed() const { return needed_; }
+    Vec2 needed() const { return _needed; }
     void SetNeeded(Vec2 size);
     // The scale given at the last fit.
-    float scale() const { return scale_; }
+    float scale() const { return _scale; }
     // Fits now.
     void Apply();
 
@@ -28,8 +28,8 @@ class ShrinkToFit final : public UIBehaviour {
     void OnEnable() override;
 
   private:
-    Vec2 needed_{0.f, 0.f};
-    float scale_ = 1.f;
+    Vec2 _needed{0.f, 0.f};
+    float _scale = 1.f;
 };
 
 }  // namespace engine::ui

@@ -17,64 +17,64 @@ void Slider::Awake() {
 void Slider::OnEnable() { UpdateVisuals(); }
 
 float Slider::Clamp(float v) const {
-    v = std::clamp(v, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
-    return wholeNumbers_ ? std::round(v) : v;
+    v = std::clamp(v, std::min(_minValue, _maxValue), std::max(_minValue, _maxValue));
+    return _wholeNumbers ? std::round(v) : v;
 }
 
 void Slider::Set(float v, bool notify) {
     const float clamped = Clamp(v);
-    if (clamped == value_) {
+    if (clamped == _value) {
         UpdateVisuals();
         return;
     }
-    value_ = clamped;
+    _value = clamped;
     UpdateVisuals();
-    if (notify) onValueChanged.Invoke(value_);
+    if (notify) onValueChanged.Invoke(_value);
 }
 
 void Slider::SetValue(float v) { Set(v, true); }
 void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
 
 void Slider::SetMinValue(float v) {
-    minValue_ = v;
-    Set(value_, true);
+    _minValue = v;
+    Set(_value, true);
 }
 
 void Slider::SetMaxValue(float v) {
-    maxValue_ = v;
-    Set(value_, true);
+    _maxValue = v;
+    Set(_value, true);
 }
 
 void Slider::SetRange(float min, float max) {
-    minValue_ = min;
-    maxValue_ = max;
-    Set(value_, true);
+    _minValue = min;
+    _maxValue = max;
+    Set(_value, true);
 }
 
 void Slider::SetWholeNumbers(bool on) {
-    wholeNumbers_ = on;
-    Set(value_, true);
+    _wholeNumbers = on;
+    Set(_value, true);
 }
 
 float Slider::normalizedValue() const {
-    if (maxValue_ == minValue_) return 0.f;
-    return std::clamp((value_ - minValue_) / (maxValue_ - minValue_), 0.f, 1.f);
+    if (_maxValue == _minValue) return 0.f;
+    return std::clamp((_value - _minValue) / (_maxValue - _minValue), 0.f, 1.f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue_ + (maxValue_ - minValue_) * t); }
+void Slider::SetNormalizedValue(float t) { SetValue(_minValue + (_maxValue - _minValue) * t); }
 
 void Slider::SetDirection(Direction d) {
-    direction_ = d;
+    _direction = d;
     UpdateVisuals();
 }
 
 void Slider::SetFillRect(RectTransform* rt) {
-    fill_ = rt;
+    _fill = rt;
     UpdateVisuals();
 }
 
 void Slider::SetHandleRect(RectTransform* rt) {
-    handle_ = rt;
+    _handle = rt;
     UpdateVisuals();
 }
 
@@ -87,7 +87,7 @@ void Slider::UpdateVisuals() {
         (axis == 0 ? hi.x : hi.y) = to;
         if (!(lo == rt->anchorMin()) || !(hi == rt->anchorMax())) rt->SetAnchors(lo, hi);
     };
-    if (RectTransform* fill = fill_.Get()) {
+    if (RectTransform* fill = _fill.Get()) {
         Image* image = fill->GetComponent<Image>();
         if (image && image->type() == Image::Type::Filled) {
             image->SetFillAmount(t);
@@ -98,7 +98,7 @@ void Slider::UpdateVisuals() {
             span(fill, 0.f, t);
         }
     }
-    if (RectTransform* handle = handle_.Get()) {
+    if (RectTransform* handle = _handle.Get()) {
         const float at = reversed() ? 1.f - t : t;
         span(handle, at, at);
     }
@@ -112,8 +112,8 @@ bool Slider::HandlesPointerEvent(PointerEventType type) const {
 void Slider::SetFromPointer(Vec2 canvasPoint) {
     // The track is the fill's (or handle's) parent: the rectangle the value spans.
     RectTransform* track = nullptr;
-    if (fill_) track = fill_->parentRect();
-    if (!track && handle_) track = handle_->parentRect();
+    if (_fill) track = _fill->parentRect();
+    if (!track && _handle) track = _handle->parentRect();
     if (!track) track = rectTransform();
     const Rect r = track->rect();
     const Vec2 local = track->transform().InverseTransformPoint(canvasPoint);

@@ -15,27 +15,27 @@ class Slider : public Selectable {
   public:
     enum class Direction : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-    float minValue() const { return minValue_; }
-    float maxValue() const { return maxValue_; }
+    float minValue() const { return _minValue; }
+    float maxValue() const { return _maxValue; }
     void SetMinValue(float v);
     void SetMaxValue(float v);
     void SetRange(float min, float max);
-    bool wholeNumbers() const { return wholeNumbers_; }
+    bool wholeNumbers() const { return _wholeNumbers; }
     void SetWholeNumbers(bool on);
-    float value() const { return value_; }
+    float value() const { return _value; }
     // Clamped to the range (and rounded with wholeNumbers); notifies when it changed.
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void SetNormalizedValue(float t);
-    Direction direction() const { return direction_; }
+    Direction direction() const { return _direction; }
     void SetDirection(Direction d);
 
     // The fill spans [0, normalizedValue] of its parent along the direction (through its anchors,
     // or its fill amount when the fill is a filled Image). The handle's anchors sit at the value.
-    RectTransform* fillRect() const { return fill_.Get(); }
+    RectTransform* fillRect() const { return _fill.Get(); }
     void SetFillRect(RectTransform* rt);
-    RectTransform* handleRect() const { return handle_.Get(); }
+    RectTransform* handleRect() const { return _handle.Get(); }
     void SetHandleRect(RectTransform* rt);
 
     UIEvent<float> onValueChanged;
@@ -53,19 +53,19 @@ class Slider : public Selectable {
     void UpdateVisuals();
     void SetFromPointer(Vec2 canvasPoint);
     bool horizontal() const {
-        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
+        return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft;
     }
     bool reversed() const {
-        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+        return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom;
     }
 
-    float minValue_ = 0.f;
-    float maxValue_ = 1.f;
-    float value_ = 0.f;
-    bool wholeNumbers_ = false;
-    Direction direction_ = Direction::LeftToRight;
-    Ref<RectTransform> fill_;
-    Ref<RectTransform> handle_;
+    float _minValue = 0.f;
+    float _maxValue = 1.f;
+    float _value = 0.f;
+    bool _wholeNumbers = false;
+    Direction _direction = Direction::LeftToRight;
+    Ref<RectTransform> _fill;
+    Ref<RectTransform> _handle;
 };
 
 }  // namespace engine::ui

@@ -9,96 +9,96 @@
 namespace engine::ui {
 
 void Text::SetText(std::string_view text) {
-    if (text == text_) return;
-    text_.assign(text.data(), text.size());
-    dirty_ = true;
+    if (text == _text) return;
+    _text.assign(text.data(), text.size());
+    _dirty = true;
 }
 
 void Text::SetFontSize(float size) {
-    if (size == fontSize_) return;
-    fontSize_ = size;
-    dirty_ = true;
+    if (size == _fontSize) return;
+    _fontSize = size;
+    _dirty = true;
 }
 
 void Text::SetAlignment(TextAnchor a) {
-    if (a == alignment_) return;
-    alignment_ = a;
-    dirty_ = true;
+    if (a == _alignment) return;
+    _alignment = a;
+    _dirty = true;
 }
 
 void Text::SetFont(Font* font) {
-    if (font == font_) return;
-    font_ = font;
-    dirty_ = true;
+    if (font == _font) return;
+    _font = font;
+    _dirty = true;
 }
 
 void Text::SetLineSpacing(float s) {
-    if (s == lineSpacing_) return;
-    lineSpacing_ = s;
-    dirty_ = true;
+    if (s == _lineSpacing) return;
+    _lineSpacing = s;
+    _dirty = true;
 }
 
 void Text::SetRichText(bool on) {
-    if (on == richText_) return;
-    richText_ = on;
-    dirty_ = true;
+    if (on == _richText) return;
+    _richText = on;
+    _dirty = true;
 }
 
 void Text::SetWrap(bool on) {
-    if (on == wrap_) return;
-    wrap_ = on;
-    dirty_ = true;
+    if (on == _wrap) return;
+    _wrap = on;
+    _dirty = true;
 }
 
 void Text::SetBestFit(bool on, float minSize, float maxSize) {
-    bestFit_ = on;
-    minSize_ = std::max(1.f, minSize);
-    maxSize_ = std::max(minSize_, maxSize);
-    dirty_ = true;
+    _bestFit = on;
+    _minSize = std::max(1.f, minSize);
+    _maxSize = std::max(_minSize, maxSize);
+    _dirty = true;
 }
 
 TextStyle Text::StyleAt(float size, float width) const {
     TextStyle s;
     s.size = size;
-    const int column = static_cast<int>(alignment_) % 3;
+    const int column = static_cast<int>(_alignment) % 3;
     s.alignment = column == 0 ? TextAlignment::Left
                               : (column == 1 ? TextAlignment::Center : TextAlignment::Right);
-    s.lineSpacing = lineSpacing_;
-    s.richText = richText_;
+    s.lineSpacing = _lineSpacing;
+    s.richText = _richText;
     s.width = std::max(width, 0.f);
-    s.wrap = wrap_;
+    s.wrap = _wrap;
     return s;
 }
 
 float Text::Widest() const {
     float w = 0.f;
-    for (const TextLine& line : layout_.lines()) w = std::max(w, line.width);
+    for (const TextLine& line : _layout.lines()) w = std::max(w, line.width);
     return w;
 }
 
 void Text::EnsureLayout(float rectWidth, float rectHeight) {
-    if (!dirty_ && rectWidth == laidWidth_ && (!bestFit_ || rectHeight == laidHeight_)) return;
-    dirty_ = false;
-    laidWidth_ = rectWidth;
-    laidHeight_ = rectHeight;
-    Font* font = font_ ? font_ : Font::Default();
-    float size = fontSize_;
-    if (bestFit_ && font) {
-        if (!wrap_) {
+    if (!_dirty && rectWidth == _laidWidth && (!_bestFit || rectHeight == _laidHeight)) return;
+    _dirty = false;
+    _laidWidth = rectWidth;
+    _laidHeight = rectHeight;
+    Font* font = _font ? _font : Font::Default();
+    float size = _fontSize;
+    if (_bestFit && font) {
+        if (!_wrap) {
             // Without wrapping the block scales with the size: one trial gives the answer.
-            layout_.Build(font, text_, StyleAt(maxSize_, rectWidth));
-            const float w = Widest(), h = layout_.height();
+            _layout.Build(font, _text, StyleAt(_maxSize, rectWidth));
+            const float w = Widest(), h = _layout.height();
             float k = 1.f;
             if (w > 0.f) k = std::min(k, rectWidth / w);
             if (h > 0.f) k = std::min(k, rectHeight / h);
-            size = std::clamp(std::floor(maxSize_ * k), minSize_, maxSize_);
+            size = std::clamp(std::floor(_maxSize * k), _minSize, _maxSize);
         } else {
             // Wrapping changes line breaks: search the whole sizes.
-            int lo = static_cast<int>(minSize_), hi = static_cast<int>(maxSize_);
+            int lo = static_cast<int>(_minSize), hi = static_cast<int>(_maxSize);
             while (lo < hi) {
                 const int mid = (lo + hi + 1) / 2;
-                layout_.Build(font, text_, StyleAt(static_cast<float>(mid), rectWidth));
-                if (layout_.height() <= rectHeight && Widest() <= rectWidth)
+                _layout.Build(font, _text, StyleAt(static_cast<float>(mid), rectWidth));
+                if (_layout.height() <= rectHeight && Widest() <= rectWidth)
                     lo = mid;
                 else
                     hi = mid - 1;
@@ -106,19 +106,19 @@ void Text::EnsureLayout(float rectWidth, float rectHeight) {
             size = static_cast<float>(lo);
         }
     }
-    drawnSize_ = size;
-    layout_.Update(font, text_, StyleAt(size, rectWidth));
+    _drawnSize = size;
+    _layout.Update(font, _text, StyleAt(size, rectWidth));
 }
 
 const TextLayout& Text::layout() {
     const Rect r = rectTransform()->rect();
     EnsureLayout(r.width, r.height);
-    return layout_;
+    return _layout;
 }
 
 float Text::drawnFontSize() {
     layout();
-    return drawnSize_;
+    return _drawnSize;
 }
 
 float Text::preferredWidth() {
@@ -134,12 +134,12 @@ void Text::Draw(const UIDrawContext& context) {
     if (c.a <= 0.f && !list.recordTexts()) return;
     const Rect& r = context.rect;
     EnsureLayout(r.width, r.height);
-    const int row = static_cast<int>(alignment_) / 3;  // upper, middle, lower
-    const float h = layout_.height();
+    const int row = static_cast<int>(_alignment) / 3;  // upper, middle, lower
+    const float h = _layout.height();
     const float top = row == 0 ? r.yMax() : (row == 1 ? r.y + r.height * 0.5f + h * 0.5f : r.y + h);
     // Layout space is y down from the block's top-left corner.
     const Affine2D toLocal{1.f, 0.f, 0.f, -1.f, r.x, top};
-    list.AddText(layout_, context.model * toLocal, c, context.key);
+    list.AddText(_layout, context.model * toLocal, c, context.key);
 }
 
 }  // namespace engine::ui

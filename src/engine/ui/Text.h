@@ -19,23 +19,23 @@ namespace engine::ui {
 // The layout is rebuilt only when the text, its style or the rectangle's width changes.
 class Text : public Graphic {
   public:
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return _text; }
     void SetText(std::string_view text);
-    float fontSize() const { return fontSize_; }
+    float fontSize() const { return _fontSize; }
     void SetFontSize(float size);
-    TextAnchor alignment() const { return alignment_; }
+    TextAnchor alignment() const { return _alignment; }
     void SetAlignment(TextAnchor a);
-    Font* font() const { return font_; }
+    Font* font() const { return _font; }
     // Null: Font::Default().
     void SetFont(Font* font);
-    float lineSpacing() const { return lineSpacing_; }
+    float lineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float s);
-    bool richText() const { return richText_; }
+    bool richText() const { return _richText; }
     void SetRichText(bool on);
-    bool wrap() const { return wrap_; }
+    bool wrap() const { return _wrap; }
     void SetWrap(bool on);
     // Best fit: the largest size from minSize to maxSize that fits the rectangle (fontSize unused).
-    bool bestFit() const { return bestFit_; }
+    bool bestFit() const { return _bestFit; }
     void SetBestFit(bool on, float minSize = 10.f, float maxSize = 40.f);
     // The size the text is drawn at (fontSize, or the best fit).
     float drawnFontSize();
@@ -53,20 +53,20 @@ class Text : public Graphic {
     TextStyle StyleAt(float size, float width) const;
     float Widest() const;
 
-    std::string text_;
-    float fontSize_ = 32.f;
-    TextAnchor alignment_ = TextAnchor::UpperLeft;
-    Font* font_ = nullptr;
-    float lineSpacing_ = 1.f;
-    bool richText_ = true;
-    bool wrap_ = false;
-    bool bestFit_ = false;
-    float minSize_ = 10.f, maxSize_ = 40.f;
+    std::string _text;
+    float _fontSize = 32.f;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    Font* _font = nullptr;
+    float _lineSpacing = 1.f;
+    bool _richText = true;
+    bool _wrap = false;
+    bool _bestFit = false;
+    float _minSize = 10.f, _maxSize = 40.f;
 
-    TextLayout layout_;
-    bool dirty_ = true;
-    float laidWidth_ = -1.f, laidHeight_ = -1.f;
-    float drawnSize_ = 32.f;
+    TextLayout _layout;
+    bool _dirty = true;
+    float _laidWidth = -1.f, _laidHeight = -1.f;
+    float _drawnSize = 32.f;
 };
 
 }  // namespace engine::ui

@@ -6,8 +6,8 @@
 namespace engine::ui {
 
 RectTransform* UIBehaviour::rectTransform() const {
-    if (!rect_) rect_ = RectTransform::Ensure(gameObject());
-    return rect_;
+    if (!_rect) _rect = RectTransform::Ensure(gameObject());
+    return _rect;
 }
 
 void UIBehaviour::Awake() { rectTransform(); }

@@ -15,7 +15,7 @@ class UIBehaviour : public Behaviour {
     void Awake() override;
 
   private:
-    mutable RectTransform* rect_ = nullptr;
+    mutable RectTransform* _rect = nullptr;
 };
 
 }  // namespace engine::ui

@@ -15,33 +15,33 @@ class UIEvent {
     using ListenerId = int;
 
     ListenerId AddListener(Listener listener) {
-        // While invoking, the running listener lives in entries_: never move it under its feet.
-        (depth_ > 0 ? pending_ : entries_).push_back({nextId_, std::move(listener), true});
-        return nextId_++;
+        // While invoking, the running listener lives in _entries: never move it under its feet.
+        (_depth > 0 ? _pending : _entries).push_back({_nextId, std::move(listener), true});
+        return _nextId++;
     }
     void RemoveListener(ListenerId id) {
-        for (auto* list : {&entries_, &pending_})
+        for (auto* list : {&_entries, &_pending})
             for (auto& e : *list)
                 if (e.id == id) e.alive = false;
         Compact();
     }
     void RemoveAllListeners() {
-        for (auto& e : entries_) e.alive = false;
-        for (auto& e : pending_) e.alive = false;
+        for (auto& e : _entries) e.alive = false;
+        for (auto& e : _pending) e.alive = false;
         Compact();
     }
     int listenerCount() const {
         int n = 0;
-        for (const auto& e : entries_) n += e.alive ? 1 : 0;
-        for (const auto& e : pending_) n += e.alive ? 1 : 0;
+        for (const auto& e : _entries) n += e.alive ? 1 : 0;
+        for (const auto& e : _pending) n += e.alive ? 1 : 0;
         return n;
     }
 
     void Invoke(Args... args) {
-        ++depth_;
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].alive) entries_[i].fn(args...);
-        --depth_;
+        ++_depth;
+        for (size_t i = 0; i < _entries.size(); ++i)
+            if (_entries[i].alive) _entries[i].fn(args...);
+        --_depth;
         Compact();
     }
 
@@ -52,23 +52,23 @@ class UIEvent {
         bool alive;
     };
     void Compact() {
-        if (depth_ > 0) return;
+        if (_depth > 0) return;
         size_t w = 0;
-        for (size_t r = 0; r < entries_.size(); ++r)
-            if (entries_[r].alive) {
-                if (w != r) entries_[w] = std::move(entries_[r]);
+        for (size_t r = 0; r < _entries.size(); ++r)
+            if (_entries[r].alive) {
+                if (w != r) _entries[w] = std::move(_entries[r]);
                 ++w;
             }
-        entries_.resize(w);
-        for (auto& e : pending_)
-            if (e.alive) entries_.push_back(std::move(e));
-        pending_.clear();
+        _entries.resize(w);
+        for (auto& e : _pending)
+            if (e.alive) _entries.push_back(std::move(e));
+        _pending.clear();
     }
 
-    std::vector<Entry> entries_;
-    std::vector<Entry> pending_;
-    ListenerId nextId_ = 1;
-    int depth_ = 0;
+    std::vector<Entry> _entries;
+    std::vector<Entry> _pending;
+    ListenerId _nextId = 1;
+    int _depth = 0;
 };
 
 }  // namespace engine::ui

@@ -30,40 +30,40 @@ bool Inside(const Rect& r, Vec2 p) {
 
 }  // namespace
 
-UISystem::UISystem(World& world) : world_(world) {
-    render_ = &world_.System<RenderSystem>();
-    render_->AddOverlayDrawer(this, 0);
+UISystem::UISystem(World& world) : _world(world) {
+    _render = &_world.System<RenderSystem>();
+    _render->AddOverlayDrawer(this, 0);
 }
 
 // The render system goes with the same world; nothing to unhook.
 UISystem::~UISystem() = default;
 
 Vec2 UISystem::canvasSize() const {
-    return render_ ? render_->canvasSize() : kDefaultReferenceResolution;
+    return _render ? _render->canvasSize() : kDefaultReferenceResolution;
 }
 
 Vec2 UISystem::ScreenToCanvas(Vec2 screen) const {
-    return render_ ? render_->ScreenToReference(screen) : screen;
+    return _render ? _render->ScreenToReference(screen) : screen;
 }
 
 void UISystem::Register(Canvas* canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
-        canvases_.push_back(canvas);
+    if (std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end())
+        _canvases.push_back(canvas);
 }
 
 void UISystem::Unregister(Canvas* canvas) {
-    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
+    _canvases.erase(std::remove(_canvases.begin(), _canvases.end(), canvas), _canvases.end());
 }
 
 void UISystem::SortCanvases() {
-    sorted_.assign(canvases_.begin(), canvases_.end());
+    _sorted.assign(_canvases.begin(), _canvases.end());
     // Insertion sort: stable, allocation-free, and the list is short.
-    for (size_t i = 1; i < sorted_.size(); ++i) {
-        Canvas* c = sorted_[i];
+    for (size_t i = 1; i < _sorted.size(); ++i) {
+        Canvas* c = _sorted[i];
         size_t j = i;
-        for (; j > 0 && sorted_[j - 1]->sortOrder() > c->sortOrder(); --j)
-            sorted_[j] = sorted_[j - 1];
-        sorted_[j] = c;
+        for (; j > 0 && _sorted[j - 1]->sortOrder() > c->sortOrder(); --j)
+            _sorted[j] = _sorted[j - 1];
+        _sorted[j] = c;
     }
 }
 
@@ -85,7 +85,7 @@ void UISystem::DrawOverlay(DrawList& overlay) {
     SortCanvases();
     UIDrawContext context;
     context.list = &overlay;
-    for (Canvas* canvas : sorted_) {
+    for (Canvas* canvas : _sorted) {
         if (!canvas->isRootCanvas()) continue;
         PlaceRootCanvas(canvas);
         context.key = SortKey{0, SortKey::Clamp(canvas->sortOrder()), 0};
@@ -131,17 +131,17 @@ void UISystem::DrawNode(GameObject* go, const RectTransform* parent, const Affin
 }
 
 void UISystem::OnUpdate(float) {
-    for (Canvas* canvas : canvases_)
+    for (Canvas* canvas : _canvases)
         if (canvas->isRootCanvas()) PlaceRootCanvas(canvas);
 }
 
 void UISystem::OnLateUpdate(float) {
-    if (!render_->target()) LayoutAll();
+    if (!_render->target()) LayoutAll();
 }
 
 void UISystem::LayoutAll() {
     SortCanvases();
-    for (Canvas* canvas : sorted_) {
+    for (Canvas* canvas : _sorted) {
         if (!canvas->isRootCanvas() || !canvas->gameObject()->activeInHierarchy()) continue;
         PlaceRootCanvas(canvas);
         LayoutNode(canvas->gameObject(), canvas->rectTransform()->parentRect());
@@ -158,8 +158,8 @@ void UISystem::LayoutNode(GameObject* go, const RectTransform* parent) {
 
 GameObject* UISystem::Raycast(Vec2 canvasPoint) {
     SortCanvases();
-    for (size_t i = sorted_.size(); i-- > 0;) {
-        Canvas* canvas = sorted_[i];
+    for (size_t i = _sorted.size(); i-- > 0;) {
+        Canvas* canvas = _sorted[i];
         if (!canvas->isRootCanvas() || !canvas->gameObject()->activeInHierarchy()) continue;
         PlaceRootCanvas(canvas);
         if (GameObject* hit =

@@ -56,7 +56,7 @@ class UISystem : public EngineSystem, public OverlayDrawer {
     // Lays every root canvas's tree out now.
     void LayoutAll();
 
-    int canvasCount() const { return static_cast<int>(canvases_.size()); }
+    int canvasCount() const { return static_cast<int>(_canvases.size()); }
 
   private:
     friend class Canvas;
@@ -69,10 +69,10 @@ class UISystem : public EngineSystem, public OverlayDrawer {
     GameObject* RaycastNode(GameObject* go, const RectTransform* parent,
                             const Affine2D& parentModel, Vec2 point, bool blocked);
 
-    World& world_;
-    RenderSystem* render_ = nullptr;
-    std::vector<Canvas*> canvases_;  // in order of enabling
-    std::vector<Canvas*> sorted_;    // scratch: by sort order
+    World& _world;
+    RenderSystem* _render = nullptr;
+    std::vector<Canvas*> _canvases;  // in order of enabling
+    std::vector<Canvas*> _sorted;    // scratch: by sort order
 };
 
 }  // namespace engine::ui

@@ -36,17 +36,17 @@ class InplaceFunction<R(Args...), Capacity> {
         if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D>) {
             if (f == nullptr) return;  // a null function pointer makes an empty wrapper
         }
-        ::new (static_cast<void*>(storage_)) D(std::forward<F>(f));
-        ops_ = &kOpsFor<D>;
+        ::new (static_cast<void*>(_storage)) D(std::forward<F>(f));
+        _ops = &kOpsFor<D>;
     }
 
-    InplaceFunction(const InplaceFunction& o) : ops_(o.ops_) {
-        if (ops_) ops_->copy(storage_, o.storage_);
+    InplaceFunction(const InplaceFunction& o) : _ops(o._ops) {
+        if (_ops) _ops->copy(_storage, o._storage);
     }
-    InplaceFunction(InplaceFunction&& o) noexcept : ops_(o.ops_) {
-        if (ops_) {
-            ops_->move(storage_, o.storage_);
-            o.ops_ = nullptr;
+    InplaceFunction(InplaceFunction&& o) noexcept : _ops(o._ops) {
+        if (_ops) {
+            _ops->move(_storage, o._storage);
+            o._ops = nullptr;
         }
     }
     InplaceFunction& operator=(const InplaceFunction& o) {
@@ -59,9 +59,9 @@ class InplaceFunction<R(Args...), Capacity> {
     InplaceFunction& operator=(InplaceFunction&& o) noexcept {
         if (this != &o) {
             Reset();
-            if (o.ops_) {
-                o.ops_->move(storage_, o.storage_);
-                ops_ = std::exchange(o.ops_, nullptr);
+            if (o._ops) {
+                o._ops->move(_storage, o._storage);
+                _ops = std::exchange(o._ops, nullptr);
             }
         }
         return *this;
@@ -73,16 +73,16 @@ class InplaceFunction<R(Args...), Capacity> {
     ~InplaceFunction() { Reset(); }
 
     void Reset() noexcept {
-        if (ops_) {
-            ops_->destroy(storage_);
-            ops_ = nullptr;
+        if (_ops) {
+            _ops->destroy(_storage);
+            _ops = nullptr;
         }
     }
-    explicit operator bool() const noexcept { return ops_ != nullptr; }
+    explicit operator bool() const noexcept { return _ops != nullptr; }
 
     R operator()(Args... args) const {
-        if (!ops_) throw std::bad_function_call();
-        return ops_->invoke(storage_, std::forward<Args>(args)...);
+        if (!_ops) throw std::bad_function_call();
+        return _ops->invoke(_storage, std::forward<Args>(args)...);
     }
 
   private:
@@ -116,8 +116,8 @@ class InplaceFunction<R(Args...), Capacity> {
     template <class D>
     static constexpr Ops kOpsFor{&Invoke<D>, &Copy<D>, &Move<D>, &Destroy<D>};
 
-    alignas(kAlign) mutable unsigned char storage_[Capacity];
-    const Ops* ops_ = nullptr;
+    alignas(kAlign) mutable unsigned char _storage[Capacity];
+    const Ops* _ops = nullptr;
 };
 
 }  // namespace engine

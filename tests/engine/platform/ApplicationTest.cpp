@@ -198,9 +198,9 @@ TEST(ApplicationScreenshot, AFolderThatCannotTakeTheFileFailsBeforeAnyFrame) {
 class ScopedEnvironment {
   public:
     void Set(const char* name, const char* value) {
-        if (!saved_.count(name)) {
+        if (!_saved.count(name)) {
             const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+            _saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
         if (value)
             setenv(name, value, 1);
@@ -208,7 +208,7 @@ class ScopedEnvironment {
             unsetenv(name);
     }
     ~ScopedEnvironment() {
-        for (const auto& [name, value] : saved_) {
+        for (const auto& [name, value] : _saved) {
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);
             else
@@ -217,7 +217,7 @@ class ScopedEnvironment {
     }
 
   private:
-    std::map<std::string, std::optional<std::string>> saved_;
+    std::map<std::string, std::optional<std::string>> _saved;
 };
 
 // A window without a display is refused at once, with the reason, instead of running where

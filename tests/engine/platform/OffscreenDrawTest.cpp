@@ -34,24 +34,24 @@ constexpr uint32_t Pack(int r, int g, int b, int a = 255) {
 class OffscreenDraw : public ::testing::Test {
   protected:
     void Open(SizeInt size) {
-        size_ = size;
-        backend_ = OffscreenBackend::Create(size);
-        ASSERT_TRUE(backend_);
+        _size = size;
+        _backend = OffscreenBackend::Create(size);
+        ASSERT_TRUE(_backend);
     }
     void Begin() {
-        list_.Begin({1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(size_.height)},
-                    {0, 0, size_.width, size_.height});
+        _list.Begin({1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(_size.height)},
+                    {0, 0, _size.width, _size.height});
     }
     Image Render() {
-        list_.Finish();
+        _list.Finish();
         RenderFrame frame;
-        frame.windowSize = size_;
-        frame.viewport = {0, 0, size_.width, size_.height};
-        frame.passes[0] = &list_;
+        frame.windowSize = _size;
+        frame.viewport = {0, 0, _size.width, _size.height};
+        frame.passes[0] = &_list;
         frame.passCount = 1;
-        backend_->Render(frame);
+        _backend->Render(frame);
         Image img;
-        EXPECT_TRUE(backend_->ReadPixels(img));
+        EXPECT_TRUE(_backend->ReadPixels(img));
         return img;
     }
     // The colour at the centre of a y-up rectangle.
@@ -60,9 +60,9 @@ class OffscreenDraw : public ::testing::Test {
                   img.height - 1 - static_cast<int>(r.y + r.height * 0.5f));
     }
 
-    SizeInt size_;
-    std::unique_ptr<OffscreenBackend> backend_;
-    DrawList list_;
+    SizeInt _size;
+    std::unique_ptr<OffscreenBackend> _backend;
+    DrawList _list;
 };
 
 TEST_F(OffscreenDraw, SpritesDrawnBeforeTheirPageFillsFurtherKeepTheirPictures) {
@@ -75,20 +75,20 @@ TEST_F(OffscreenDraw, SpritesDrawnBeforeTheirPageFillsFurtherKeepTheirPictures) 
 
     // The backend copies the page while it stores only its first rows.
     Begin();
-    list_.AddSprite(*first, left, Affine2D::Identity(), Color::White(), {});
+    _list.AddSprite(*first, left, Affine2D::Identity(), Color::White(), {});
     Image img = Render();
     EXPECT_EQ(Centre(img, left).r, 255);
 
     // More rows are stored mid-frame, after the red sprite's vertices are in the list.
     Begin();
-    list_.AddSprite(*first, left, Affine2D::Identity(), Color::White(), {});
+    _list.AddSprite(*first, left, Affine2D::Identity(), Color::White(), {});
     const int rowsBefore = Textures::Pixels(red.texture).height;
     const AtlasRegion tall = atlas.Add(Image(16, 400, Pack(0, 255, 0)));
     ASSERT_EQ(tall.texture, red.texture);
     ASSERT_GT(Textures::Pixels(red.texture).height, rowsBefore) << "the page must fill further";
     const Sprite* green = Sprites::FromRegion(tall.texture, tall.rect);
-    list_.AddSprite(*green, middle, Affine2D::Identity(), Color::White(), {});
-    list_.AddSprite(copy, right, Affine2D::Identity(), Color::White(), {});
+    _list.AddSprite(*green, middle, Affine2D::Identity(), Color::White(), {});
+    _list.AddSprite(copy, right, Affine2D::Identity(), Color::White(), {});
     img = Render();
     for (const Rect& r : {left, right}) {
         const Rgba c = Centre(img, r);
@@ -139,10 +139,10 @@ TEST_F(OffscreenDraw, AScreenFullOfAPictureFromDeepInAPageIsDrawnTexelForTexel) 
     DeepPicture picture(true);
     for (const Case& c : cases) {
         Begin();
-        list_.AddSprite(*picture.sprite, Rect{0, 0, 720, 1280}, Affine2D::Identity(),
+        _list.AddSprite(*picture.sprite, Rect{0, 0, 720, 1280}, Affine2D::Identity(),
                         Color(1.f, 1.f, 1.f, c.alpha), {});
         const Image img = Render();
-        EXPECT_EQ(backend_->drawer().batchesCutLastFrame(), 1);
+        EXPECT_EQ(_backend->drawer().batchesCutLastFrame(), 1);
         int wrong = 0;
         for (int y = 0; y < img.height && wrong < 10; ++y)
             for (int x = 0; x < img.width && wrong < 10; ++x) {
@@ -170,9 +170,9 @@ TEST_F(OffscreenDraw, ABigTurnedQuadIsCutWithoutCracksOverlapsOrForeignTexels) {
     // (0, 200, 128).
     const Affine2D model = Affine2D::TRS({360.f, 640.f}, 30.f, {1.f, 1.f});
     const Rect quad{-500, -750, 1000, 1500};
-    list_.AddSprite(*picture.sprite, quad, model, Color(1.f, 1.f, 1.f, 0.5f), {});
+    _list.AddSprite(*picture.sprite, quad, model, Color(1.f, 1.f, 1.f, 0.5f), {});
     const Image img = Render();
-    EXPECT_EQ(backend_->drawer().batchesCutLastFrame(), 1);
+    EXPECT_EQ(_backend->drawer().batchesCutLastFrame(), 1);
     const Affine2D toQuad = model.Inverse();
     int inside = 0, wrong = 0;
     for (int y = 0; y < img.height; ++y)
@@ -197,11 +197,11 @@ TEST_F(OffscreenDraw, SmallGeometryGoesToTheSoftwareRendererUncut) {
     Open({256, 256});
     DeepPicture picture(true);
     Begin();
-    list_.AddSprite(*picture.sprite, Rect{10, 10, 90, 160}, Affine2D::Identity(), Color::White(),
+    _list.AddSprite(*picture.sprite, Rect{10, 10, 90, 160}, Affine2D::Identity(), Color::White(),
                     {});
     const Image img = Render();
-    EXPECT_TRUE(backend_->drawer().software());
-    EXPECT_EQ(backend_->drawer().batchesCutLastFrame(), 0);
+    EXPECT_TRUE(_backend->drawer().software());
+    EXPECT_EQ(_backend->drawer().batchesCutLastFrame(), 0);
     // A quarter of the size: the pixel at (x, y) of the quad shows texel (4x, 4y).
     const Rgba p = At(img, 10 + 45, 256 - (10 + 80));
     EXPECT_NEAR(p.r, DeepPicture::ExpectedRed(180.f), 4);

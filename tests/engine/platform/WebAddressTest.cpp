@@ -14,14 +14,14 @@ namespace {
 
 class OpenerBackend : public engine::NullBackend {
   public:
-    explicit OpenerBackend(std::vector<std::string>& opened) : opened_(opened) {}
+    explicit OpenerBackend(std::vector<std::string>& opened) : _opened(opened) {}
     bool OpenURL(const char* url) override {
-        opened_.emplace_back(url);
+        _opened.emplace_back(url);
         return true;
     }
 
   private:
-    std::vector<std::string>& opened_;
+    std::vector<std::string>& _opened;
 };
 
 TEST(WebAddress, OnlyHttpAndHttpsWithAHostAreAllowed) {

@@ -39,16 +39,16 @@ class ScrollSnapTest : public UIFixture {
     void DragBy(float dx, int steps) {
         for (int i = 1; i <= steps; ++i) {
             events->PointerMove(
-                0, {x_ + dx * static_cast<float>(i) / static_cast<float>(steps), kCentre.y});
+                0, {_x + dx * static_cast<float>(i) / static_cast<float>(steps), kCentre.y});
             world.Frame(kFrame);
         }
-        x_ += dx;
+        _x += dx;
     }
     void Press() {
-        x_ = kCentre.x;
+        _x = kCentre.x;
         events->PointerDown(0, kCentre);
     }
-    void Release() { events->PointerUp(0, {x_, kCentre.y}); }
+    void Release() { events->PointerUp(0, {_x, kCentre.y}); }
     void Hold(int frames) { world.RunFrames(frames, kFrame); }
     // Runs until the list rests (at most two seconds).
     void Settle() {
@@ -61,7 +61,7 @@ class ScrollSnapTest : public UIFixture {
     int starts = 0;
     std::vector<int> ends;
     std::vector<float> scrolls;
-    float x_ = 0.f;
+    float _x = 0.f;
 };
 
 TEST_F(ScrollSnapTest, LaysPagesOutSideBySideOneViewApart) {
