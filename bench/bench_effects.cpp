@@ -2,9 +2,9 @@
 // a burst every frame and the balls' landing dust, over the play stage as the game builds it.
 // BM_EffectStorm_Build is the CPU side alone (collect, sort, batch; allocations counted once
 // the pools are warm). BM_EffectStorm_Sdl draws it through SDL's OpenGL renderer and
-// BM_EffectStorm_Bare draws the same number of quads from a bare SDL program in one
-// SDL_RenderGeometry call; both need a display: xvfb-run -a -s "-screen 0 1280x1400x24".
-// Prints "effects / bare" (median real time) at the end.
+// BM_EffectStorm_Bare draws the same triangles with the same textures from a bare SDL program,
+// one SDL_RenderGeometry call per texture; both need a display: xvfb-run -a -s "-screen 0
+// 1280x1400x24". Prints "effects / bare" (median real time) at the end.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -31,6 +31,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "engine/util/Random.h"
 #include "gameplay/Ball.h"
@@ -52,22 +53,22 @@ constexpr float kFireSpeed = 200.f;
 class EffectStorm {
   public:
     explicit EffectStorm(engine::RenderTarget* target) {
-        engine::KeyValueStore::SetCurrent(&store_);
+        engine::KeyValueStore::SetCurrent(&_store);
         Preference::ResetForTests();
         static bool registered = false;
         if (!registered) content::RegisterContent();
         registered = true;
         engine::Random::Seed(5);
-        world_ = std::make_unique<engine::World>();
-        world_->System<engine::RenderSystem>().SetWindowSize({kWidth, kHeight});
+        _world = std::make_unique<engine::World>();
+        _world->System<engine::RenderSystem>().SetWindowSize({kWidth, kHeight});
         content::RegisterStages();
-        world_->LoadStageNow(content::kFirstStage);
-        world_->RunFrames(4);
-        play_ = GameController::ScreenManager->PlayController.Get();
-        play_->BallsManager->NumberOfBallToSpawn = 1000000;
-        play_->SetGameStatus(PlayController::Game_Status::PLAYING);
-        play_->Canon->FireSpeed = kFireSpeed;
-        FrameGame* field = play_->FrameGame.Get();
+        _world->LoadStageNow(content::kFirstStage);
+        _world->RunFrames(4);
+        _play = GameController::ScreenManager->PlayController.Get();
+        _play->BallsManager->NumberOfBallToSpawn = 1000000;
+        _play->SetGameStatus(PlayController::Game_Status::PLAYING);
+        _play->Canon->FireSpeed = kFireSpeed;
+        FrameGame* field = _play->FrameGame.Get();
         for (int i = 0; i < kBalls; ++i) {
             Ball* ball = BaseController::InstantiatePrefab<Ball>(DATA_RESOURCES::PREFAB::BALL);
             ball->transform().SetParent(&field->transform(), true);
@@ -76,12 +77,12 @@ class EffectStorm {
             ball->transform().SetPosition({-2.2f + 0.62f * static_cast<float>(i), 0.5f + (i % 3)});
             ball->Pause();
             field->Balls.emplace_back(ball);
-            balls_.push_back(ball);
+            _balls.push_back(ball);
         }
-        world_->System<engine::RenderSystem>().SetTarget(target);
+        _world->System<engine::RenderSystem>().SetTarget(target);
     }
     ~EffectStorm() {
-        world_.reset();
+        _world.reset();
         Preference::ResetForTests();
         engine::KeyValueStore::SetCurrent(nullptr);
     }
@@ -90,40 +91,65 @@ class EffectStorm {
     void Frame(bool withEffects = true) {
         if (!withEffects) {
             engine::Input::BeginFrame();
-            world_->Frame(1.f / 60.f);
+            _world->Frame(1.f / 60.f);
             return;
         }
-        EffectController& effects = *play_->EffectController;
+        EffectController& effects = *_play->EffectController;
         _shots += kFireSpeed / 60.f;
         for (; _shots >= 1.f; _shots -= 1.f)
-            effects.StartBleed(balls_[static_cast<size_t>(_next++ % kBalls)]);
-        effects.StartExploEffect(balls_[static_cast<size_t>(_frame % kBalls)]);
+            effects.StartBleed(_balls[static_cast<size_t>(_next++ % kBalls)]);
+        effects.StartExploEffect(_balls[static_cast<size_t>(_frame % kBalls)]);
         if (_frame % 8 == 0)
-            effects.StartDustEffect(balls_[static_cast<size_t>(_frame / 8 % kBalls)]);
+            effects.StartDustEffect(_balls[static_cast<size_t>(_frame / 8 % kBalls)]);
         ++_frame;
         engine::Input::BeginFrame();
-        world_->Frame(1.f / 60.f);
+        _world->Frame(1.f / 60.f);
     }
-    engine::RenderSystem& render() { return world_->System<engine::RenderSystem>(); }
-    int activeEffects() const { return play_->EffectController->ActiveEffects(); }
+    engine::RenderSystem& render() { return _world->System<engine::RenderSystem>(); }
+    int activeEffects() const { return _play->EffectController->ActiveEffects(); }
 
   private:
-    engine::MemoryKeyValueStore store_;
-    std::unique_ptr<engine::World> world_;
-    PlayController* play_ = nullptr;
-    std::vector<Ball*> balls_;
+    engine::MemoryKeyValueStore _store;
+    std::unique_ptr<engine::World> _world;
+    PlayController* _play = nullptr;
+    std::vector<Ball*> _balls;
     float _shots = 0.f;
     int _next = 0;
     int _frame = 0;
 };
 
-// One frame of the storm as the engine hands it to SDL (window pixels), for the bare program.
+// One frame of the storm as the engine hands it to SDL (window pixels), for the bare program:
+// its triangles, and for each run of them the texture it samples (pixels and filtering copied,
+// so the bare program pays for the same texels the engine does).
+struct CapturedRun {
+    int texture = -1;  // index in g_textures
+    int firstIndex = 0;
+    int indexCount = 0;
+};
+struct CapturedTexture {
+    engine::TextureId id = engine::kNoTexture;
+    engine::SizeInt size;
+    engine::Image pixels;  // the rows stored so far
+    bool smooth = false;
+};
 std::vector<SDL_Vertex> g_vertices;
 std::vector<int> g_indices;
+std::vector<CapturedRun> g_runs;
+std::vector<CapturedTexture> g_textures;
+
+int CaptureTexture(engine::TextureId id) {
+    for (size_t i = 0; i < g_textures.size(); ++i)
+        if (g_textures[i].id == id) return static_cast<int>(i);
+    g_textures.push_back({id, engine::Textures::Size(id), engine::Textures::Pixels(id),
+                          engine::Textures::Smooth(id)});
+    return static_cast<int>(g_textures.size() - 1);
+}
 
 void CaptureFrame(const engine::RenderFrame& frame) {
     g_vertices.clear();
     g_indices.clear();
+    g_runs.clear();
+    g_textures.clear();
     for (int p = 0; p < frame.passCount; ++p) {
         const engine::DrawList& list = *frame.passes[p];
         const int base = static_cast<int>(g_vertices.size());
@@ -132,7 +158,16 @@ void CaptureFrame(const engine::RenderFrame& frame) {
             std::memcpy(&out, &v, sizeof out);
             g_vertices.push_back(out);
         }
-        for (int i : list.sortedIndices()) g_indices.push_back(base + i);
+        const std::vector<int>& sorted = list.sortedIndices();
+        for (const engine::DrawBatch& b : list.batches()) {
+            if (b.indexCount <= 0 || !engine::Textures::Valid(b.texture)) continue;
+            const int texture = CaptureTexture(b.texture);
+            if (g_runs.empty() || g_runs.back().texture != texture)
+                g_runs.push_back({texture, static_cast<int>(g_indices.size()), 0});
+            for (int i = 0; i < b.indexCount; ++i)
+                g_indices.push_back(base + sorted[static_cast<size_t>(b.firstIndex + i)]);
+            g_runs.back().indexCount += b.indexCount;
+        }
     }
 }
 
@@ -184,8 +219,8 @@ void BM_StillStage_Sdl(benchmark::State& state) {
 }
 BENCHMARK(BM_StillStage_Sdl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The very triangles of one storm frame (captured before the runs: same positions,
-// colours and blending, one white texture), drawn by a bare SDL program in one call.
+// The very triangles of one storm frame (captured before the runs: same positions, colours,
+// blending, textures and filtering), drawn by a bare SDL program in one call per texture.
 void BM_EffectStorm_Bare(benchmark::State& state) {
     if (g_indices.empty()) {
         state.SkipWithError("no frame captured");
@@ -204,21 +239,34 @@ void BM_EffectStorm_Bare(benchmark::State& state) {
         if (window) SDL_DestroyWindow(window);
         return;
     }
-    std::vector<uint32_t> pixels(64 * 64, 0xFFFFFFFFu);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), 64 * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Texture*> textures;
+    for (const CapturedTexture& c : g_textures) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, c.size.width, c.size.height);
+        if (t) {
+            const SDL_Rect stored{0, 0, c.pixels.width, c.pixels.height};
+            SDL_UpdateTexture(t, &stored, c.pixels.pixels.data(), c.pixels.width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, c.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+        textures.push_back(t);
+    }
+    AllocCounter::Scope allocs;
     for (auto _ : state) {
         SDL_SetRenderDrawColor(renderer, 20, 24, 40, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderGeometry(renderer, texture, g_vertices.data(),
-                           static_cast<int>(g_vertices.size()), g_indices.data(),
-                           static_cast<int>(g_indices.size()));
+        for (const CapturedRun& run : g_runs)
+            SDL_RenderGeometry(renderer, textures[static_cast<size_t>(run.texture)],
+                               g_vertices.data(), static_cast<int>(g_vertices.size()),
+                               g_indices.data() + run.firstIndex, run.indexCount);
         SDL_RenderPresent(renderer);
     }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocs.Allocations()) / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = static_cast<double>(g_runs.size());
     state.counters["triangles"] = static_cast<double>(g_indices.size() / 3);
-    SDL_DestroyTexture(texture);
+    for (SDL_Texture* t : textures)
+        if (t) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }

@@ -20,6 +20,8 @@ namespace {
 constexpr float kDegToRad = 0.017453292f;
 }
 
+void DustEffect::Awake() { transform().ReserveChildren(transform().childCount() + kMaxPuffs); }
+
 void DustEffect::StartEffect(Ball* ball) {
     engine::GameObject* self = gameObject();
     if (!ball || !ball->CircleCollider2D) {

@@ -19,6 +19,7 @@ class DustEffect : public engine::Behaviour {
     const engine::Prefab* BallBlur = nullptr;          // one puff; set in the template
     engine::Color PuffColor = engine::Color::White();  // a puff's colour before it fades
 
+    void Awake() override;
     void StartEffect(Ball* ball);
     // The puffs back to the pool (the effect is ending).
     void ReleaseParts();

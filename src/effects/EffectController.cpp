@@ -32,6 +32,38 @@ float EffectController::FireSpeed() const {
     return pc && pc->Canon ? pc->Canon->FireSpeed : 0.f;
 }
 
+void EffectController::Start() {
+    engine::GameObject* self = gameObject();
+    TavikPool::Preload(PrefabExplo, self, kPreloadBursts);
+    TavikPool::Preload(PrefabDust, self, kPreloadDust);
+    TavikPool::Preload(Blood, self, kPreloadDroplets);
+    // The parts of bursts and landings, read off one copy of each: streaks and puffs.
+    int streaks = 0, puffs = 0;
+    const engine::Prefab* line = nullptr;
+    const engine::Prefab* puff = nullptr;
+    if (engine::GameObject* go = Make(PrefabExplo)) {
+        if (const auto* burst = go->GetComponent<ExplosiveEffect>()) {
+            line = burst->Line;
+            puff = burst->BallBlur;
+            streaks = ExplosiveEffect::kStreaks * kPreloadBursts;
+            puffs = ExplosiveEffect::kPuffs * kPreloadBursts;
+        }
+        TavikPool::Despawn(go);
+    }
+    if (engine::GameObject* go = Make(PrefabDust)) {
+        if (const auto* dust = go->GetComponent<DustEffect>(); dust && dust->BallBlur) {
+            const int dustPuffs = DustEffect::kMaxPuffs * kPreloadDust;
+            if (dust->BallBlur == puff)
+                puffs += dustPuffs;  // one pool: a second preload would not add to the first
+            else
+                TavikPool::Preload(dust->BallBlur, self, dustPuffs);
+        }
+        TavikPool::Despawn(go);
+    }
+    if (line && streaks > 0) TavikPool::Preload(line, self, streaks);
+    if (puff && puffs > 0) TavikPool::Preload(puff, self, puffs);
+}
+
 engine::GameObject* EffectController::Make(const engine::Prefab* prefab) {
     return prefab ? TavikPool::Spawn(prefab, gameObject()) : nullptr;
 }

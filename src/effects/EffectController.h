@@ -26,6 +26,9 @@ class EffectController : public BaseController {
     const engine::Prefab* TextBlood = nullptr;
     const engine::Prefab* PowerUp = nullptr;
 
+    // Fills the pools for the heaviest storm of play, so a storm makes no new objects.
+    void Start() override;
+
     void StartBleed(Ball* ball);
     void StartBleed(BossHit* bossHit);
     void StartDustEffect(Ball* ball);
@@ -42,6 +45,12 @@ class EffectController : public BaseController {
     // Ends one effect: its parts and itself back to the pool (destroyed when not pooled).
     static void Release(engine::GameObject* effect);
     int ActiveEffects() const;
+
+    // Copies waiting in the pools once the controller has started: enough for 200 shots a
+    // second on eight balls (a droplet a hit), a burst every frame and a landing now and then.
+    static constexpr int kPreloadBursts = 40;  // a burst lives 0.6 s
+    static constexpr int kPreloadDroplets = 96;
+    static constexpr int kPreloadDust = 8;
 
   private:
     engine::GameObject* Make(const engine::Prefab* prefab);

@@ -53,6 +53,7 @@ void ExplosiveEffect::Awake() {
     SpriteRenderer* rings[3] = {Circle1, Circle2, Circle3};
     for (int i = 0; i < 3; ++i)
         if (rings[i]) _ringStart[i] = rings[i]->transform().localScale().x;
+    transform().ReserveChildren(transform().childCount() + kStreaks + kPuffs);
 }
 
 void ExplosiveEffect::ReleaseParts() {

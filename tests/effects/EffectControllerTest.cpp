@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "content/templates/EffectTemplates.h"
@@ -163,6 +164,8 @@ TEST_F(EffectControllerTest, ABurstTakesOnePaletteColourAndALargestBallShowsTwoR
     std::vector<ExplosiveEffect*> bursts;
     effects().gameObject()->GetComponentsInChildren<ExplosiveEffect>(bursts, false);
     ASSERT_EQ(bursts.size(), 2u);
+    // The pool hands copies out in any order: the big ball's burst is the one at x = 0.
+    if (bursts[0]->transform().position().x > 0.5f) std::swap(bursts[0], bursts[1]);
     EXPECT_FALSE(bursts[0]->Circle3->gameObject()->activeSelf());
     EXPECT_TRUE(bursts[1]->Circle3->gameObject()->activeSelf());
     EXPECT_GE(bursts[1]->transform().localScale().x, 0.4f);

@@ -13,17 +13,22 @@ class Object {
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    // Shared, non-atomic liveness record; allocated only when a handle is first taken.
+    // Shared, non-atomic liveness record; taken only when a handle is first made. Records come
+    // from a free list filled a block at a time, so pooled objects handed out again and again
+    // (and their first handles) cost no heap allocation in the frame.
     struct Tracker {
         Object* object;
         uint32_t refs;
     };
     Tracker* AcquireTracker();
     static void ReleaseTracker(Tracker* t) {
-        if (t && --t->refs == 0) delete t;
+        if (t && --t->refs == 0) FreeTracker(t);
     }
 
   private:
+    static Tracker* NewTracker(Object* object);
+    static void FreeTracker(Tracker* t);
+
     Tracker* _tracker = nullptr;
 };
 

@@ -19,6 +19,10 @@ class Transform {
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int i) const { return _children[static_cast<size_t>(i)]; }
     Transform* Find(const char* childName) const;
+    // Room for `count` children, for objects that take parts on and off every frame.
+    void ReserveChildren(int count) {
+        if (count > 0) _children.reserve(static_cast<size_t>(count));
+    }
     // Reparents; keeps the world position, rotation and scale when `worldPositionStays`.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int GetSiblingIndex() const;

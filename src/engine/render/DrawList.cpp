@@ -335,6 +335,10 @@ void DrawList::Finish() {
         std::sort(_order.begin(), _order.end(), [](const Order& a, const Order& b) {
             return a.key < b.key || (a.key == b.key && a.item < b.item);
         });
+    // Grown by half again when short: from an empty list a plain resize would allocate at every
+    // new high of a frame's triangles.
+    if (_sortedIndices.capacity() < _indices.size())
+        _sortedIndices.reserve(_indices.size() + _indices.size() / 2);
     _sortedIndices.resize(_indices.size());
     _batches.clear();
     int out = 0;
