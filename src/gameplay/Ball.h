@@ -25,12 +25,9 @@ class Ball : public engine::Behaviour {
     int32_t Size = 0;
     float Hearth = 0.f;
     int32_t OrigilHearth = 1;
-    // World radius per size class, as a fraction of the field's half-width.
-    float _ballSize[4] = {0.14f, 0.2f, 0.3f, 0.44f};
     // Upward force at each floor contact, per size class.
     float _yForce[4] = {456.5f, 498.f, 539.5f, 581.f};
     float _gravity = 0.7f;
-    engine::Vec2 _scale{0.f, 0.f};
     int32_t IndexBall = 0;
 
     // Set in the template.
@@ -83,6 +80,9 @@ class Ball : public engine::Behaviour {
     bool Playing() const;
     void ShowNumber(float hearth);
 
+    // World radius per size class, as a fraction of the field's half-width.
+    float _ballSize[4] = {0.14f, 0.2f, 0.3f, 0.44f};
+    engine::Vec2 _scale{0.f, 0.f};
     engine::Ref<FrameGame> _frameGame;
     engine::Tween _moveTween;
     engine::Tween _tween;

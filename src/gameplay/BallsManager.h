@@ -15,18 +15,11 @@ class BallsManager : public engine::Behaviour {
   public:
     engine::Ref<::PlayController> PlayController;  // set in the stage layout
 
-    int32_t _currentLevel = 0;
     // One weight per ball to spawn, in spawn order: 1, 3, 7 or 15 balls to burst.
     std::vector<int32_t> _normalSpawnBall;
-    int32_t _smallBallNumber[2] = {1, 3};
-    int32_t _bigBallNumber[2] = {7, 15};
     int32_t NumberOfBallToSpawn = 0;
     int32_t CurrentBallIndex = 1;
     float waitTime = 3.5f;
-    float _currentDamage = 0.f;
-    int32_t _currentBulletPerSecond = 0;
-    int32_t _difficultNumber = 8;
-    float _t1 = 0.f;
     float _t2 = 0.f;
 
     // Balls that have appeared in the field during this level, and all the level will make appear.
@@ -48,4 +41,12 @@ class BallsManager : public engine::Behaviour {
   private:
     engine::Routine SpawnPasses();
     void UpdateFactor();
+
+    int32_t _currentLevel = 0;
+    int32_t _smallBallNumber[2] = {1, 3};
+    int32_t _bigBallNumber[2] = {7, 15};
+    float _currentDamage = 0.f;
+    int32_t _currentBulletPerSecond = 0;
+    int32_t _difficultNumber = 8;
+    float _t1 = 0.f;
 };

@@ -25,7 +25,6 @@ class Coin : public BaseController {
 
     int32_t _coinValue = 0;
     float _size = 0.f;
-    const char* _sprite[4] = {"coin1", "coin2", "coin3", "coin4"};
 
     // Places the coin at `position` with world radius `size` and gives it its pop.
     void InitCoin(int value, engine::Vec2 position, float size, FrameGame* frameGame);
@@ -33,6 +32,7 @@ class Coin : public BaseController {
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
   private:
+    const char* _sprite[4] = {"coin1", "coin2", "coin3", "coin4"};
     engine::Ref<FrameGame> _frameGame;
     bool _collected = false;
 };

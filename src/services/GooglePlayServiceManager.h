@@ -18,8 +18,6 @@ class GooglePlayServiceManager : public BaseController {
     // settings when the manager wakes).
     static inline std::string LeaderboardId = "kestrony_best_level";
 
-    // Sign in on the first frame.
-    bool _authOnStart = true;
     // The start-up sign-in succeeded.
     bool isAuth = false;
 
@@ -38,5 +36,7 @@ class GooglePlayServiceManager : public BaseController {
     void OnDestroy() override;
 
   private:
+    // Sign in on the first frame.
+    bool _authOnStart = true;
     engine::Ref<ServiceListScreen> _screen;
 };

@@ -6,7 +6,9 @@
 class BulletUI : public engine::Behaviour {
   public:
     static constexpr float kTop = 300.f;
-    engine::Vec2 _bulletVelocity{0.f, 800.f};
 
     void FixedUpdate() override;
+
+  private:
+    engine::Vec2 _bulletVelocity{0.f, 800.f};
 };

@@ -26,10 +26,6 @@ class CanonItem : public engine::Behaviour {
     std::string FireName = "fire_01";
     engine::GameObject* BulletEmitter = nullptr;
     const engine::Prefab* BulletPrefab = nullptr;
-    float _fireSpeed = 30.f;
-    float _maxSpeed = 10.f;
-    float _timeSpawn = 0.f;
-    float _oddSpeed = 0.f;
     engine::GameObject* GoPlugin = nullptr;
     std::string CanonName;
     int32_t PriceCoin = 0;
@@ -53,4 +49,9 @@ class CanonItem : public engine::Behaviour {
 
   private:
     void PlayAnim(const std::string& name);
+
+    float _fireSpeed = 30.f;
+    float _maxSpeed = 10.f;
+    float _timeSpawn = 0.f;
+    float _oddSpeed = 0.f;
 };

@@ -18,11 +18,13 @@ class RocketPluginUI : public engine::Behaviour {
     engine::Transform* RocketLEmitter = nullptr;
     engine::Transform* RocketREmitter = nullptr;
     const engine::Prefab* RocketBulletUI = nullptr;
-    float _timeSpawn = 1.67f;
-    float _time = 0.84f;
 
     void SpawnRocket(engine::Vec2 position);
 
     void OnEnable() override;
     void Update() override;
+
+  private:
+    float _timeSpawn = 1.67f;
+    float _time = 0.84f;
 };

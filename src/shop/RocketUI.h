@@ -15,12 +15,14 @@ class RocketUI : public engine::Behaviour {
     // Set in the template.
     engine::Color Color1 = engine::Color::White();
     engine::Color Color2 = engine::Color::White();
-    engine::Vec2 _velocity{0.f, 400.f};
     const engine::Prefab* Dust1 = nullptr;
     const engine::Prefab* Dust2 = nullptr;
-    float _time = 0.f;
 
     void SpawnDust();
 
     void Update() override;
+
+  private:
+    engine::Vec2 _velocity{0.f, 400.f};
+    float _time = 0.f;
 };

@@ -17,8 +17,6 @@ class Canon;
 class Bullet : public engine::Behaviour {
   public:
     float _damage = 0.f;
-    engine::Vec2 _velocity;
-    float _yLimit = 0.f;
     // Set in the template: the trigger hit area and the picture.
     engine::BoxCollider2D* BoxCollider2D = nullptr;
     engine::SpriteRenderer* SpriteRenderer = nullptr;
@@ -34,5 +32,7 @@ class Bullet : public engine::Behaviour {
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
   private:
+    engine::Vec2 _velocity;
+    float _yLimit = 0.f;
     engine::Tween _tween;
 };

@@ -40,14 +40,12 @@ class Canon : public engine::Behaviour {
     engine::Transform* BulletEmiter = nullptr;  // the muzzle, a node under the cannon
     engine::SkeletonAnimation* SkeletonAnimation = nullptr;
 
-    engine::Vec2 _destination;
     float _speed = 30.f;
     engine::Ref<::PlayController> PlayController;
     // Game-clock second of the earliest next shot; 0: the next shot may come at once.
     double _timeSpawn = 0.0;
     float _oddSpeed = 0.f;
     float _canonScale = 1.f;
-    bool _shoot = false;
     engine::Slot* LeftArm = nullptr;
     engine::Slot* RightArm = nullptr;
     engine::Slot* LeftWheel = nullptr;
@@ -77,6 +75,8 @@ class Canon : public engine::Behaviour {
     void TurnWheel(engine::Slot* wheel);
     bool Playing() const;
 
+    engine::Vec2 _destination;
+    bool _shoot = false;
     engine::Tween _resetTween;
     int64_t _steps = 0;
     double _stepLength = 0.02;

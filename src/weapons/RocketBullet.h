@@ -19,10 +19,7 @@ class RocketBullet : public BaseController {
     float _damage = 0.f;
     const engine::Prefab* Dust1 = nullptr;
     const engine::Prefab* Dust2 = nullptr;
-    engine::Vec2 _velocity{0.f, 5.f};
-    float _yExplo = 0.f;
     engine::BoxCollider2D* BoxCollider2D = nullptr;
-    float _time = 0.f;
 
     void SetInfo(engine::Vec2 position, float yExplo, float damage);
     void Despawn();
@@ -30,4 +27,9 @@ class RocketBullet : public BaseController {
 
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
+
+  private:
+    engine::Vec2 _velocity{0.f, 5.f};
+    float _yExplo = 0.f;
+    float _time = 0.f;
 };

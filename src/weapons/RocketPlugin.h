@@ -20,11 +20,12 @@ class RocketPlugin : public CanonPlugin {
     engine::Transform* RocketREmitter = nullptr;
     const engine::Prefab* RocketBullet = nullptr;
 
-    float _timeSpawn = 1.67f;
-    float _time = 0.84f;
-
     void SetVisible(bool visible) override;
     void SpawnRocket(engine::Vec2 position);
 
     void Update() override;
+
+  private:
+    float _timeSpawn = 1.67f;
+    float _time = 0.84f;
 };
