@@ -182,6 +182,24 @@ async function main() {
     check(spread.top < 0.97 && spread.colours >= 3, 'the frame is not blank',
       `${spread.colours} colours, commonest ${(spread.top * 100).toFixed(1)} %`);
 
+    // A phone with a notch and a home bar: the canvas keeps inside the safe area and the game
+    // draws at its new size (skipped where the browser cannot pretend to have insets).
+    const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+    const inset = await page.send('Emulation.setSafeAreaInsetsOverride', { insets }).then(() => true, () => false);
+    if (inset) {
+      const shape = `(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+        return { top: r.top, cssH: r.height, h: c.height }; })()`;
+      const innerH = HEIGHT - insets.top - insets.bottom;
+      await page.waitFor(`${shape}.h === ${innerH * SCALE}`, 'the canvas to follow the safe area', 3000).catch(() => {});
+      const safe = await page.evaluate(shape);
+      check(safe.top === insets.top && safe.cssH === innerH && safe.h === innerH * SCALE,
+        'the canvas keeps inside a notch and a home bar', `top ${safe.top}, ${safe.cssH} CSS px, ${safe.h} px high`);
+      await page.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 0, left: 0, right: 0 } });
+      await page.waitFor(`${shape}.h === ${HEIGHT * SCALE}`, 'the canvas to fill the window again', 3000).catch(() => {});
+    } else {
+      skip('the canvas keeps inside a notch and a home bar', 'no safe-area emulation in this browser');
+    }
+
     // Leaving the tab pauses the game at once and saves the record; coming back resumes it.
     const stage = await page.evaluate(`UTF8ToString(Module._kestrony_stage())`).catch(() => '');
     await setVisible(page, false);
