@@ -54,8 +54,8 @@ const char* const kHelp =
     "\n"
     "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
     "value or path; 3 no window could be opened (no display: a window needs DISPLAY or\n"
-    "WAYLAND_DISPLAY, --headless and --screenshot need neither); 130 and 143: a run without\n"
-    "a window stopped by SIGINT or SIGTERM, after saving.\n";
+    "WAYLAND_DISPLAY, --headless and --screenshot need neither); 130, 143 and 129: a run\n"
+    "without a window stopped by SIGINT, SIGTERM or SIGHUP, after saving.\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -15,7 +15,7 @@ class CommandLine {
     static constexpr int EXIT_FAILED = 1;     // the run failed (e.g. the screenshot)
     static constexpr int EXIT_USAGE = 2;      // a bad flag, value or path
     static constexpr int EXIT_NO_WINDOW = 3;  // no display, or SDL cannot open a window
-    // Runs stopped by SIGINT or SIGTERM (after saving) exit with 128 + the signal's number.
+    // Runs stopped by SIGINT, SIGTERM or SIGHUP (after saving) exit with 128 + the signal's number.
 
     // Window sizes and screenshot sizes, in points or pixels.
     static constexpr int MAX_SIZE = 16384;

@@ -15,7 +15,7 @@ class CommandLine;
 class BalanceReport {
   public:
     // The program's exit code: 0 done, 1 a session or a file failed, 2 a bad value, 128 + the
-    // signal when SIGINT or SIGTERM stopped it.
+    // signal when SIGINT, SIGTERM or SIGHUP stopped it.
     static int Run(const CommandLine& line);
 
     // The worker's side: `--report-rows` prints the bot's runs as the parent reads them.

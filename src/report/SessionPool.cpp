@@ -23,7 +23,7 @@ volatile std::sig_atomic_t g_signal = 0;
 
 void OnSignal(int number) { g_signal = number; }
 
-// SIGINT and SIGTERM set g_signal for as long as it lives; poll then returns early.
+// SIGINT, SIGTERM and SIGHUP set g_signal for as long as it lives; poll then returns early.
 class SignalWatch {
   public:
     SignalWatch() {
@@ -33,15 +33,17 @@ class SignalWatch {
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &_int);
         sigaction(SIGTERM, &action, &_term);
+        sigaction(SIGHUP, &action, &_hup);
     }
     ~SignalWatch() {
         sigaction(SIGINT, &_int, nullptr);
         sigaction(SIGTERM, &_term, nullptr);
+        sigaction(SIGHUP, &_hup, nullptr);
     }
 
   private:
     struct sigaction _int {
-    }, _term{};
+    }, _term{}, _hup{};
 };
 
 struct Worker {

@@ -21,8 +21,8 @@ class SessionPool {
     };
     enum class Result { Done, Failed, Interrupted };
 
-    // Blocks until every session is played, one failed (the others are stopped) or SIGINT or
-    // SIGTERM came (the workers are stopped); `signal` is then the signal's number.
+    // Blocks until every session is played, one failed (the others are stopped) or SIGINT,
+    // SIGTERM or SIGHUP came (the workers are stopped); `signal` is then the signal's number.
     Result Play(const Plan& plan, std::vector<SessionRuns>& out, std::string& why, int& signal);
 
     static int Cores();

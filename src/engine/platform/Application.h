@@ -40,7 +40,7 @@ struct ApplicationOptions {
 // Headless frames are exactly 1/60 s. Going to the background (focus lost, minimised) sends
 // OnApplicationPause(true) and stops the world: no frame runs, so clocks, routines, tweens,
 // physics and sound stand still until OnApplicationPause(false). Closing the window sends
-// OnApplicationQuit and ends the loop; so does SIGINT or SIGTERM in a run without a window.
+// OnApplicationQuit and ends the loop; so does SIGINT, SIGTERM or SIGHUP in a run without a window.
 class Application {
   public:
     // Without a backend, Open() makes one that fits the options.
@@ -78,7 +78,8 @@ class Application {
     void SetFrameCallback(std::function<void()> callback) { _frameCallback = std::move(callback); }
 
     // Runs to the end (quit, limits, or the screenshot); the process exit code: 0, 1 when
-    // the screenshot failed, 128 + the signal's number when SIGINT or SIGTERM stopped it.
+    // the screenshot failed, 128 + the signal's number when SIGINT, SIGTERM or SIGHUP
+    // stopped it.
     int Run();
     // One turn of the loop: input, notifications, one frame unless in the background.
     // False once the application is quitting.

@@ -13,8 +13,10 @@ namespace {
 volatile std::sig_atomic_t g_received = 0;
 
 #ifndef __EMSCRIPTEN__
-constexpr int kSignals[] = {SIGINT, SIGTERM};
-struct sigaction g_previous[2];
+// Ctrl-C, a polite kill, and the terminal going away.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+struct sigaction g_previous[kSignalCount];
 bool g_installed = false;
 
 void OnStopSignal(int signal) { g_received = signal; }
@@ -30,7 +32,7 @@ void StopSignals::Install() {
     action.sa_handler = &OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;  // a second signal is not caught
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kSignalCount; ++i) {
         sigaction(kSignals[i], nullptr, &g_previous[i]);
         // A signal ignored from the start stays ignored (a background job of a shell is immune
         // to the terminal's Ctrl-C).
@@ -43,7 +45,7 @@ void StopSignals::Install() {
 void StopSignals::Uninstall() {
 #ifndef __EMSCRIPTEN__
     if (!g_installed) return;
-    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
     g_installed = false;
 #endif
 }

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// SIGINT and SIGTERM as a request to stop, for runs without a window (the window's SDL turns
+// SIGINT, SIGTERM and SIGHUP as a request to stop, for runs without a window (the window's SDL turns
 // them into its quit event). The handler only records the signal; the main loop notices it and
 // ends through the ordinary quit notification, so the game saves as it does on closing. The
 // first signal restores the default action, so a second one ends a run whose saving hangs.

@@ -127,11 +127,11 @@ TEST_F(ApplicationTest, ScriptedPressesReachUpdate) {
 }
 
 #ifndef __EMSCRIPTEN__
-// SIGINT and SIGTERM end a headless run the way closing the window does: the quit notification
-// (the game saves there) and the loop's end, with 128 + the signal as the exit code. Afterwards
-// the previous handlers are back.
+// SIGINT, SIGTERM and SIGHUP end a headless run the way closing the window does: the quit
+// notification (the game saves there) and the loop's end, with 128 + the signal as the exit code.
+// Afterwards the previous handlers are back.
 TEST_F(ApplicationTest, StopSignalsEndAHeadlessRunThroughTheQuitNotification) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         log.clear();
         ApplicationOptions o;
         o.headless = true;
