@@ -7,6 +7,7 @@
 #include "content/templates/PhysicsLayers.h"
 #include "content/templates/Templates.h"
 #include "content/ui/DialogLayouts.h"
+#include "content/ui/ServiceScreens.h"
 
 namespace content {
 
@@ -17,6 +18,7 @@ void RegisterContent() {
     layers::RegisterPhysicsLayers();
     templates::RegisterTemplates();
     RegisterDialogTemplates();
+    RegisterServiceTemplates();
     RegisterStages();
 }
 

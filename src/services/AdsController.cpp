@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/GameController.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/util/Log.h"
 #include "services/AnalyticsController.h"
@@ -144,6 +145,13 @@ void AdsController::PresentVideo(VideoEnded ended) {
         ended(!closes);
         return;
     }
-    if (!_card) _card = VideoCard::Create(gameObject());
+    if (!_card && VideoCardPrefab)
+        _card = VideoCardPrefab->Instantiate(gameObject())->GetComponent<VideoCard>();
+    if (!_card) {
+        // Nothing to play it on: the video ends unwatched, so no reward is paid.
+        engine::Log::Error("no template for the video card");
+        ended(false);
+        return;
+    }
     _card->Play(config.videoSeconds, closes ? config.closeAfterSeconds : -1.f, std::move(ended));
 }

@@ -10,6 +10,10 @@
 #include "services/RequestAdNetwork.h"
 #include "services/VideoCard.h"
 
+namespace engine {
+class Prefab;
+}
+
 // The game's one entry point for rewarded videos, over two networks: the request network, into
 // whose handle a video is requested, and the placement network, which loads its own. A show
 // picks one of them at random and falls back to the other; an earned reward calls the requester
@@ -30,6 +34,8 @@ class AdsController : public BaseController {
     std::string placementId;
     // While true IsReady answers false (for tests); cleared when the controller starts.
     bool testNoAdAvailable = false;
+    // The template of the card the videos play on (set by the stage's builder).
+    const engine::Prefab* VideoCardPrefab = nullptr;
 
     bool IsReady() const;
     // Shows a video when one is ready; `callback` runs one frame after the reward is earned and

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "content/ui/ServiceScreens.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/util/Log.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
@@ -31,33 +31,39 @@ void GooglePlayServiceManager::Start() {
 }
 
 ServiceListScreen* GooglePlayServiceManager::Screen() {
-    if (!_screen) _screen = content::ui::BuildServiceListScreen(gameObject());
+    if (_screen) return _screen.Get();
+    if (!ScreenPrefab) {
+        engine::Log::Error("no template for the services screen");
+        return nullptr;
+    }
+    _screen = ScreenPrefab->Instantiate(gameObject())->GetComponent<ServiceListScreen>();
     return _screen.Get();
 }
 
 void GooglePlayServiceManager::ShowLeaderBoard() {
     engine::Log::Info("ShowLeaderBoard");
     if (isAuth) {
-        Screen()->ShowLeaderboard(LeaderboardId);
+        if (ServiceListScreen* screen = Screen()) screen->ShowLeaderboard(LeaderboardId);
         return;
     }
     LocalGameServices::Instance().Authenticate([this](bool success) {
         if (!success) return;
         engine::Log::Info("Authenticate");
-        Screen()->ShowLeaderboard(LeaderboardId);
+        if (ServiceListScreen* screen = Screen()) screen->ShowLeaderboard(LeaderboardId);
     });
 }
 
 void GooglePlayServiceManager::ShowAchievement() {
     if (isAuth) {
-        Screen()->ShowAchievements();
+        if (ServiceListScreen* screen = Screen()) screen->ShowAchievements();
         return;
     }
     LocalGameServices::Instance().Authenticate([this](bool success) {
-        if (success)
-            Screen()->ShowAchievements();
-        else
+        if (!success) {
             engine::Log::Error("Sign in fail");
+            return;
+        }
+        if (ServiceListScreen* screen = Screen()) screen->ShowAchievements();
     });
 }
 

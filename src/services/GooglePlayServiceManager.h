@@ -8,6 +8,10 @@
 #include "engine/core/WorldShortcuts.h"
 #include "services/ServiceListScreen.h"
 
+namespace engine {
+class Prefab;
+}
+
 // Front of the game-services client (here the local one): signs in on the first frame, reports
 // the best level to the leaderboard, shows the leaderboard and the achievements, unlocks
 // achievements. The play control asks `isAuth` before reporting a level.
@@ -26,7 +30,10 @@ class GooglePlayServiceManager : public BaseController {
     void UnlockAchievement(std::string_view id, std::function<void()> callback);
     void ReportScore(std::string_view id, int score, std::function<void()> callback);
 
-    // The screen the local client shows its lists on (made when first needed).
+    // The template of the screen the local client shows its lists on (set by the stage's
+    // builder).
+    const engine::Prefab* ScreenPrefab = nullptr;
+    // That screen, made under the manager when first needed; null without a template.
     ServiceListScreen* Screen();
 
   public:

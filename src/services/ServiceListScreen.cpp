@@ -1,6 +1,5 @@
 #include "services/ServiceListScreen.h"
 
-#include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -41,10 +40,8 @@ void ServiceListScreen::SetRow(int i, const std::string& title, const std::strin
     if (row.Title) row.Title->SetText(title);
     if (row.Detail) row.Detail->SetText(detail);
     if (row.Caption) row.Caption->SetText(caption);
-    const engine::Color dim{0.55f, 0.6f, 0.72f, 1.f};
-    if (row.Badge) row.Badge->SetColor(lit ? content::ui::Palette::White : dim);
-    if (row.Title)
-        row.Title->SetColor(lit ? content::ui::Palette::Ink : content::ui::Palette::SoftInk);
+    if (row.Badge) row.Badge->SetColor(lit ? BadgeLit : BadgeDim);
+    if (row.Title) row.Title->SetColor(lit ? TitleLit : TitleDim);
 }
 
 void ServiceListScreen::ShowLeaderboard(const std::string& leaderboardId) {

@@ -4,6 +4,7 @@
 
 #include "app/BaseController.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 class GameObject;
@@ -15,8 +16,8 @@ class Text;
 }  // namespace engine
 
 // A full-screen list of the local game-services client: the leaderboard or the achievements.
-// Rows are a title on the left, a detail on the right and a caption below; the layout is built
-// by content::ui::BuildServiceListScreen.
+// Rows are a title on the left, a detail on the right and a caption below. The layout comes from
+// a template the content registers, which also sets the row colours.
 class ServiceListScreen : public BaseController {
   public:
     static constexpr int kSortOrder = 250;  // above the dialogs, below a video
@@ -36,6 +37,11 @@ class ServiceListScreen : public BaseController {
     engine::Ref<engine::ui::Button> ButtonSwitch;
     engine::Ref<engine::ui::Text> TextSwitch;
     std::array<RowViews, kRows> Rows;
+    // Tints of a row's badge and title: lit for the board's entry and unlocked achievements.
+    engine::Color BadgeLit{1.f, 1.f, 1.f, 1.f};
+    engine::Color BadgeDim{0.55f, 0.6f, 0.72f, 1.f};
+    engine::Color TitleLit{0.13f, 0.17f, 0.33f, 1.f};
+    engine::Color TitleDim{0.36f, 0.42f, 0.6f, 1.f};
 
     // Shows the leaderboard `leaderboardId` of the local client.
     void ShowLeaderboard(const std::string& leaderboardId);

@@ -17,14 +17,12 @@ class RectTransform;
 // The full-screen card a local network's video plays on: a short generated animation, the
 // seconds left, and a close button. Watched to the end it reports a finished video; closed early
 // (by the player, or by the scripted choice) it reports an unfinished one. While it shows, the
-// game's clock stands still and the sound is paused; it runs on unscaled time.
+// game's clock stands still and the sound is paused; it runs on unscaled time. The layout comes
+// from a template the content registers; it sets the views below and leaves the card hidden.
 class VideoCard : public BaseController {
   public:
     static constexpr int kSortOrder = 300;  // above every dialog and banner
     static constexpr int kBalls = 6;
-
-    // Builds the hidden card under `parent`.
-    static VideoCard* Create(engine::GameObject* parent);
 
     // Shows a video of `seconds`; `closeAfter` >= 0 closes it early after that long, as a player
     // would. `ended` is called once when the card goes.
@@ -42,6 +40,7 @@ class VideoCard : public BaseController {
 
   public:
     // Engine callbacks.
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -134,6 +134,19 @@ TEST_F(AdsControllerTest, ASkippedFailedOrClosedVideoNeverCallsBack) {
     EXPECT_EQ(ads().RewardsPaid(), 0);
 }
 
+TEST_F(AdsControllerTest, WithoutACardTemplateAVideoEndsUnwatchedAndPaysNothing) {
+    ASSERT_EQ(ads().videoCard(), nullptr) << "the card is made by the first video";
+    ads().VideoCardPrefab = nullptr;
+    int calls = 0;
+    Show(calls);
+    RunSeconds(2.f);
+    EXPECT_EQ(ads().videoCard(), nullptr);
+    EXPECT_FALSE(CardUp());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ads().RewardsPaid(), 0);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+}
+
 TEST_F(AdsControllerTest, TheBackKeyClosesTheVideoEarlyAndReachesNothingBelow) {
     int calls = 0;
     Show(calls);

@@ -72,6 +72,14 @@ TEST_P(GameServicesTest, TheLeaderboardButtonSignsInFirstAndShowsTheBoardOnlyOnS
     EXPECT_EQ(client().Best(GooglePlayServiceManager::LeaderboardId), nullptr);
 }
 
+TEST_P(GameServicesTest, WithoutAScreenTemplateTheListsAreAskedForInVain) {
+    services().ScreenPrefab = nullptr;
+    services().ShowLeaderBoard();
+    services().ShowAchievement();
+    Run(0.2f);
+    EXPECT_EQ(services().Screen(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(SignIn, GameServicesTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "Accepted" : "Refused";

@@ -7,6 +7,7 @@
 #include "audio/AudioController.h"
 #include "content/stages/PlayStage.h"
 #include "content/ui/DialogLayouts.h"
+#include "content/ui/ServiceScreens.h"
 #include "dialogs/DialogManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -27,9 +28,11 @@ void BuildLoadStage(World& world) {
     GameObject* audio = world.CreateObject("AudioController", root);
     audio->AddComponent<engine::AudioSource>();  // the one source of music and effects
     audio->AddComponent<AudioController>();
-    world.CreateObject("AdsController", root)->AddComponent<AdsController>();
+    auto* ads = world.CreateObject("AdsController", root)->AddComponent<AdsController>();
     world.CreateObject("AnalyticsController", root)->AddComponent<AnalyticsController>();
-    world.CreateObject("GooglePlayServiceManager")->AddComponent<GooglePlayServiceManager>();
+    auto* services =
+        world.CreateObject("GooglePlayServiceManager")->AddComponent<GooglePlayServiceManager>();
+    WireServiceScreens(*ads, *services);
     root->AddComponent<GameController>();
     auto* loader = world.CreateObject("Loader")->AddComponent<LoadController>();
     root->transform()

@@ -1,17 +1,28 @@
 #include "content/ui/ServiceScreens.h"
 
+#include <string>
+
+#include "content/templates/TemplateKit.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "services/AdsController.h"
+#include "services/GooglePlayServiceManager.h"
 #include "services/ServiceListScreen.h"
+#include "services/VideoCard.h"
 
-namespace content::ui {
+namespace content {
 
 namespace {
+
+using namespace content::ui;
+using engine::GameObject;
 
 constexpr Color kShade{0.04f, 0.06f, 0.14f, 0.92f};
 // Five rows fit the shortest canvas (960 high) between the title and the buttons.
@@ -20,18 +31,30 @@ constexpr float kRowGap = 10.f;
 constexpr float kPanelWidth = 660.f;
 constexpr float kPanelTop = 40.f;
 constexpr float kPanelBottom = 220.f;
+constexpr Color kRowDim{0.55f, 0.6f, 0.72f, 1.f};  // a locked achievement's badge
 
-}  // namespace
+constexpr Color kVideoBackdrop{0.05f, 0.07f, 0.16f, 1.f};
+constexpr Color kVideoStage{0.16f, 0.3f, 0.58f, 1.f};
+constexpr float kVideoBallSize = 96.f;
 
-ServiceListScreen* BuildServiceListScreen(engine::GameObject* parent) {
-    engine::World::BuildScope scope(engine::World::Current());
-    engine::ui::Canvas* canvas =
-        engine::ui::Canvas::Create("ServiceListScreen", ServiceListScreen::kSortOrder);
-    engine::GameObject* root = canvas->gameObject();
-    if (parent) root->transform().SetParent(&parent->transform(), false);
-    auto* screen = root->AddComponent<ServiceListScreen>();
+// Makes the template's root a root canvas of its own, drawn in `sortOrder` among the others.
+RectTransform* OwnCanvas(GameObject& root, int sortOrder) {
+    RectTransform* rect = RectTransform::Ensure(&root);
+    auto* canvas = root.AddComponent<engine::ui::Canvas>();
+    canvas->SetSortOrder(sortOrder);
+    root.world().System<engine::ui::UISystem>().PlaceRootCanvas(canvas);
+    return rect;
+}
 
-    RectTransform* shade = Fill("Shade", RectTransform::Of(root));
+void BuildServiceList(GameObject& root) {
+    RectTransform* rootRect = OwnCanvas(root, ServiceListScreen::kSortOrder);
+    auto* screen = root.AddComponent<ServiceListScreen>();
+    screen->BadgeLit = Palette::White;
+    screen->BadgeDim = kRowDim;
+    screen->TitleLit = Palette::Ink;
+    screen->TitleDim = Palette::SoftInk;
+
+    RectTransform* shade = Fill("Shade", rootRect);
     AddImage(shade, "Images/UI/panel", engine::ui::Image::Type::Sliced, kShade, true);
     screen->Panel = shade->gameObject();
 
@@ -82,7 +105,56 @@ ServiceListScreen* BuildServiceListScreen(engine::GameObject* parent) {
     screen->TextSwitch = Label("Label", other, "AWARDS", 42.f);
 
     shade->gameObject()->SetActive(false);
-    return screen;
 }
 
-}  // namespace content::ui
+void BuildVideoCard(GameObject& root) {
+    RectTransform* rootRect = OwnCanvas(root, VideoCard::kSortOrder);
+    auto* card = root.AddComponent<VideoCard>();
+
+    RectTransform* back = Fill("Card", rootRect);
+    // The backdrop takes every press: nothing behind the video can be touched.
+    AddImage(back, "Images/UI/panel", engine::ui::Image::Type::Sliced, kVideoBackdrop, true);
+    card->Card = back->gameObject();
+
+    Label("Title", Node("TitleBand", back, Anchor::Top, {0.f, -150.f}, {640.f, 80.f}),
+          "SPONSORED VIDEO", 44.f);
+    RectTransform* stage = Node("Stage", back, Anchor::Center, {0.f, 40.f}, {620.f, 620.f});
+    AddImage(stage, "Images/UI/panel", engine::ui::Image::Type::Sliced, kVideoStage);
+    for (int i = 0; i < VideoCard::kBalls; ++i) {
+        const std::string sprite = "Images/Gameplay/Ball/ball_" + std::to_string(1 + i % 4);
+        RectTransform* ball =
+            Node("Ball", stage, Anchor::Center, {0.f, 0.f}, {kVideoBallSize, kVideoBallSize});
+        AddImage(ball, sprite)->SetPreserveAspect(true);
+        card->Balls[static_cast<size_t>(i)] = ball;
+    }
+    RectTransform* coin = Node("Coin", stage, Anchor::Center, {0.f, 0.f}, {150.f, 150.f});
+    AddImage(coin, "Images/UI/coin")->SetPreserveAspect(true);
+    card->Coin = coin;
+
+    card->TextCountdown =
+        Label("Countdown", Node("CountdownBand", back, Anchor::Bottom, {0.f, 210.f}, {640.f, 80.f}),
+              "", 40.f, engine::TextAnchor::MiddleCenter, Palette::Gold);
+
+    RectTransform* close =
+        Node("ButtonClose", back, Anchor::TopRight, {-40.f, -60.f}, {96.f, 96.f});
+    card->ButtonClose = AddButton(close, "Images/UI/button_round_orange");
+    Icon("Icon", close, "Images/UI/icon_close", 56.f);
+
+    back->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void RegisterServiceTemplates() {
+    namespace t = service_templates;
+    templates::RegisterTemplate(t::kServiceList, "ServiceListScreen", BuildServiceList);
+    templates::RegisterTemplate(t::kVideoCard, "VideoCard", BuildVideoCard);
+}
+
+void WireServiceScreens(AdsController& ads, GooglePlayServiceManager& services) {
+    namespace t = service_templates;
+    ads.VideoCardPrefab = engine::Resources::Load<engine::Prefab>(t::kVideoCard);
+    services.ScreenPrefab = engine::Resources::Load<engine::Prefab>(t::kServiceList);
+}
+
+}  // namespace content

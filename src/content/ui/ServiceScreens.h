@@ -1,14 +1,22 @@
 #pragma once
 
-namespace engine {
-class GameObject;
-}
-class ServiceListScreen;
+class AdsController;
+class GooglePlayServiceManager;
 
-namespace content::ui {
+namespace content {
 
-// The hidden full-screen list of the local game services (leaderboard, achievements) under
-// `parent`, on a canvas of its own.
-ServiceListScreen* BuildServiceListScreen(engine::GameObject* parent);
+// Resource paths of the services' templates.
+namespace service_templates {
+inline constexpr const char* kServiceList = "Prefabs/Services/ServiceListScreen";
+inline constexpr const char* kVideoCard = "Prefabs/Services/VideoCard";
+}  // namespace service_templates
 
-}  // namespace content::ui
+// Registers the templates of the services' screens under their paths (built on first load):
+// the list of the local game services (leaderboard, achievements) and the card a local
+// network's video plays on. Each is a hidden full-screen layout on a canvas of its own.
+void RegisterServiceTemplates();
+
+// Sets the registered templates on the controllers that make those screens when first needed.
+void WireServiceScreens(AdsController& ads, GooglePlayServiceManager& services);
+
+}  // namespace content
