@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/AllocCounter.h"
+#include "support/BareBox2D.h"
 #include "support/Lcg.h"
 
 #if defined(__GLIBC__)
@@ -202,120 +203,51 @@ class OurScene {
 
 // ------------------------------------------------------------------ bare Box2D
 
-class BareScene : public b2ContactListener {
+class BareScene {
   public:
-    BareScene() : _world(b2Vec2(0.f, -9.81f)) {
-        _world.SetContactListener(this);
+    BareScene() : _box(b2Vec2(0.f, -9.81f)) {
         const Layout& l = SceneLayout();
-        auto box = [&](b2Vec2 at, b2Vec2 half) {
-            b2BodyDef def;
-            def.position = at;
-            b2Body* body = _world.CreateBody(&def);
-            b2PolygonShape shape;
-            shape.SetAsBox(half.x, half.y);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.friction = 0.4f;
-            return body->CreateFixture(&fd);
-        };
-        _floor = box({0.f, -kHalfHeight - 0.5f}, {kHalfWidth9By16 + 1.f, 0.5f});
-        box({-kHalfWidth9By16 - 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
-        box({kHalfWidth9By16 + 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f});
-        for (const BallSpec& b : l.balls) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(b.at.x, b.at.y);
-            def.linearVelocity.Set(b.velocity.x, b.velocity.y);
-            def.gravityScale = 0.7f;
-            def.angularDamping = 0.05f;
-            b2Body* body = _world.CreateBody(&def);
-            b2CircleShape shape;
-            shape.m_radius = b.radius;
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.density = 1.f;
-            fd.friction = 0.f;
-            fd.restitution = 0.5f;
-            fd.filter.categoryBits = 1u << kBallLayer;
-            fd.filter.maskBits = static_cast<uint16_t>(~(1u << kCoinLayer));
-            body->CreateFixture(&fd);
-            b2MassData md;
-            body->GetMassData(&md);
-            md.I *= kBallMass / md.mass;
-            md.mass = kBallMass;
-            body->SetMassData(&md);
-            _balls.push_back(body);
-        }
-        for (Vec2 at : l.coins) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(at.x, at.y);
-            def.angularDamping = 0.05f;
-            b2Body* body = _world.CreateBody(&def);
-            b2CircleShape shape;
-            shape.m_radius = l.coinRadius;
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.density = 1.f;
-            fd.friction = 0.4f;
-            fd.filter.categoryBits = 1u << kCoinLayer;
-            fd.filter.maskBits =
-                static_cast<uint16_t>(~((1u << kBallLayer) | (1u << kBulletLayer)));
-            body->CreateFixture(&fd);
-        }
-        for (const BulletSpec& b : l.bullets) {
-            b2BodyDef def;
-            def.type = b2_kinematicBody;
-            def.position.Set(b.at.x, b.at.y);
-            def.linearVelocity.Set(0.f, kBulletSpeed);
-            b2Body* body = _world.CreateBody(&def);
-            b2PolygonShape shape;
-            shape.SetAsBox(0.04f, 0.15f);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.isSensor = true;
-            fd.filter.categoryBits = 1u << kBulletLayer;
-            fd.filter.maskBits = static_cast<uint16_t>(~(1u << kCoinLayer));
-            body->CreateFixture(&fd);
-            _bullets.push_back(body);
-        }
-        _landed.reserve(kBalls);
-    }
-
-    void BeginContact(b2Contact* c) override {
-        b2Fixture* a = c->GetFixtureA();
-        b2Fixture* b = c->GetFixtureB();
-        if (a->IsSensor() || b->IsSensor()) {
-            ++_sensorBegins;
-            return;
-        }
-        if (a == _floor)
-            _landed.push_back(b->GetBody());
-        else if (b == _floor)
-            _landed.push_back(a->GetBody());
+        const b2Fixture* floor =
+            _box.AddStaticBox({0.f, -kHalfHeight - 0.5f}, {kHalfWidth9By16 + 1.f, 0.5f}, 0.4f);
+        _box.AddStaticBox({-kHalfWidth9By16 - 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f}, 0.4f);
+        _box.AddStaticBox({kHalfWidth9By16 + 0.5f, 0.f}, {0.5f, kHalfHeight + 2.f}, 0.4f);
+        for (const BallSpec& b : l.balls)
+            _box.AddCircle({.at = {b.at.x, b.at.y},
+                            .velocity = {b.velocity.x, b.velocity.y},
+                            .radius = b.radius,
+                            .mass = kBallMass,
+                            .bounce = 0.5f,
+                            .angularDamping = 0.05f,
+                            .gravityScale = 0.7f,
+                            .filter = BareBox2D::Filter(
+                                1u << kBallLayer, static_cast<uint16_t>(~(1u << kCoinLayer)))});
+        for (Vec2 at : l.coins)
+            _box.AddCircle({.at = {at.x, at.y},
+                            .radius = l.coinRadius,
+                            .friction = 0.4f,
+                            .angularDamping = 0.05f,
+                            .filter = BareBox2D::Filter(
+                                1u << kCoinLayer, static_cast<uint16_t>(~((1u << kBallLayer) |
+                                                                          (1u << kBulletLayer))))});
+        for (const BulletSpec& b : l.bullets)
+            _box.AddBullet(
+                {b.at.x, b.at.y}, {0.04f, 0.15f}, {0.f, kBulletSpeed},
+                BareBox2D::Filter(1u << kBulletLayer, static_cast<uint16_t>(~(1u << kCoinLayer))));
+        // Whatever begins to touch the floor gets the kick.
+        _box.SetFloor(floor, 0xFFFF, kBalls);
     }
 
     void Step() {
-        for (b2Body* b : _bullets) {
-            const b2Vec2 p = b->GetPosition();
-            if (p.y > kBulletTop) b->SetTransform({p.x, p.y - kBulletSpan}, 0.f);
-        }
-        for (b2Body* b : _landed) {
+        _box.RecycleBullets(kBulletTop, [](float y) { return y - kBulletSpan; });
+        _box.KickLanded([](b2Body* b) {
             b->SetLinearVelocity({b->GetLinearVelocity().x, 0.f});
             b->ApplyForceToCenter({0.f, kKick}, true);
-        }
-        _landed.clear();
-        _world.Step(kStep, 8, 3);
+        });
+        _box.Step(kStep);
     }
-    long sensorBegins() const { return _sensorBegins; }
 
   private:
-    b2World _world;
-    b2Fixture* _floor = nullptr;
-    std::vector<b2Body*> _balls;
-    std::vector<b2Body*> _bullets;
-    std::vector<b2Body*> _landed;
-    long _sensorBegins = 0;
+    BareBox2D _box;
 };
 
 // ------------------------------------------------------------------ benchmarks

@@ -44,6 +44,7 @@
 #include "gameplay/FrameGame.h"
 #include "gameplay/PlayController.h"
 #include "support/AllocCounter.h"
+#include "support/BareBox2D.h"
 #include "support/HeadlessGame.h"
 #include "support/Lcg.h"
 #include "weapons/Bullet.h"
@@ -277,128 +278,64 @@ class HeavyGameScene {
 // The same bodies in Box2D alone: balls bounce on the floor with the same kick, coins rest,
 // the cannon's area and the bullets are kinematic sensors, bullets go back to the muzzle's
 // height once above the top.
-class BareScene : public b2ContactListener {
+class BareScene {
   public:
-    explicit BareScene(const SceneBodies& s) : _s(s), _world(b2Vec2(0.f, -9.81f)) {
-        _world.SetContactListener(this);
-        const float g = -engine::Physics2D::gravity().y;
-        _world.SetGravity({0.f, -g});
+    explicit BareScene(const SceneBodies& s)
+        : _box(b2Vec2(0.f, engine::Physics2D::gravity().y)),
+          _bulletTop(s.bulletTop),
+          _bulletBottom(s.bulletBottom),
+          _kick(s.kick) {
+        const b2Fixture* floor = nullptr;
         for (const SceneBodies::Box& box : s.solids) {
-            b2Fixture* f = StaticBox(box);
-            if (!_floor) _floor = f;
+            const b2Fixture* f =
+                _box.AddStaticBox({box.centre.x, box.centre.y}, {box.half.x, box.half.y},
+                                  s.wallFriction, BareBox2D::Filter(kGround, 0xFFFF));
+            if (!floor) floor = f;
         }
-        {
-            b2BodyDef def;
-            def.type = b2_kinematicBody;
-            def.position.Set(s.canon.centre.x, s.canon.centre.y);
-            b2Body* body = _world.CreateBody(&def);
-            b2PolygonShape shape;
-            shape.SetAsBox(s.canon.half.x, s.canon.half.y);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.isSensor = true;
-            body->CreateFixture(&fd);
-        }
-        for (const SceneBodies::Body& b : s.balls) {
-            b2Body* body =
-                Dynamic(b, s.ballMass, 0.f, 1.f, 0.f, 0.7f, kBall, kGround | kCanon | kBullet);
-            _balls.push_back(body);
-        }
+        _box.AddKinematicSensor({s.canon.centre.x, s.canon.centre.y},
+                                {s.canon.half.x, s.canon.half.y}, {0.f, 0.f});
+        for (const SceneBodies::Body& b : s.balls)
+            _box.AddCircle(
+                Dynamic(b, s.ballMass, 0.f, 1.f, 0.f, 0.7f, kBall, kGround | kCanon | kBullet));
         for (const SceneBodies::Body& c : s.coins)
-            Dynamic(c, s.coinMass, s.coinFriction, s.coinBounce, s.coinDrag, 1.f, kCoin,
-                    kGround | kCoin | kCanon);
-        for (Vec2 at : s.bullets) {
-            b2BodyDef def;
-            def.type = b2_kinematicBody;
-            def.position.Set(at.x, at.y);
-            def.linearVelocity.Set(0.f, s.bulletSpeed);
-            b2Body* body = _world.CreateBody(&def);
-            b2PolygonShape shape;
-            shape.SetAsBox(s.bulletHalf.x, s.bulletHalf.y);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.isSensor = true;
-            fd.filter.categoryBits = kBullet;
-            fd.filter.maskBits = kBall;
-            body->CreateFixture(&fd);
-            _bullets.push_back(body);
-        }
-        _landed.reserve(_balls.size());
-    }
-
-    void BeginContact(b2Contact* c) override {
-        b2Fixture* a = c->GetFixtureA();
-        b2Fixture* b = c->GetFixtureB();
-        if (a->IsSensor() || b->IsSensor()) {
-            ++_sensorBegins;
-            return;
-        }
-        if (a == _floor && (b->GetFilterData().categoryBits & kBall))
-            _landed.push_back(b->GetBody());
-        if (b == _floor && (a->GetFilterData().categoryBits & kBall))
-            _landed.push_back(a->GetBody());
+            _box.AddCircle(Dynamic(c, s.coinMass, s.coinFriction, s.coinBounce, s.coinDrag, 1.f,
+                                   kCoin, kGround | kCoin | kCanon));
+        for (Vec2 at : s.bullets)
+            _box.AddBullet({at.x, at.y}, {s.bulletHalf.x, s.bulletHalf.y}, {0.f, s.bulletSpeed},
+                           BareBox2D::Filter(kBullet, kBall));
+        _box.SetFloor(floor, kBall, s.balls.size());
     }
 
     void Step() {
-        for (b2Body* b : _bullets) {
-            const b2Vec2 p = b->GetPosition();
-            if (p.y > _s.bulletTop) b->SetTransform({p.x, _s.bulletBottom}, 0.f);
-        }
-        for (b2Body* b : _landed) {
-            b->SetLinearVelocity({b->GetLinearVelocity().x, _s.kick});
-        }
-        _landed.clear();
-        _world.Step(engine::Time::fixedDeltaTime, 8, 3);
+        _box.RecycleBullets(_bulletTop, [this](float) { return _bulletBottom; });
+        _box.KickLanded([this](b2Body* b) {
+            b->SetLinearVelocity({b->GetLinearVelocity().x, _kick});
+        });
+        _box.Step(engine::Time::fixedDeltaTime);
     }
-    long sensorBegins() const { return _sensorBegins; }
+    long sensorBegins() const { return _box.sensorBegins(); }
 
   private:
     enum : uint16_t { kGround = 1, kBall = 2, kCoin = 4, kBullet = 8, kCanon = 16 };
 
-    b2Fixture* StaticBox(const SceneBodies::Box& box) {
-        b2BodyDef def;
-        def.position.Set(box.centre.x, box.centre.y);
-        b2Body* body = _world.CreateBody(&def);
-        b2PolygonShape shape;
-        shape.SetAsBox(box.half.x, box.half.y);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.friction = _s.wallFriction;
-        fd.filter.categoryBits = kGround;
-        return body->CreateFixture(&fd);
-    }
-    b2Body* Dynamic(const SceneBodies::Body& b, float mass, float friction, float bounce,
-                    float drag, float gravityScale, uint16_t category, uint16_t mask) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(b.at.x, b.at.y);
-        def.linearVelocity.Set(b.velocity.x, b.velocity.y);
-        def.linearDamping = drag;
-        def.gravityScale = gravityScale;
-        def.fixedRotation = true;
-        b2Body* body = _world.CreateBody(&def);
-        b2CircleShape shape;
-        shape.m_radius = b.radius;
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1.f;
-        fd.friction = friction;
-        fd.restitution = bounce;
-        fd.filter.categoryBits = category;
-        fd.filter.maskBits = mask;
-        body->CreateFixture(&fd);
-        b2MassData md;
-        body->GetMassData(&md);
-        md.mass = mass;
-        body->SetMassData(&md);
-        return body;
+    // Balls and coins do not turn, no more than the game's do.
+    static BareBox2D::Circle Dynamic(const SceneBodies::Body& b, float mass, float friction,
+                                     float bounce, float drag, float gravityScale,
+                                     uint16_t category, uint16_t mask) {
+        return {.at = {b.at.x, b.at.y},
+                .velocity = {b.velocity.x, b.velocity.y},
+                .radius = b.radius,
+                .mass = mass,
+                .friction = friction,
+                .bounce = bounce,
+                .linearDamping = drag,
+                .gravityScale = gravityScale,
+                .fixedRotation = true,
+                .filter = BareBox2D::Filter(category, mask)};
     }
 
-    SceneBodies _s;
-    b2World _world;
-    b2Fixture* _floor = nullptr;
-    std::vector<b2Body*> _balls, _bullets, _landed;
-    long _sensorBegins = 0;
+    BareBox2D _box;
+    float _bulletTop, _bulletBottom, _kick;
 };
 
 HeavyGameScene& Scene() {
