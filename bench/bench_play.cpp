@@ -153,11 +153,18 @@ struct SceneBodies {
 // pool, the bullets' flight and recycling at the top, the balls' bounces and camera shakes, the
 // HUD.
 class HeavyGameScene {
+    static HeadlessGame::Options Options() {
+        HeadlessGame::Options o;
+        o.seed = 11;
+        o.rewardTakenToday = true;  // the finger must reach the field, not a calendar
+        return o;
+    }
+
   public:
     static constexpr float kFireSpeed = 1040.f;  // 26 bullets a volley at MaxSpeed 40
     static constexpr float kLane = 1.72f;        // half the bullets' stream, world units
 
-    HeavyGameScene() : _game(11) {
+    HeavyGameScene() : _game(Options()) {
         _play = HeadlessGame::Play();
         _field = _play->FrameGame.Get();
         _canon = _play->Canon.Get();

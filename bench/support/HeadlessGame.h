@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/store/MemoryKeyValueStore.h"
+#include "engine/util/Clock.h"
 #include "gameplay/PlayController.h"
 
 class HeadlessGame {
@@ -21,12 +22,17 @@ class HeadlessGame {
         bool drawn = false;     // build every frame as a window would draw it
         double seconds = 1e9;   // when Run() stops
         int settleFrames = 90;  // stepped after the load: the stage and its opening dialogs
+        // The day's reward taken already, so that no calendar opens over the menu (scenes that
+        // play without the bot, which would collect it).
+        bool rewardTakenToday = false;
     };
 
     explicit HeadlessGame(uint64_t seed) : HeadlessGame(Options{seed}) {}
     explicit HeadlessGame(const Options& o) {
         engine::KeyValueStore::SetCurrent(&_store);
         Preference::ResetForTests();
+        if (o.rewardTakenToday)
+            Preference::Instance().DataGame.DailyRewardLastTime = engine::Clock::LocalNowTicks();
         static bool registered = false;
         if (!registered) content::RegisterContent();
         registered = true;
