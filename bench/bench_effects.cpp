@@ -33,6 +33,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/store/MemoryKeyValueStore.h"
+#include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "gameplay/Ball.h"
 #include "gameplay/BallsManager.h"
@@ -55,6 +56,8 @@ class EffectStorm {
     explicit EffectStorm(engine::RenderTarget* target) {
         engine::KeyValueStore::SetCurrent(&_store);
         Preference::ResetForTests();
+        // The day's reward taken: no calendar over the field.
+        Preference::Instance().DataGame.DailyRewardLastTime = engine::Clock::LocalNowTicks();
         static bool registered = false;
         if (!registered) content::RegisterContent();
         registered = true;
