@@ -14,7 +14,8 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Every C++ file follows .clang-format; a difference fails the run before anything is built.
 if command -v clang-format >/dev/null 2>&1; then
     unformatted="$(cd "$here" && git ls-files '*.cpp' '*.h' 2>/dev/null |
-        xargs -r clang-format --dry-run --Werror 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)"
+        { xargs -r clang-format --dry-run --Werror 2>&1 || true; } |
+        sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)"
     if [ -n "$unformatted" ]; then
         echo "test: these files differ from .clang-format (run: clang-format -i FILE):" >&2
         echo "$unformatted" | sed 's/^/  /' >&2
