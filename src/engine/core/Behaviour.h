@@ -51,6 +51,7 @@ constexpr uint8_t PhasesOf() {
 // A component with the per-frame lifecycle. Hooks are called by the world on the main thread.
 class Behaviour : public Component {
   public:
+    Behaviour() : Component(true) {}
     ~Behaviour() override;
 
     bool enabled() const { return _enabled; }

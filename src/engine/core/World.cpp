@@ -345,11 +345,11 @@ void World::DestroyNow(GameObject* go) {
         for (Transform* c : subtree[i]->transform().children()) subtree.push_back(c->gameObject());
     for (GameObject* g : subtree) {
         for (auto& c : g->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) DeactivateBehaviour(b);
+            if (auto* b = ComponentCast<Behaviour>(c.get())) DeactivateBehaviour(b);
     }
     for (GameObject* g : subtree) {
         for (auto& c : g->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = ComponentCast<Behaviour>(c.get())) {
                 if (b->_awoken && !b->_destroyed) {
                     b->_destroyed = true;
                     b->OnDestroy();
@@ -364,7 +364,7 @@ void World::DestroyNow(GameObject* go) {
         GameObject* g = *it;
         const int32_t idx = g->_worldIndex;
         for (auto& c : g->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
+            if (auto* b = ComponentCast<Behaviour>(c.get())) UnregisterBehaviour(b);
         g->transform()._children.clear();
         g->transform()._parent = nullptr;
         if (idx >= 0 && static_cast<size_t>(idx) < _objects.size() &&

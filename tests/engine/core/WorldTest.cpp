@@ -152,3 +152,39 @@ TEST_F(WorldTest, FixedStepRunsFiftyTimesASecond) {
 }
 
 }  // namespace
+
+namespace {
+struct Shape : Component {};
+struct Round : Shape {};
+struct Ring final : Round {};
+struct Clickable {
+    virtual ~Clickable() = default;
+};
+struct Button : Behaviour, Clickable {};
+}  // namespace
+
+// Lookups remember which classes did not match; asking again, and across objects holding
+// other mixes, must give what a plain class-tree cast gives: the first match, by base or by
+// exact class, and interfaces that are no component at all.
+TEST_F(WorldTest, ComponentLookupsMatchByBaseExactClassAndInterfaceAgainAndAgain) {
+    GameObject* a = GameObject::Create("A");
+    Round* round = a->AddComponent<Round>();
+    Ring* ring = a->AddComponent<Ring>();
+    GameObject* b = GameObject::Create("B");
+    Button* button = b->AddComponent<Button>();
+    Shape* shape = b->AddComponent<Shape>();
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(a->GetComponent<Shape>(), round);
+        EXPECT_EQ(a->GetComponent<Round>(), round);
+        EXPECT_EQ(a->GetComponent<Ring>(), ring);
+        EXPECT_EQ(a->GetComponent<Behaviour>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Clickable>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Shape>(), shape);
+        EXPECT_EQ(b->GetComponent<Round>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Behaviour>(), button);
+        EXPECT_EQ(b->GetComponent<Clickable>(), static_cast<Clickable*>(button));
+        std::vector<Shape*> shapes;
+        a->GetComponents<Shape>(shapes);
+        EXPECT_EQ(shapes, (std::vector<Shape*>{round, ring}));
+    }
+}
