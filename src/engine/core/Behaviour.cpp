@@ -14,6 +14,7 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    if (enabled && _gameObject) _gameObject->world().NoteMayStart();
     if (!_gameObject || !_gameObject->activeInHierarchy() || !_awoken) return;
     if (enabled && !_onEnableCalled) {
         _onEnableCalled = true;

@@ -66,6 +66,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = _activeSelf && (!p || p->_activeInHierarchy);
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    if (now) _world->NoteMayStart();
     // Index loops: hooks may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) {
         auto* b = ComponentCast<Behaviour>(_components[i].get());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,4 +188,65 @@ TEST_F(WorldTest, ComponentLookupsMatchByBaseExactClassAndInterfaceAgainAndAgain
         a->GetComponents<Shape>(shapes);
         EXPECT_EQ(shapes, (std::vector<Shape*>{round, ring}));
     }
+}
+
+namespace {
+// Turns another object on from its Start.
+struct Waker : Behaviour {
+    GameObject* target = nullptr;
+    void Start() override {
+        if (g_log) g_log->push_back("waker:Start");
+        if (target) target->SetActive(true);
+    }
+};
+}  // namespace
+
+// Behaviours that wait inactive or disabled start on the first frame they are ready, however
+// they became ready: their object or a parent turned on, the behaviour enabled, or any of that
+// done from another Start (behind that pass: the next frame; ahead of it: the same frame).
+TEST_F(WorldTest, StartComesOnTheFirstFrameABehaviourIsReady) {
+    auto starts = [this](const std::string& id) {
+        return std::count(log.begin(), log.end(), id + ":Start");
+    };
+    GameObject* sleeper = GameObject::Create("Sleeper");
+    sleeper->AddComponent<Recorder>()->id = "sleeper";
+    sleeper->SetActive(false);
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    GameObject::Create("Child", parent)->AddComponent<Recorder>()->id = "child";
+    auto* off = GameObject::Create("Off")->AddComponent<Recorder>();
+    off->id = "off";
+    off->SetEnabled(false);
+    GameObject* early = GameObject::Create("Early");  // ahead of the waker in the list
+    early->AddComponent<Recorder>()->id = "early";
+    early->SetActive(false);
+    auto* waker = GameObject::Create("Waker")->AddComponent<Waker>();
+    GameObject* late = GameObject::Create("Late");  // behind it
+    late->AddComponent<Recorder>()->id = "late";
+    late->SetActive(false);
+    waker->target = late;
+
+    world.RunFrames(3);
+    EXPECT_EQ(starts("late"), 1) << "woken behind the pass: started in the same pass";
+    EXPECT_EQ(starts("sleeper") + starts("child") + starts("off") + starts("early"), 0);
+
+    sleeper->SetActive(true);
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("sleeper"), 1);
+    parent->SetActive(true);
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("child"), 1);
+    off->SetEnabled(true);
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("off"), 1);
+
+    // A second waker, made last, turns on an object ahead of it.
+    auto* second = GameObject::Create("Waker2")->AddComponent<Waker>();
+    second->target = early;
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("early"), 0) << "ahead of the pass: not in this one";
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("early"), 1);
+    world.RunFrames(2);
+    EXPECT_EQ(starts("sleeper") + starts("child") + starts("off") + starts("early"), 4);
 }
