@@ -26,10 +26,6 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return _enabled && _gameObject && _gameObject->activeInHierarchy();
-}
-
 RoutineId Behaviour::StartCoroutine(Routine routine) {
     if (!_gameObject || !_gameObject->activeInHierarchy()) {
         Log::Warning("routine not started: '%s' is inactive",

@@ -110,4 +110,8 @@ T* Component::GetComponent() const {
 
 inline Transform& Component::transform() const { return _gameObject->transform(); }
 
+inline bool Behaviour::isActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->activeInHierarchy();
+}
+
 }  // namespace engine
