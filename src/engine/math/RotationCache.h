@@ -1,8 +1,7 @@
 #pragma once
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
+#include "engine/math/FloatBits.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
@@ -23,13 +22,6 @@ class RotationCache {
     }
 
   private:
-    // Bits, not values: -0 and 0 have different sines, and a NaN never equals itself.
-    static bool SameBits(float a, float b) {
-        uint32_t ua, ub;
-        std::memcpy(&ua, &a, sizeof ua);
-        std::memcpy(&ub, &b, sizeof ub);
-        return ua == ub;
-    }
     // Starts at the exact cosine and sine of +0.
     mutable float _degrees = 0.f;
     mutable float _cos = 1.f;

@@ -173,7 +173,7 @@ void FastTriggerPath::Integrate(float dt) {
         c += h * v;
         rb->_fastAngle += h * w;
         rb->_fastXf.p = c;
-        if (w != 0.f) rb->_fastXf.q.Set(rb->_fastAngle);
+        if (w != 0.f) rb->SetFastRotation(rb->_fastAngle);
         rb->_velocity = physics_detail::FromB2(v);
         rb->_angularVelocity = w;
     }
