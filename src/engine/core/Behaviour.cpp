@@ -14,6 +14,7 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    if (enabled && _gameObject) _gameObject->world().NoteMayStart();
     if (!_gameObject || !_gameObject->activeInHierarchy() || !_awoken) return;
     if (enabled && !_onEnableCalled) {
         _onEnableCalled = true;
@@ -23,10 +24,6 @@ void Behaviour::SetEnabled(bool enabled) {
         _onEnableCalled = false;
         OnDisable();
     }
-}
-
-bool Behaviour::isActiveAndEnabled() const {
-    return _enabled && _gameObject && _gameObject->activeInHierarchy();
 }
 
 RoutineId Behaviour::StartCoroutine(Routine routine) {

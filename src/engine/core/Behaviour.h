@@ -51,12 +51,14 @@ constexpr uint8_t PhasesOf() {
 // A component with the per-frame lifecycle. Hooks are called by the world on the main thread.
 class Behaviour : public Component {
   public:
+    Behaviour() : Component(true) {}
     ~Behaviour() override;
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    // True when enabled and its object is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // True when enabled and its object is active in the hierarchy. Asked for every behaviour
+    // of every pass, so defined inline (in GameObject.h, which knows the object).
+    inline bool isActiveAndEnabled() const;
 
     // Runs `routine` at once up to its first wait. Refused (and logged) on an inactive object.
     RoutineId StartCoroutine(Routine routine);

@@ -25,7 +25,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->_gameObject = this;
     Component* raw = c.get();
     _components.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = ComponentCast<Behaviour>(raw)) {
         _world->RegisterBehaviour(b);
         if (_world->building())
             _world->DeferActivation(b);
@@ -38,7 +38,7 @@ void GameObject::RemoveComponent(Component* c) {
     auto it = std::find_if(_components.begin(), _components.end(),
                            [c](const auto& p) { return p.get() == c; });
     if (it == _components.end()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = ComponentCast<Behaviour>(c)) {
         _world->DeactivateBehaviour(b);
         if (b->_awoken && !b->_destroyed) {
             b->_destroyed = true;
@@ -66,9 +66,10 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = _activeSelf && (!p || p->_activeInHierarchy);
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    if (now) _world->NoteMayStart();
     // Index loops: hooks may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(_components[i].get());
+        auto* b = ComponentCast<Behaviour>(_components[i].get());
         if (!b) continue;
         if (now) {
             if (_world->building())

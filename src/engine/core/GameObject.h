@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ class GameObject : public Object {
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->_typeKey = component_detail::TypeKeyOf<T>();
         if constexpr (std::is_base_of_v<Behaviour, T>) SetPhases(raw, PhasesOf<T>());
         AttachComponent(std::move(owned));
         return raw;
@@ -47,13 +49,13 @@ class GameObject : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object included.
     template <class T>
@@ -107,5 +109,9 @@ T* Component::GetComponent() const {
 }
 
 inline Transform& Component::transform() const { return _gameObject->transform(); }
+
+inline bool Behaviour::isActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->activeInHierarchy();
+}
 
 }  // namespace engine

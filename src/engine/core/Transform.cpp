@@ -65,13 +65,13 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
     Vec2 p{local.x * _localScale.x, local.y * _localScale.y};
-    p = p.Rotated(_localRotation) + _localPosition;
+    p = _localTurn.Rotate(p, _localRotation) + _localPosition;
     return _parent ? _parent->TransformPoint(p) : p;
 }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
     Vec2 p = _parent ? _parent->InverseTransformPoint(world) : world;
-    p = (p - _localPosition).Rotated(-_localRotation);
+    p = _inverseTurn.Rotate(p - _localPosition, -_localRotation);
     return {_localScale.x != 0.f ? p.x / _localScale.x : 0.f,
             _localScale.y != 0.f ? p.y / _localScale.y : 0.f};
 }

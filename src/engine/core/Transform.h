@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/math/RotationCache.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
@@ -50,9 +51,9 @@ class Transform {
 
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
-    Vec2 TransformDirection(Vec2 local) const { return local.Rotated(rotation()); }
-    Vec2 up() const { return Vec2{0.f, 1.f}.Rotated(rotation()); }
-    Vec2 right() const { return Vec2{1.f, 0.f}.Rotated(rotation()); }
+    Vec2 TransformDirection(Vec2 local) const { return _worldTurn.Rotate(local, rotation()); }
+    Vec2 up() const { return _worldTurn.Rotate(Vec2{0.f, 1.f}, rotation()); }
+    Vec2 right() const { return _worldTurn.Rotate(Vec2{1.f, 0.f}, rotation()); }
     void Translate(Vec2 worldDelta) { SetPosition(position() + worldDelta); }
 
   private:
@@ -67,6 +68,11 @@ class Transform {
     float _localRotation = 0.f;
     Vec2 _localScale{1.f, 1.f};
     float _localZ = 0.f;
+    // Trigonometry of the local rotation, its inverse and the world rotation, kept between
+    // calls: most transforms keep their angles for many frames.
+    RotationCache _localTurn;
+    RotationCache _inverseTurn;
+    RotationCache _worldTurn;
 };
 
 }  // namespace engine

@@ -158,6 +158,7 @@ void World::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys) {
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
+    _startsPending = true;
     b->_worldIndex = static_cast<int32_t>(_behaviours.size());
     _behaviours.push_back(b);
     const bool in[kPhaseLists] = {(b->_phases & kPhaseUpdate) != 0,
@@ -194,6 +195,7 @@ void World::UnregisterBehaviour(Behaviour* b) {
 
 void World::ActivateBehaviour(Behaviour* b) {
     if (b->_destroyed) return;
+    _startsPending = true;
     if (!b->_awoken) {
         b->_awoken = true;
         b->Awake();
@@ -262,17 +264,22 @@ void World::Frame(float dt) {
         ++steps;
     }
 
-    // First-frame calls, including behaviours added by other Start calls.
-    auto& unstarted = _phaseLists[kStartList];
-    for (size_t i = 0; i < unstarted.size(); ++i) {
-        Behaviour* b = unstarted[i];
-        if (b && !b->_started && b->_awoken && b->isActiveAndEnabled()) {
-            b->_started = true;
-            // Out of the list before Start, which may destroy it.
-            unstarted[i] = nullptr;
-            b->_phaseSlots[kStartList] = -1;
-            _needsCompact = true;
-            b->Start();
+    // First-frame calls, including behaviours added by other Start calls; walked only when
+    // one may have become ready. One made ready by a Start call behind the walk raises the
+    // flag again and starts next frame, as it would have on a walk every frame.
+    if (_startsPending) {
+        _startsPending = false;
+        auto& unstarted = _phaseLists[kStartList];
+        for (size_t i = 0; i < unstarted.size(); ++i) {
+            Behaviour* b = unstarted[i];
+            if (b && !b->_started && b->_awoken && b->isActiveAndEnabled()) {
+                b->_started = true;
+                // Out of the list before Start, which may destroy it.
+                unstarted[i] = nullptr;
+                b->_phaseSlots[kStartList] = -1;
+                _needsCompact = true;
+                b->Start();
+            }
         }
     }
     const auto& updaters = _phaseLists[kUpdateList];
@@ -345,11 +352,11 @@ void World::DestroyNow(GameObject* go) {
         for (Transform* c : subtree[i]->transform().children()) subtree.push_back(c->gameObject());
     for (GameObject* g : subtree) {
         for (auto& c : g->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) DeactivateBehaviour(b);
+            if (auto* b = ComponentCast<Behaviour>(c.get())) DeactivateBehaviour(b);
     }
     for (GameObject* g : subtree) {
         for (auto& c : g->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = ComponentCast<Behaviour>(c.get())) {
                 if (b->_awoken && !b->_destroyed) {
                     b->_destroyed = true;
                     b->OnDestroy();
@@ -364,7 +371,7 @@ void World::DestroyNow(GameObject* go) {
         GameObject* g = *it;
         const int32_t idx = g->_worldIndex;
         for (auto& c : g->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
+            if (auto* b = ComponentCast<Behaviour>(c.get())) UnregisterBehaviour(b);
         g->transform()._children.clear();
         g->transform()._parent = nullptr;
         if (idx >= 0 && static_cast<size_t>(idx) < _objects.size() &&

@@ -119,7 +119,12 @@ class World {
     void DeactivateBehaviour(Behaviour* b);
     void EndBuild();
     bool building() const { return _buildDepth > 0; }
-    void DeferActivation(Behaviour* b) { _deferred.push_back(b); }
+    void DeferActivation(Behaviour* b) {
+        _deferred.push_back(b);
+        _startsPending = true;
+    }
+    // A behaviour may have become ready for Start (activated, enabled or newly added).
+    void NoteMayStart() { _startsPending = true; }
     void ProcessStageLoads();
     void FixedStep();
     void ProcessDestroys();
@@ -145,6 +150,9 @@ class World {
     int _maxCatchUpSteps = 8;
     double _fixedAccumulator = 0.0;
     bool _needsCompact = false;
+    // The first-frame pass walks its list only after something may have become ready: pooled
+    // copies that never started wait there, inactive, often by the hundred.
+    bool _startsPending = true;
     bool _tearingDown = false;
 };
 

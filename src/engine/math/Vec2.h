@@ -40,9 +40,10 @@ struct Vec2 {
     // Rotates counter-clockwise by the given angle in degrees.
     Vec2 Rotated(float degrees) const {
         const float r = degrees * 0.017453292519943295f;
-        const float c = std::cos(r), s = std::sin(r);
-        return {x * c - y * s, x * s + y * c};
+        return RotatedBy(std::cos(r), std::sin(r));
     }
+    // The same turn with its cosine and sine already known.
+    constexpr Vec2 RotatedBy(float c, float s) const { return {x * c - y * s, x * s + y * c}; }
 };
 
 constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }

@@ -75,7 +75,7 @@ void ContactEvents::ForEachBehaviour(GameObject* go, Fn&& fn) {
     // Index loop: a handler may add or remove components.
     const auto& components = go->components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components[i].get())) fn(b);
+        if (auto* b = ComponentCast<Behaviour>(components[i].get())) fn(b);
 }
 
 void ContactEvents::SendTrigger(const Event& e, bool toA) {

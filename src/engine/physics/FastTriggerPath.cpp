@@ -2,6 +2,7 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_shape.h>
 
 #include <algorithm>
@@ -26,6 +27,26 @@ bool TestShapes(const b2Shape& box2dShape, const b2Transform& box2dXf, const b2S
     if (box2dShape.GetType() == b2Shape::e_circle && fastShape.GetType() == b2Shape::e_polygon)
         return b2TestOverlap(&fastShape, 0, &box2dShape, 0, fastXf, box2dXf);
     return b2TestOverlap(&box2dShape, 0, &fastShape, 0, box2dXf, fastXf);
+}
+
+// b2PolygonShape::ComputeAABB, inline: called for every fast shape each step, where the call
+// into the library cost more than the arithmetic.
+void ComputeBounds(const b2Shape& shape, const b2Transform& xf, b2AABB& box) {
+    if (shape.GetType() != b2Shape::e_polygon) {
+        shape.ComputeAABB(&box, xf, 0);
+        return;
+    }
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    b2Vec2 lower = b2Mul(xf, polygon.m_vertices[0]);
+    b2Vec2 upper = lower;
+    for (int32 i = 1; i < polygon.m_count; ++i) {
+        const b2Vec2 v = b2Mul(xf, polygon.m_vertices[i]);
+        lower = b2Min(lower, v);
+        upper = b2Max(upper, v);
+    }
+    const b2Vec2 r(polygon.m_radius, polygon.m_radius);
+    box.lowerBound = lower - r;
+    box.upperBound = upper + r;
 }
 
 }  // namespace
@@ -59,7 +80,7 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
             if (!c->_fixture) continue;
             Candidate k;
             k.shape = c->_fixture->GetShape();
-            k.shape->ComputeAABB(&k.aabb, xf, 0);
+            ComputeBounds(*k.shape, xf, k.aabb);
             k.xf = &xf;
             k.collider = c;
             k.layer = c->_layer;
@@ -82,11 +103,17 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
     bool haveFiltered = false;
     uint32_t filteredMask = 0;
     float widest = 0.f;
+    int maskLayer = 0;
+    uint32_t collides = 0;
     for (Rigidbody2D* rb : _bodies) {
         if (!rb->_active) continue;
         const b2Transform& xf = rb->_fastXf;
         for (Collider2D* c : rb->_colliders) {
-            const uint32_t collides = Physics2D::LayerCollisionMask(c->_layer);
+            // The matrix cannot change during the step: look it up once per run of a layer.
+            if (!haveFiltered || c->_layer != maskLayer) {
+                maskLayer = c->_layer;
+                collides = Physics2D::LayerCollisionMask(maskLayer);
+            }
             if (!haveFiltered || collides != filteredMask) {
                 haveFiltered = true;
                 filteredMask = collides;
@@ -102,7 +129,7 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
             const Candidate* const last = first + _filtered.size();
             const b2Shape& shape = c->shape();
             b2AABB box;
-            shape.ComputeAABB(&box, xf, 0);
+            ComputeBounds(shape, xf, box);
             box.lowerBound -= b2Vec2(kPrefilterMargin, kPrefilterMargin);
             box.upperBound += b2Vec2(kPrefilterMargin, kPrefilterMargin);
             const float fromX = box.lowerBound.x - widest;
@@ -173,7 +200,7 @@ void FastTriggerPath::Integrate(float dt) {
         c += h * v;
         rb->_fastAngle += h * w;
         rb->_fastXf.p = c;
-        if (w != 0.f) rb->_fastXf.q.Set(rb->_fastAngle);
+        if (w != 0.f) rb->SetFastRotation(rb->_fastAngle);
         rb->_velocity = physics_detail::FromB2(v);
         rb->_angularVelocity = w;
     }

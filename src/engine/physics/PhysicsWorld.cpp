@@ -235,7 +235,8 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
         if (!(pose == rb->_observed)) {
             rb->_observed = pose;
             rb->_fastAngle = pose.rotation * kDegToRad;
-            rb->_fastXf.Set(ToB2(pose.position), rb->_fastAngle);
+            rb->_fastXf.p = ToB2(pose.position);
+            rb->SetFastRotation(rb->_fastAngle);
         }
         for (Collider2D* c : rb->_colliders) SyncCollider(c);
         // Kinematic: forces do nothing.
@@ -370,7 +371,8 @@ void PhysicsWorld::MakeRepresentation(Rigidbody2D* rb) {
     if (rb->WantsFastPath()) {
         rb->_fast = true;
         rb->_fastAngle = angle;
-        rb->_fastXf.Set(ToB2(pose.position), angle);
+        rb->_fastXf.p = ToB2(pose.position);
+        rb->SetFastRotation(angle);
         rb->_syncedPosition = rb->_fastXf.p;
         rb->_syncedAngle = angle;
         _fast.Add(rb);
@@ -444,7 +446,8 @@ void PhysicsWorld::SetActive(Rigidbody2D* rb, bool active) {
         const float angle = pose.rotation * kDegToRad;
         if (rb->_fast) {
             rb->_fastAngle = angle;
-            rb->_fastXf.Set(ToB2(pose.position), angle);
+            rb->_fastXf.p = ToB2(pose.position);
+            rb->SetFastRotation(angle);
             rb->_syncedPosition = rb->_fastXf.p;
             rb->_syncedAngle = angle;
         } else {

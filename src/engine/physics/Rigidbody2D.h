@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/FloatBits.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/WorldPose.h"
 
@@ -119,6 +120,15 @@ class Rigidbody2D : public Behaviour {
     // Fast path state.
     b2Transform _fastXf;
     float _fastAngle = 0.f;
+    // The angle _fastXf.q was made from: bodies that only slide keep their sine and cosine.
+    float _fastRotationAngle = 0.f;
+    bool _fastRotationSet = false;
+    void SetFastRotation(float angle) {
+        if (_fastRotationSet && SameBits(angle, _fastRotationAngle)) return;
+        _fastXf.q.Set(angle);
+        _fastRotationAngle = angle;
+        _fastRotationSet = true;
+    }
 };
 
 }  // namespace engine

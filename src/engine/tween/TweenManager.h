@@ -6,6 +6,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenTargetFilter.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
@@ -157,6 +158,9 @@ class TweenManager final : public EngineSystem {
     std::vector<std::unique_ptr<TweenSlotCallbacks[]>> _callbacks;
     std::vector<uint32_t> _free;
     std::vector<ActiveEntry> _active;
+    // Targets of the entries of _active: added to as tweens get targets, made again whenever
+    // _active is compacted.
+    TweenTargetFilter _targets;
     std::vector<PendingCallback> _pending;
     uint32_t _capacity = 0;
     size_t _stale = 0;  // entries of _active whose tween was killed or moved into a sequence

@@ -93,6 +93,7 @@ void TweenManager::Free(uint32_t i) {
 
 void TweenManager::Compact() {
     size_t w = 0;
+    _targets.Clear();
     for (size_t r = 0; r < _active.size(); ++r) {
         const ActiveEntry e = _active[r];
         if (e.slot == kNoSlot) continue;
@@ -103,6 +104,7 @@ void TweenManager::Compact() {
         }
         s.activePos = static_cast<uint32_t>(w);
         _active[w++] = e;
+        if (e.target) _targets.Add(e.target);
     }
     _active.resize(w);
     _stale = 0;
@@ -134,8 +136,10 @@ void TweenManager::Retarget(uint32_t i, TweenTargetId target) {
     s.targetId = target.id;
     s.target = target.object;
     s.watchesTarget = target.object != nullptr;
-    if (s.parent == kNoSlot && s.activePos < _active.size() && _active[s.activePos].slot == i)
+    if (s.parent == kNoSlot && s.activePos < _active.size() && _active[s.activePos].slot == i) {
         _active[s.activePos].target = target.id;
+        if (target.id) _targets.Add(target.id);
+    }
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 using namespace tween_detail;
 
 int TweenManager::Kill(TweenTargetId target, bool complete) {
-    if (!target.id) return 0;
+    if (!target.id || !_targets.MayHold(target.id)) return 0;
     BusyScope busy(*this);
     int n = 0;
     const size_t count = _active.size();
@@ -23,7 +23,7 @@ int TweenManager::Kill(TweenTargetId target, bool complete) {
 }
 
 int TweenManager::KillOwn(TweenTargetId target, bool complete) {
-    if (!target.id) return 0;
+    if (!target.id || !_targets.MayHold(target.id)) return 0;
     BusyScope busy(*this);
     int n = 0;
     const size_t count = _active.size();
@@ -54,7 +54,7 @@ int TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::Pause(TweenTargetId target) {
-    if (!target.id) return 0;
+    if (!target.id || !_targets.MayHold(target.id)) return 0;
     int n = 0;
     for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot || e.target != target.id) continue;
@@ -67,7 +67,7 @@ int TweenManager::Pause(TweenTargetId target) {
 }
 
 int TweenManager::Play(TweenTargetId target) {
-    if (!target.id) return 0;
+    if (!target.id || !_targets.MayHold(target.id)) return 0;
     int n = 0;
     for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot || e.target != target.id) continue;
@@ -106,7 +106,7 @@ int TweenManager::PlayAll() {
 }
 
 bool TweenManager::IsTweening(TweenTargetId target, bool alsoCheckIfPlaying) const {
-    if (!target.id) return false;
+    if (!target.id || !_targets.MayHold(target.id)) return false;
     for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot || e.target != target.id) continue;
         const TweenSlot& s = S(e.slot);

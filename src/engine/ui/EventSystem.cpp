@@ -16,7 +16,7 @@ GameObject* FindHandler(GameObject* go, PointerEventType type) {
         for (size_t i = 0; i < comps.size(); ++i) {
             auto* h = dynamic_cast<PointerHandler*>(comps[i].get());
             if (!h || !h->HandlesPointerEvent(type)) continue;
-            auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+            auto* b = ComponentCast<Behaviour>(comps[i].get());
             if (b && b->isActiveAndEnabled()) return go;
         }
     }
@@ -31,7 +31,7 @@ bool Execute(GameObject* go, PointerEventType type, PointerEventData& data) {
     for (size_t i = 0; i < go->components().size(); ++i) {
         auto* h = dynamic_cast<PointerHandler*>(go->components()[i].get());
         if (!h || !h->HandlesPointerEvent(type)) continue;
-        auto* b = dynamic_cast<Behaviour*>(go->components()[i].get());
+        auto* b = ComponentCast<Behaviour>(go->components()[i].get());
         if (!b || !b->isActiveAndEnabled()) continue;
         h->OnPointerEvent(type, data);
         sent = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,3 +153,100 @@ TEST_F(WorldTest, FixedStepRunsFiftyTimesASecond) {
 }
 
 }  // namespace
+
+namespace {
+struct Shape : Component {};
+struct Round : Shape {};
+struct Ring final : Round {};
+struct Clickable {
+    virtual ~Clickable() = default;
+};
+struct Button : Behaviour, Clickable {};
+}  // namespace
+
+// Lookups remember which classes did not match; asking again, and across objects holding
+// other mixes, must give what a plain class-tree cast gives: the first match, by base or by
+// exact class, and interfaces that are no component at all.
+TEST_F(WorldTest, ComponentLookupsMatchByBaseExactClassAndInterfaceAgainAndAgain) {
+    GameObject* a = GameObject::Create("A");
+    Round* round = a->AddComponent<Round>();
+    Ring* ring = a->AddComponent<Ring>();
+    GameObject* b = GameObject::Create("B");
+    Button* button = b->AddComponent<Button>();
+    Shape* shape = b->AddComponent<Shape>();
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(a->GetComponent<Shape>(), round);
+        EXPECT_EQ(a->GetComponent<Round>(), round);
+        EXPECT_EQ(a->GetComponent<Ring>(), ring);
+        EXPECT_EQ(a->GetComponent<Behaviour>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Clickable>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Shape>(), shape);
+        EXPECT_EQ(b->GetComponent<Round>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Behaviour>(), button);
+        EXPECT_EQ(b->GetComponent<Clickable>(), static_cast<Clickable*>(button));
+        std::vector<Shape*> shapes;
+        a->GetComponents<Shape>(shapes);
+        EXPECT_EQ(shapes, (std::vector<Shape*>{round, ring}));
+    }
+}
+
+namespace {
+// Turns another object on from its Start.
+struct Waker : Behaviour {
+    GameObject* target = nullptr;
+    void Start() override {
+        if (g_log) g_log->push_back("waker:Start");
+        if (target) target->SetActive(true);
+    }
+};
+}  // namespace
+
+// Behaviours that wait inactive or disabled start on the first frame they are ready, however
+// they became ready: their object or a parent turned on, the behaviour enabled, or any of that
+// done from another Start (behind that pass: the next frame; ahead of it: the same frame).
+TEST_F(WorldTest, StartComesOnTheFirstFrameABehaviourIsReady) {
+    auto starts = [this](const std::string& id) {
+        return std::count(log.begin(), log.end(), id + ":Start");
+    };
+    GameObject* sleeper = GameObject::Create("Sleeper");
+    sleeper->AddComponent<Recorder>()->id = "sleeper";
+    sleeper->SetActive(false);
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    GameObject::Create("Child", parent)->AddComponent<Recorder>()->id = "child";
+    auto* off = GameObject::Create("Off")->AddComponent<Recorder>();
+    off->id = "off";
+    off->SetEnabled(false);
+    GameObject* early = GameObject::Create("Early");  // ahead of the waker in the list
+    early->AddComponent<Recorder>()->id = "early";
+    early->SetActive(false);
+    auto* waker = GameObject::Create("Waker")->AddComponent<Waker>();
+    GameObject* late = GameObject::Create("Late");  // behind it
+    late->AddComponent<Recorder>()->id = "late";
+    late->SetActive(false);
+    waker->target = late;
+
+    world.RunFrames(3);
+    EXPECT_EQ(starts("late"), 1) << "woken behind the pass: started in the same pass";
+    EXPECT_EQ(starts("sleeper") + starts("child") + starts("off") + starts("early"), 0);
+
+    sleeper->SetActive(true);
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("sleeper"), 1);
+    parent->SetActive(true);
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("child"), 1);
+    off->SetEnabled(true);
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("off"), 1);
+
+    // A second waker, made last, turns on an object ahead of it.
+    auto* second = GameObject::Create("Waker2")->AddComponent<Waker>();
+    second->target = early;
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("early"), 0) << "ahead of the pass: not in this one";
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(starts("early"), 1);
+    world.RunFrames(2);
+    EXPECT_EQ(starts("sleeper") + starts("child") + starts("off") + starts("early"), 4);
+}

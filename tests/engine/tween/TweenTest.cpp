@@ -653,6 +653,33 @@ TEST_F(TweenTest, KillByTarget) {
     EXPECT_EQ(Tweens::Kill(nullptr), 0);
 }
 
+// Asking by target skips the scan for targets known to have no tweens: with far more targets
+// than that record tells apart, every answer must still be the scan's, before and after the
+// frame that tidies the live list, and for a tween moved to another target.
+TEST_F(TweenTest, ByTargetAnswersHoldForThousandsOfTargets) {
+    std::vector<int> tokens(3000);
+    std::vector<Tween> tweens(tokens.size());
+    for (size_t i = 0; i < tokens.size(); i += 3)
+        tweens[i] = Tweens::Float(0.f, 1.f, 10.f, [](float) {}).SetTarget(&tokens[i]);
+    auto expectTweening = [&](auto has) {
+        for (size_t i = 0; i < tokens.size(); ++i)
+            ASSERT_EQ(Tweens::IsTweening(&tokens[i]), has(i)) << i;
+    };
+    expectTweening([](size_t i) { return i % 3 == 0; });
+    for (size_t i = 0; i < tokens.size(); i += 6) EXPECT_EQ(Tweens::Kill(&tokens[i]), 1);
+    expectTweening([](size_t i) { return i % 6 == 3; });
+    Frames(1);
+    expectTweening([](size_t i) { return i % 6 == 3; });
+    tweens[3].SetTarget(&tokens[4]);
+    EXPECT_EQ(Tweens::Pause(&tokens[3]), 0);
+    EXPECT_EQ(Tweens::Pause(&tokens[4]), 1);
+    EXPECT_EQ(Tweens::Play(&tokens[4]), 1);
+    Frames(1);
+    EXPECT_EQ(Tweens::KillOwn(&tokens[4]), 1);
+    EXPECT_EQ(Tweens::KillOwn(&tokens[9]), 1);
+    expectTweening([](size_t i) { return i % 6 == 3 && i != 3 && i != 9; });
+}
+
 TEST_F(TweenTest, TweenOnDestroyedTargetEndsSilently) {
     bool completed = false, updatedAfter = false;
     bool destroyed = false;
