@@ -3,11 +3,9 @@
 // turn: 720×1280 gives the plain names, 390×844 "-phone", 1280×720 "-wide", the rest "-WxH".
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "DialogFixture.h"
+#include "DialogShotsFixture.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogIdleEarn.h"
@@ -15,37 +13,13 @@
 #include "dialogs/DialogQuit.h"
 #include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSetting.h"
-#include "engine/platform/OffscreenBackend.h"
-#include "engine/render/PngWriter.h"
-#include "engine/render/RenderSystem.h"
 #include "shop/DialogShopCanon.h"
-#include "support/PictureShots.h"
 
 namespace {
 
-class DialogShots : public DialogFixture, public ::testing::WithParamInterface<engine::SizeInt> {
+class DialogShots : public DialogShotsFixture {
   protected:
-    void SetUp() override {
-        const char* dir = std::getenv("KESTRONY_ART_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the dialog pictures";
-        _dir = dir;
-        std::filesystem::create_directories(_dir);
-        screen = GetParam();
-        DialogFixture::SetUp();
-        play->SetBackground(0);
-        data().Coin = 1234;
-        RunSeconds(0.6f);
-    }
-    static std::string Suffix(engine::SizeInt size) {
-        if (size == engine::SizeInt{720, 1280}) return "";
-        if (size == engine::SizeInt{390, 844}) return "-phone";
-        if (size == engine::SizeInt{1280, 720}) return "-wide";
-        return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
-    }
-    void Shoot(const std::string& name) {
-        picture_shots::RenderToPng(*world, screen, _dir + "/" + name + Suffix(screen) + ".png");
-    }
-    std::string _dir;
+    DialogShots() : DialogShotsFixture("dialog", 1234) {}
 };
 
 TEST_P(DialogShots, LevelClear) {

@@ -3,39 +3,18 @@
 // "-phone", the rest "-WxH".
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "../dialogs/DialogFixture.h"
+#include "../dialogs/DialogShotsFixture.h"
 #include "services/GooglePlayServiceManager.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
-#include "support/PictureShots.h"
 
 namespace {
 
-class ServiceShots : public DialogFixture, public ::testing::WithParamInterface<engine::SizeInt> {
+class ServiceShots : public DialogShotsFixture {
   protected:
-    void SetUp() override {
-        const char* dir = std::getenv("KESTRONY_ART_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the service pictures";
-        _dir = dir;
-        std::filesystem::create_directories(_dir);
-        screen = GetParam();
-        DialogFixture::SetUp();
-        play->SetBackground(0);
-        RunSeconds(0.6f);
-    }
-    static std::string Suffix(engine::SizeInt size) {
-        if (size == engine::SizeInt{720, 1280}) return "";
-        if (size == engine::SizeInt{390, 844}) return "-phone";
-        return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
-    }
-    void Shoot(const std::string& name) {
-        picture_shots::RenderToPng(*world, screen, _dir + "/" + name + Suffix(screen) + ".png");
-    }
-    std::string _dir;
+    ServiceShots() : DialogShotsFixture("service") {}
 };
 
 TEST_P(ServiceShots, VideoCard) {

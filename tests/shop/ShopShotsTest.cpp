@@ -3,37 +3,16 @@
 // window sizes a "-WxH" suffix ("-phone" for 390×844).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "../dialogs/DialogFixture.h"
+#include "../dialogs/DialogShotsFixture.h"
 #include "shop/DialogShopCanon.h"
-#include "support/PictureShots.h"
 
 namespace {
 
-class ShopShots : public DialogFixture, public ::testing::WithParamInterface<engine::SizeInt> {
+class ShopShots : public DialogShotsFixture {
   protected:
-    void SetUp() override {
-        const char* dir = std::getenv("KESTRONY_ART_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set KESTRONY_ART_DIR to write the shop pictures";
-        _dir = dir;
-        std::filesystem::create_directories(_dir);
-        screen = GetParam();
-        DialogFixture::SetUp();
-        play->SetBackground(0);
-        data().Coin = 48250;
-        RunSeconds(0.6f);
-    }
-    static std::string Suffix(engine::SizeInt size) {
-        if (size == engine::SizeInt{720, 1280}) return "";
-        if (size == engine::SizeInt{390, 844}) return "-phone";
-        return "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
-    }
-    void Shoot(const std::string& name) {
-        picture_shots::RenderToPng(*world, screen, _dir + "/" + name + Suffix(screen) + ".png");
-    }
+    ShopShots() : DialogShotsFixture("shop", 48250) {}
     // Plays with cannon `id` at fire speed 60 against a few big balls, the finger held.
     void PlayWith(int id, float seconds) {
         data().CannonStatuses[static_cast<size_t>(id)].IsOpen = true;
@@ -46,7 +25,6 @@ class ShopShots : public DialogFixture, public ::testing::WithParamInterface<eng
                                    engine::ScriptedInput::WorldToScreen({0.f, -2.f}));
         RunSeconds(seconds);
     }
-    std::string _dir;
 };
 
 TEST_P(ShopShots, RocketLaserAndLockedCards) {
