@@ -119,6 +119,8 @@ class TweenManager final : public EngineSystem {
     TweenSlot* Resolve(const Tween& t) const;
     TweenSlot* ResolveTopLevel(const Tween& t) const;
     bool Alive(Root r) const;
+    // Pauses or plays the live top-level tweens of `target` (of every target when null).
+    int SetPlaying(const void* target, bool playing);
 
     uint32_t Acquire();
     uint32_t StartCommon(TweenKind kind, float duration);

@@ -53,57 +53,33 @@ int TweenManager::KillAll(bool complete) {
     return n;
 }
 
-int TweenManager::Pause(TweenTargetId target) {
-    if (!target.id || !_targets.MayHold(target.id)) return 0;
+int TweenManager::SetPlaying(const void* target, bool playing) {
     int n = 0;
     for (const ActiveEntry& e : _active) {
-        if (e.slot == kNoSlot || e.target != target.id) continue;
+        if (e.slot == kNoSlot || (target && e.target != target)) continue;
         TweenSlot& s = S(e.slot);
-        if (s.state != SlotState::Alive || !s.playing) continue;
-        s.playing = false;
+        // A completed tween is never played again.
+        if (s.state != SlotState::Alive || s.playing == playing || (playing && s.complete))
+            continue;
+        s.playing = playing;
         ++n;
     }
     return n;
+}
+
+int TweenManager::Pause(TweenTargetId target) {
+    if (!target.id || !_targets.MayHold(target.id)) return 0;
+    return SetPlaying(target.id, false);
 }
 
 int TweenManager::Play(TweenTargetId target) {
     if (!target.id || !_targets.MayHold(target.id)) return 0;
-    int n = 0;
-    for (const ActiveEntry& e : _active) {
-        if (e.slot == kNoSlot || e.target != target.id) continue;
-        TweenSlot& s = S(e.slot);
-        if (s.state != SlotState::Alive || s.playing || s.complete) continue;
-        s.playing = true;
-        ++n;
-    }
-    return n;
+    return SetPlaying(target.id, true);
 }
 
-int TweenManager::PauseAll() {
-    int n = 0;
-    for (const ActiveEntry& e : _active) {
-        if (e.slot == kNoSlot) continue;
-        TweenSlot& s = S(e.slot);
-        if (s.state == SlotState::Alive && s.playing) {
-            s.playing = false;
-            ++n;
-        }
-    }
-    return n;
-}
+int TweenManager::PauseAll() { return SetPlaying(nullptr, false); }
 
-int TweenManager::PlayAll() {
-    int n = 0;
-    for (const ActiveEntry& e : _active) {
-        if (e.slot == kNoSlot) continue;
-        TweenSlot& s = S(e.slot);
-        if (s.state == SlotState::Alive && !s.playing && !s.complete) {
-            s.playing = true;
-            ++n;
-        }
-    }
-    return n;
-}
+int TweenManager::PlayAll() { return SetPlaying(nullptr, true); }
 
 bool TweenManager::IsTweening(TweenTargetId target, bool alsoCheckIfPlaying) const {
     if (!target.id || !_targets.MayHold(target.id)) return false;
