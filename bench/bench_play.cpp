@@ -380,12 +380,9 @@ void BM_HeavyStep_BareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_HeavyStep_BareBox2D)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Both in the same loop, so that they share the machine's state: per fixed step of each and
-// their ratio (the target is at most 0.3).
-void BM_HeavyStep_SideBySide(benchmark::State& state) {
-    HeavyGameScene& scene = Scene();
-    BareScene bare(scene.Bodies());
-    for (int i = 0; i < 200; ++i) bare.Step();
+// Steps the game and the bare world in the same loop, so that they share the machine's state,
+// and reports each one's time per fixed step and their ratio; returns the fixed steps timed.
+double TimeSideBySide(benchmark::State& state, HeavyGameScene& scene, BareScene& bare) {
     using Clock = std::chrono::steady_clock;
     Clock::duration gameTime{}, bareTime{};
     for (auto _ : state) {
@@ -403,6 +400,15 @@ void BM_HeavyStep_SideBySide(benchmark::State& state) {
     state.counters["game_us/step"] = gameUs;
     state.counters["box2d_us/step"] = bareUs;
     state.counters["ratio"] = gameUs / bareUs;
+    return steps;
+}
+
+// The game's heavy step against the bare world (the target is at most 0.3).
+void BM_HeavyStep_SideBySide(benchmark::State& state) {
+    HeavyGameScene& scene = Scene();
+    BareScene bare(scene.Bodies());
+    for (int i = 0; i < 200; ++i) bare.Step();
+    const double steps = TimeSideBySide(state, scene, bare);
     state.counters["bare_sensor_begins/step"] = static_cast<double>(bare.sensorBegins()) / steps;
 }
 BENCHMARK(BM_HeavyStep_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
@@ -416,26 +422,10 @@ void BM_HeavyWeapon_SideBySide(benchmark::State& state) {
     scene.ArmHeavyWeapon(static_cast<int>(state.range(0)));
     BareScene bare(heavy);
     for (int i = 0; i < 200; ++i) bare.Step();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration gameTime{}, bareTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kFramesPerPass; ++i) scene.Frame();
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kStepsPerPass; ++i) bare.Step();
-        const auto t2 = Clock::now();
-        gameTime += t1 - t0;
-        bareTime += t2 - t1;
-    }
+    TimeSideBySide(state, scene, bare);
     AllocCounter::Scope steady;
     for (int i = 0; i < 600; ++i) scene.Frame();
     const double steadyNews = static_cast<double>(steady.Allocations());
-    const double steps = static_cast<double>(state.iterations()) * kStepsPerPass;
-    const double gameUs = std::chrono::duration<double, std::micro>(gameTime).count() / steps;
-    const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / steps;
-    state.counters["game_us/step"] = gameUs;
-    state.counters["box2d_us/step"] = bareUs;
-    state.counters["ratio"] = gameUs / bareUs;
     state.counters["news_in_600_frames"] = steadyNews;
     state.counters["rockets"] = scene.ActiveUnder("Rocket");
     state.counters["smoke"] = scene.ActiveUnder("Smoke");
