@@ -119,6 +119,11 @@ class TweenManager final : public EngineSystem {
     TweenSlot* Resolve(const Tween& t) const;
     TweenSlot* ResolveTopLevel(const Tween& t) const;
     bool Alive(Root r) const;
+    // False when no live tween can have `target` (a cheap, certain no).
+    bool MayTarget(TweenTargetId target) const;
+    // Kills the live top-level tweens of `target` (of every target when null), completing them
+    // first when asked; the tweens that drive a transform stay when `keepTransformTweens`.
+    int KillWhere(const void* target, bool keepTransformTweens, bool complete);
     // Pauses or plays the live top-level tweens of `target` (of every target when null).
     int SetPlaying(const void* target, bool playing);
 

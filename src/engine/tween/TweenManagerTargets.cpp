@@ -6,52 +6,36 @@ namespace engine {
 
 using namespace tween_detail;
 
-int TweenManager::Kill(TweenTargetId target, bool complete) {
-    if (!target.id || !_targets.MayHold(target.id)) return 0;
+bool TweenManager::MayTarget(TweenTargetId target) const {
+    return target.id && _targets.MayHold(target.id);
+}
+
+int TweenManager::KillWhere(const void* target, bool keepTransformTweens, bool complete) {
     BusyScope busy(*this);
     int n = 0;
+    // Counted first: tweens that completion callbacks start here are not killed.
     const size_t count = _active.size();
     for (size_t k = 0; k < count; ++k) {
         const ActiveEntry e = _active[k];
-        if (e.slot == kNoSlot || e.target != target.id || S(e.slot).state != SlotState::Alive)
-            continue;
+        if (e.slot == kNoSlot || (target && e.target != target)) continue;
+        const TweenSlot& s = S(e.slot);
+        if (s.state != SlotState::Alive || (keepTransformTweens && s.transform)) continue;
         if (complete) CompleteSlot(e.slot, false);
         KillSlot(e.slot, true);
         ++n;
     }
     return n;
+}
+
+int TweenManager::Kill(TweenTargetId target, bool complete) {
+    return MayTarget(target) ? KillWhere(target.id, false, complete) : 0;
 }
 
 int TweenManager::KillOwn(TweenTargetId target, bool complete) {
-    if (!target.id || !_targets.MayHold(target.id)) return 0;
-    BusyScope busy(*this);
-    int n = 0;
-    const size_t count = _active.size();
-    for (size_t k = 0; k < count; ++k) {
-        const ActiveEntry e = _active[k];
-        if (e.slot == kNoSlot || e.target != target.id || S(e.slot).state != SlotState::Alive)
-            continue;
-        if (S(e.slot).transform) continue;
-        if (complete) CompleteSlot(e.slot, false);
-        KillSlot(e.slot, true);
-        ++n;
-    }
-    return n;
+    return MayTarget(target) ? KillWhere(target.id, true, complete) : 0;
 }
 
-int TweenManager::KillAll(bool complete) {
-    BusyScope busy(*this);
-    int n = 0;
-    const size_t count = _active.size();
-    for (size_t k = 0; k < count; ++k) {
-        const uint32_t i = _active[k].slot;
-        if (i == kNoSlot || S(i).state != SlotState::Alive) continue;
-        if (complete) CompleteSlot(i, false);
-        KillSlot(i, true);
-        ++n;
-    }
-    return n;
-}
+int TweenManager::KillAll(bool complete) { return KillWhere(nullptr, false, complete); }
 
 int TweenManager::SetPlaying(const void* target, bool playing) {
     int n = 0;
@@ -68,13 +52,11 @@ int TweenManager::SetPlaying(const void* target, bool playing) {
 }
 
 int TweenManager::Pause(TweenTargetId target) {
-    if (!target.id || !_targets.MayHold(target.id)) return 0;
-    return SetPlaying(target.id, false);
+    return MayTarget(target) ? SetPlaying(target.id, false) : 0;
 }
 
 int TweenManager::Play(TweenTargetId target) {
-    if (!target.id || !_targets.MayHold(target.id)) return 0;
-    return SetPlaying(target.id, true);
+    return MayTarget(target) ? SetPlaying(target.id, true) : 0;
 }
 
 int TweenManager::PauseAll() { return SetPlaying(nullptr, false); }
@@ -82,7 +64,7 @@ int TweenManager::PauseAll() { return SetPlaying(nullptr, false); }
 int TweenManager::PlayAll() { return SetPlaying(nullptr, true); }
 
 bool TweenManager::IsTweening(TweenTargetId target, bool alsoCheckIfPlaying) const {
-    if (!target.id || !_targets.MayHold(target.id)) return false;
+    if (!MayTarget(target)) return false;
     for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot || e.target != target.id) continue;
         const TweenSlot& s = S(e.slot);
