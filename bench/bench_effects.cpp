@@ -186,7 +186,6 @@ void BM_EffectStorm_Build(benchmark::State& state) {
     state.counters["effects"] = storm.activeEffects();
     state.counters["triangles"] = storm.render().frame().triangleCount();
     state.counters["batches"] = null.lastBatchCount();
-    CaptureFrame(storm.render().frame());
 }
 BENCHMARK(BM_EffectStorm_Build)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
