@@ -145,16 +145,32 @@ void BM_MixThreadWithMainThreadRequests(benchmark::State& state) {
 }
 BENCHMARK(BM_MixThreadWithMainThreadRequests);
 
+// A running world with the game's sound controller over the null device, the record in memory.
+struct ControllerWorld {
+    engine::MemoryKeyValueStore store;
+    std::unique_ptr<engine::World> world;  // made once the record and the sounds are set up
+    AudioController* audio = nullptr;
+
+    ControllerWorld() {
+        engine::KeyValueStore::SetCurrent(&store);
+        Preference::ResetForTests();
+        content::RegisterSounds();
+        world = std::make_unique<engine::World>();
+        engine::GameObject* go = engine::GameObject::Create("AudioController");
+        go->AddComponent<engine::AudioSource>();
+        audio = go->AddComponent<AudioController>();
+    }
+    ~ControllerWorld() {
+        Preference::ResetForTests();
+        engine::KeyValueStore::SetCurrent(nullptr);
+    }
+};
+
 // Eight bursts a frame, as when a row of balls goes at once, through the controller.
 void BM_ControllerBurstsPerFrame(benchmark::State& state) {
-    engine::MemoryKeyValueStore store;
-    engine::KeyValueStore::SetCurrent(&store);
-    Preference::ResetForTests();
-    content::RegisterSounds();
-    engine::World world;
-    engine::GameObject* go = engine::GameObject::Create("AudioController");
-    go->AddComponent<engine::AudioSource>();
-    auto* audio = go->AddComponent<AudioController>();
+    ControllerWorld game;
+    AudioController* audio = game.audio;
+    engine::World& world = *game.world;
     // Past the point where the null device's record stops growing.
     for (int i = 0; i < 600; ++i) {
         for (int b = 0; b < 8; ++b) audio->PlayOneShot(Audio::BALL_BREAK1);
@@ -168,21 +184,14 @@ void BM_ControllerBurstsPerFrame(benchmark::State& state) {
     }
     state.counters["allocs/iter"] =
         static_cast<double>(allocs.Allocations()) / static_cast<double>(state.iterations());
-    Preference::ResetForTests();
-    engine::KeyValueStore::SetCurrent(nullptr);
 }
 BENCHMARK(BM_ControllerBurstsPerFrame);
 
 // A hit sound requested every frame (most are dropped by the window) in a running world.
 void BM_ControllerHitPerFrame(benchmark::State& state) {
-    engine::MemoryKeyValueStore store;
-    engine::KeyValueStore::SetCurrent(&store);
-    Preference::ResetForTests();
-    content::RegisterSounds();
-    engine::World world;
-    engine::GameObject* go = engine::GameObject::Create("AudioController");
-    go->AddComponent<engine::AudioSource>();
-    auto* audio = go->AddComponent<AudioController>();
+    ControllerWorld game;
+    AudioController* audio = game.audio;
+    engine::World& world = *game.world;
     audio->PlayOneShot(Audio::BALL_BREAK2);
     world.RunFrames(10);
     AllocCounter::Scope allocs;
@@ -192,8 +201,6 @@ void BM_ControllerHitPerFrame(benchmark::State& state) {
     }
     state.counters["allocs/iter"] =
         static_cast<double>(allocs.Allocations()) / static_cast<double>(state.iterations());
-    Preference::ResetForTests();
-    engine::KeyValueStore::SetCurrent(nullptr);
 }
 BENCHMARK(BM_ControllerHitPerFrame);
 
