@@ -1,16 +1,15 @@
 #include "content/ui/ShopLayout.h"
 
-#include <memory>
 #include <string>
 
 #include "content/art/CannonArt.h"
 #include "content/skeletons/SkeletonNames.h"
 #include "content/templates/Templates.h"
 #include "content/ui/CannonCatalogue.h"
+#include "content/ui/DialogKit.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/core/Resources.h"
 #include "engine/render/Sprites.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Button.h"
@@ -37,6 +36,8 @@ namespace content {
 namespace {
 
 using namespace content::ui;
+using dialog_kit::Register;
+using dialog_kit::Template;
 
 // ---- look, canvas units (720 wide, y up) ----
 constexpr Vec2 kPanelSize{680.f, 900.f};
@@ -54,16 +55,6 @@ constexpr float kPreviewScale = 0.85f;  // cannon pixels to canvas units inside 
 constexpr Vec2 kBulletSize{26.f, 52.f};
 constexpr Vec2 kRocketSize{22.f, 50.f};
 constexpr float kSmokeSize = 34.f;
-
-void Register(const char* path, engine::Prefab::Builder build) {
-    const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
-    engine::Resources::Register<engine::Prefab>(
-        path, [name, build] { return std::make_shared<engine::Prefab>(name, build); });
-}
-
-const engine::Prefab* Template(const char* path) {
-    return engine::Resources::Load<engine::Prefab>(path);
-}
 
 void BuildBulletUI(GameObject& go) {
     RectTransform* rt = RectTransform::Ensure(&go);
