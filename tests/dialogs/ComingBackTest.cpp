@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
-#include "data/DataGameXml.h"
 #include "data/RewardTimes.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogIdleEarn.h"
@@ -49,13 +48,6 @@ class ComingBackTest : public DialogFixture {
         return day;
     }
     bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
-    DataGame Stored() {
-        DataGame stored;
-        RecordProblems problems;
-        if (store.HasKey(Preference::DATA))
-            DataGameXml::Read(store.GetString(Preference::DATA), stored, problems);
-        return stored;
-    }
 };
 
 TEST_F(ComingBackTest, ANewRecordIsOfferedDayOneAndTheDayIsTakenWhenTheOpeningEnds) {

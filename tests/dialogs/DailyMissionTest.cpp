@@ -3,7 +3,6 @@
 #include <tuple>
 
 #include "DialogFixture.h"
-#include "data/DataGameXml.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/MissionItem.h"
@@ -16,13 +15,6 @@ namespace {
 
 class DailyMissionTest : public DialogFixture {
   protected:
-    DataGame Stored() {
-        DataGame stored;
-        RecordProblems problems;
-        if (store.HasKey(Preference::DATA))
-            DataGameXml::Read(store.GetString(Preference::DATA), stored, problems);
-        return stored;
-    }
     DialogDailyMission* missions() { return dialogs().DialogDailyMission(); }
     MissionItem* row(int i) { return missions()->MissionItems[static_cast<size_t>(i)].Get(); }
     static float Alpha(const engine::Ref<engine::ui::Button>& b) {

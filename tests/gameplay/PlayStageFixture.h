@@ -9,7 +9,9 @@
 #include "content/Content.h"
 #include "content/stages/Stages.h"
 #include "data/DATA_RESOURCES.h"
+#include "data/DataGameXml.h"
 #include "data/Preference.h"
+#include "data/RecordProblems.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/Popup.h"
 #include "engine/core/Screen.h"
@@ -122,6 +124,15 @@ class PlayStageFixture : public ::testing::Test {
         for (const auto& b : field->Balls)
             if (b && !b->gameObject()->destroying()) ++n;
         return n;
+    }
+
+    // The record as the store holds it now (a new one when nothing is stored).
+    DataGame Stored() {
+        DataGame stored;
+        RecordProblems problems;
+        if (store.HasKey(Preference::DATA))
+            DataGameXml::Read(store.GetString(Preference::DATA), stored, problems);
+        return stored;
     }
 
     // The store the game runs on; a fixture may put a counting or failing one in its place.

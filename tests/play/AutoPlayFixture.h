@@ -63,13 +63,10 @@ class AutoPlayFixture : public PlayStageFixture {
         return d ? d->ShowCount() : 0;
     }
 
-    // The record as the store holds it now.
+    // The record as the store holds it now, which must be there.
     DataGame Stored() {
-        DataGame stored;
-        RecordProblems problems;
         EXPECT_TRUE(store.HasKey(Preference::DATA));
-        DataGameXml::Read(store.GetString(Preference::DATA), stored, problems);
-        return stored;
+        return PlayStageFixture::Stored();
     }
 
     std::unique_ptr<AutoPlayer> bot;

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "bot/ScreenTaps.h"
-#include "data/DataGameXml.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuit.h"
 #include "engine/platform/Application.h"
@@ -53,14 +52,6 @@ class DesktopKeysTest : public PlayStageFixture {
         return true;
     }
     static DialogManager& dialogs() { return *GameController::DialogManager; }
-    // The record as the store holds it now (a new one when nothing is stored).
-    DataGame Stored() {
-        DataGame stored;
-        RecordProblems problems;
-        if (store.HasKey(Preference::DATA))
-            DataGameXml::Read(store.GetString(Preference::DATA), stored, problems);
-        return stored;
-    }
 
     std::unique_ptr<engine::Application> _app;
     engine::NullBackend* _backend = nullptr;
