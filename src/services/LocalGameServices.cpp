@@ -196,8 +196,7 @@ void LocalGameServices::ReportScore(std::string_view leaderboard, int value,
             s.date = Today();
         }
     }
-    if (!found && _scores.size() < kMaxEntries)
-        _scores.push_back({std::string(leaderboard), value, Today()});
+    if (!found && !Full()) _scores.push_back({std::string(leaderboard), value, Today()});
     Save();
     if (done) done(true);
 }
@@ -211,6 +210,10 @@ void LocalGameServices::ReportProgress(std::string_view achievement, double prog
         return;
     }
     if (progress >= 100.0 && !Unlocked(achievement)) {
+        if (Full()) {
+            if (done) done(false);
+            return;
+        }
         _unlocked.push_back({std::string(achievement), 100, Today()});
         Save();
     }

@@ -15,6 +15,8 @@
 class LocalGameServices {
   public:
     static constexpr std::string_view kStoreKey = "GameServices";
+    // Scores and unlocked achievements together; Read drops what is past it, so the reports
+    // add nothing past it either.
     static constexpr size_t kMaxEntries = 64;
     // The longest line Write makes: "achievement " (the longer kind), an identifier, a value of
     // up to 10 digits, a date, the spaces between and the line break.
@@ -79,6 +81,7 @@ class LocalGameServices {
 
   private:
     void Save();
+    bool Full() const { return _scores.size() + _unlocked.size() >= kMaxEntries; }
 
     std::vector<Score> _scores;
     std::vector<Score> _unlocked;  // leaderboard = the achievement's id, value unused

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/store/MemoryKeyValueStore.h"
 #include "engine/util/Log.h"
@@ -122,6 +123,29 @@ TEST_F(LocalGameServicesStoreTest, AWholeRecordIsReadWithoutBackupAndKeptUpToDat
     EXPECT_EQ(store.GetString(kKey), kBest40) << "a lower score keeps the best";
     Report(41);
     EXPECT_EQ(client().Best("best")->value, 41);
+    EXPECT_EQ(BackupCount(), 0);
+}
+
+TEST_F(LocalGameServicesStoreTest, AFullRecordTakesNoNewEntryAndStaysWhole) {
+    std::string stored = "achievement clear_level_1 100 2026-11-30\n";
+    for (size_t i = 1; i < LocalGameServices::kMaxEntries; ++i)
+        stored += "score board" + std::to_string(i) + " 1 2026-12-01\n";
+    store.SetString(kKey, stored);
+    Start();
+    ASSERT_FALSE(client().KeepsStoredText());
+    Report(5);
+    bool unlocked = true;
+    client().ReportProgress("reach_level_5", 100, [&](bool ok) { unlocked = ok; });
+    EXPECT_FALSE(unlocked);
+    client().ReportScore("board1", 9, nullptr);  // an entry it has still takes a better score
+
+    std::vector<LocalGameServices::Score> scores, achievements;
+    std::string problem;
+    EXPECT_TRUE(LocalGameServices::Read(store.GetString(kKey), scores, achievements, problem))
+        << problem;
+    EXPECT_EQ(scores.size() + achievements.size(), LocalGameServices::kMaxEntries);
+    EXPECT_EQ(client().Best("best"), nullptr);
+    EXPECT_EQ(client().Best("board1")->value, 9);
     EXPECT_EQ(BackupCount(), 0);
 }
 
