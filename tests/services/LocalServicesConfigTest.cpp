@@ -187,12 +187,16 @@ TEST(LocalServicesConfigTest, OnlyASmallRegularFileIsReadAndNothingElseIsWaitedO
         const fs::path file = dir / std::string(LocalServicesConfig::kFileName);
         c.make(file);
         LocalServicesConfig::Current().videoSeconds = 0.f;
+#ifndef __EMSCRIPTEN__  // the message is checked where stderr can be captured
         testing::internal::CaptureStderr();
+#endif
         const int warnings = engine::Log::WarningCount();
         LocalServicesConfig::LoadFolder(dir.string());
-        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
+#ifndef __EMSCRIPTEN__
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
+#endif
         EXPECT_FLOAT_EQ(LocalServicesConfig::Current().videoSeconds,
                         LocalServicesConfig{}.videoSeconds);
         fs::remove_all(dir);
