@@ -22,7 +22,12 @@ int OpenChecked(const std::string& path, int flags, std::string& why) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         // A pipe that nobody reads refuses a non-blocking writer with ENXIO.
-        why = Quoted(path) + ": " + (errno == ENXIO ? "not a regular file" : std::strerror(errno));
+        if (errno == ENXIO)
+            why = Quoted(path) + " is not a regular file";
+        else if (errno == EISDIR)
+            why = Quoted(path) + " is a folder, not a file";
+        else
+            why = Quoted(path) + ": " + std::strerror(errno);
         return -1;
     }
     struct stat info {};
