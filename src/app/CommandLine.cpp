@@ -57,10 +57,11 @@ const char* const kHelp =
     "                       video is closed early); default: services.cfg in the data folder\n"
     "  --analytics-log FILE write every analytics event as a JSON line to FILE\n"
     "\n"
-    "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
-    "value or path; 3 no window could be opened (no display: a window needs DISPLAY or\n"
-    "WAYLAND_DISPLAY, --headless and --screenshot need neither); 130, 143 and 129: a run\n"
-    "without a window stopped by SIGINT, SIGTERM or SIGHUP, after saving.\n";
+    "Exit codes: 0 done; 1 the run failed (the screenshot was not written, the analytics log\n"
+    "lost events); 2 a bad option, value or path (also an output file that is a pipe, a device\n"
+    "or a file of the saved game); 3 no window could be opened (no display: a window needs\n"
+    "DISPLAY or WAYLAND_DISPLAY, --headless and --screenshot need neither); 130, 143 and 129:\n"
+    "a run without a window stopped by SIGINT, SIGTERM or SIGHUP, after saving.\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -333,6 +333,9 @@ TEST_F(CommandLinePaths, OutputsThatReachTheSavedGameAreRefused) {
 
 // A window without a home would keep the record in whatever folder it was started from.
 TEST_F(CommandLinePaths, AWindowWithNoFolderForTheRecordIsRefused) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the page keeps the record in the browser";
+#endif
     ScopedEnv home("HOME"), xdg("XDG_DATA_HOME");
     home.Set(nullptr);
     xdg.Set("relative/share");
