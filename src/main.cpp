@@ -46,6 +46,13 @@ int main(int argc, char** argv) {
     if (line.ReportGiven) return BalanceReport::Run(line);
     if (line.ReportRows) BalanceReport::FollowParent();
 
+    // Where the record lives is settled before a window opens.
+    line.PlaceRecord(std::getenv("KESTRONY_DATA_DIR"));
+    if (line.Result == CommandLine::Outcome::Error) {
+        std::fprintf(stderr, "kestrony: %s\n", line.Error.c_str());
+        return CommandLine::EXIT_USAGE;
+    }
+
     // Declared before the application so that it outlives the world, whose objects save into
     // it on the way out.
     std::unique_ptr<KeyValueStore> store;
@@ -69,7 +76,6 @@ int main(int argc, char** argv) {
     // The saved record: localStorage in a browser, files elsewhere; headless and screenshot
     // runs start from a fresh record in memory (same seed, same run) unless --data-dir names a
     // folder.
-    line.PlaceRecord(std::getenv("KESTRONY_DATA_DIR"));
     if (!line.Note.empty()) Log::Info("%s", line.Note.c_str());
     switch (line.Record) {
         case CommandLine::RecordPlace::Memory:
@@ -94,8 +100,11 @@ int main(int argc, char** argv) {
     else if (line.Record == CommandLine::RecordPlace::Platform)
         LocalServicesConfig::LoadFolder(FileKeyValueStore::DefaultFolder());
     if (!line.Ads.empty()) LocalServicesConfig::Current().ApplyAdsMode(line.Ads);
-    if (!line.AnalyticsLog.empty() && !AnalyticsController::OpenLog(line.AnalyticsLog))
-        Log::Warning("Cannot write the analytics log %s", line.AnalyticsLog.c_str());
+    if (!line.AnalyticsLog.empty() && !AnalyticsController::OpenLog(line.AnalyticsLog)) {
+        std::fprintf(stderr, "kestrony: --analytics-log: %s\n",
+                     AnalyticsController::LogProblem().c_str());
+        return CommandLine::EXIT_USAGE;
+    }
 
     // The game: its content, then the first stage (the application root and the loader, which
     // goes on to the play stage).
@@ -124,6 +133,11 @@ int main(int argc, char** argv) {
             code = BalanceReport::PrintRows(bot.report());
         }
     }
-    AnalyticsController::CloseLog();
+    if (!AnalyticsController::CloseLog()) {
+        std::fprintf(stderr, "kestrony: the analytics log %s is incomplete (%s): %d events lost\n",
+                     line.AnalyticsLog.c_str(), AnalyticsController::LogProblem().c_str(),
+                     AnalyticsController::LostEvents());
+        if (code == CommandLine::EXIT_OK) code = CommandLine::EXIT_FAILED;
+    }
     return code;
 }

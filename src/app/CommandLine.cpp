@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <limits>
 
+#include "data/Preference.h"
+#include "engine/store/FileKeyValueStore.h"
 #include "engine/util/LocalDateTime.h"
+#include "engine/util/ProductName.h"
 #include "engine/util/Random.h"
 #include "engine/util/WritablePath.h"
+#include "services/LocalGameServices.h"
+#include "services/LocalServicesConfig.h"
 
 namespace {
 
@@ -52,10 +57,11 @@ const char* const kHelp =
     "                       video is closed early); default: services.cfg in the data folder\n"
     "  --analytics-log FILE write every analytics event as a JSON line to FILE\n"
     "\n"
-    "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
-    "value or path; 3 no window could be opened (no display: a window needs DISPLAY or\n"
-    "WAYLAND_DISPLAY, --headless and --screenshot need neither); 130, 143 and 129: a run\n"
-    "without a window stopped by SIGINT, SIGTERM or SIGHUP, after saving.\n";
+    "Exit codes: 0 done; 1 the run failed (the screenshot was not written, the analytics log\n"
+    "lost events); 2 a bad option, value or path (also an output file that is a pipe, a device\n"
+    "or a file of the saved game); 3 no window could be opened (no display: a window needs\n"
+    "DISPLAY or WAYLAND_DISPLAY, --headless and --screenshot need neither); 130, 143 and 129:\n"
+    "a run without a window stopped by SIGINT, SIGTERM or SIGHUP, after saving.\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -95,6 +101,17 @@ bool ParseDecimal(const std::string& text, double& out) {
 }
 
 std::string Shown(const std::string& text) { return "'" + text + "'"; }
+
+// The files a data folder keeps: the store's key files with their backups and temporaries,
+// and the local services' settings.
+bool IsKeptFile(std::string_view name) {
+    if (name == LocalServicesConfig::kFileName) return true;
+    for (std::string_view key :
+         {std::string_view(Preference::DATA), LocalGameServices::kStoreKey}) {
+        if (engine::FileKeyValueStore::IsFileOfKey(name, key)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -269,6 +286,24 @@ bool CommandLine::CheckPaths() {
         return Fail("--data-dir: " + why);
     if (ReportGiven && !engine::WritablePath::PrepareFolder(ReportDir, why))
         return Fail("--report: " + why);
+    // No output may land on the player's progress or settings: those of this run's folder
+    // and those of the folders a window would use.
+    std::vector<std::string> folders;
+    if (DataDirGiven) folders.push_back(DataDir);
+    if (const char* env = std::getenv(engine::ProductName::Variable("DATA_DIR").c_str()))
+        if (*env) folders.emplace_back(env);
+    if (std::string user = engine::FileKeyValueStore::UserFolder(); !user.empty())
+        folders.push_back(std::move(user));
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--screenshot", &Options.screenshotPath}, {"--analytics-log", &AnalyticsLog}};
+    for (const auto& [name, output] : outputs) {
+        if (output->empty()) continue;
+        for (const std::string& folder : folders)
+            if (engine::WritablePath::ReachesKeptFile(*output, folder, IsKeptFile))
+                return Fail(std::string(name) + ": " + Shown(*output) +
+                            " is a file of the saved game in " + Shown(folder) +
+                            " and is never written over; name another file");
+    }
     return true;
 }
 
@@ -301,15 +336,27 @@ void CommandLine::PlaceRecord(const char* envDataDir) {
         return;
     }
     Record = RecordPlace::Platform;
-    if (!envDataDir) return;
     std::string why;
-    if (!*envDataDir)
-        why = "it is empty";
-    else if (engine::WritablePath::PrepareFolder(envDataDir, why)) {
-        Record = RecordPlace::Folder;
-        RecordFolder = envDataDir;
+    if (envDataDir) {
+        if (!*envDataDir)
+            why = "it is empty";
+        else if (engine::WritablePath::PrepareFolder(envDataDir, why)) {
+            Record = RecordPlace::Folder;
+            RecordFolder = envDataDir;
+            return;
+        }
+    }
+#ifndef __EMSCRIPTEN__
+    // Without a home the record would land in whatever folder the game was started from, and
+    // seem lost the next time it starts elsewhere.
+    if (engine::FileKeyValueStore::UserFolder().empty()) {
+        Fail(std::string(envDataDir ? "KESTRONY_DATA_DIR is not used (" + why + ") and " : "") +
+             "there is no folder for the saved game: neither HOME nor XDG_DATA_HOME names an "
+             "absolute folder (--data-dir DIR or KESTRONY_DATA_DIR names one)");
         return;
     }
+#endif
+    if (!envDataDir) return;
     IgnoreDataDirVariable = true;
     Warning = "KESTRONY_DATA_DIR is not used: " + why + "; the record stays in the default folder";
 }

@@ -36,14 +36,17 @@ class CommandLine {
     static const char* HelpText();
 
     // After a successful parse: makes the --data-dir folder and checks that it and the
-    // screenshot's folder may be written to. False, with Error and Result set, when not.
+    // screenshot's folder may be written to, and that no output file is, or links to, a file
+    // of a data folder (the record, its backups, the services' settings). False, with Error
+    // and Result set, when not.
     bool CheckPaths();
 
     // Decides RecordPlace: --data-dir when given; otherwise headless and screenshot runs keep
     // the record in memory (a bot never plays on the player's save, and the same seed plays the
     // same run); a window uses KESTRONY_DATA_DIR (`envDataDir`, null when unset) when it is a
     // usable folder, and otherwise warns (Warning) and plays on the default folder, the
-    // player's own save, with IgnoreDataDirVariable set.
+    // player's own save, with IgnoreDataDirVariable set. A window with no default folder
+    // (neither HOME nor XDG_DATA_HOME) is an Error.
     void PlaceRecord(const char* envDataDir);
 
     Outcome Result = Outcome::Run;

@@ -229,8 +229,8 @@ bool Application::RenderScreenshot(const std::string& path, double atSeconds) {
     Image image;
     if (!offscreen->ReadPixels(image)) return false;
     for (uint32_t& p : image.pixels) p |= 0xFF000000u;  // the screen is opaque
-    if (!WritePng(path.c_str(), image)) {
-        Log::Error("cannot write '%s'", path.c_str());
+    if (!WritePng(path.c_str(), image, why)) {
+        Log::Error("cannot write the screenshot: %s", why.c_str());
         return false;
     }
     Log::Info("screenshot at %.3f s: %s (%dx%d)", _elapsed, path.c_str(), image.width,

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -127,6 +128,11 @@ TEST_F(FontLoadTest, PathsThatAreNoFontFileFallBack) {
     const std::string huge = Write("huge.ttf", {});
     fs::resize_file(huge, FontFileCheck::kMaxBytes + 1);  // sparse
     ExpectFallback(huge, "a file over the size limit");
+#ifndef __EMSCRIPTEN__
+    const std::string pipe = (dir / "pipe.ttf").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ExpectFallback(pipe, "a pipe, which is not waited on");
+#endif
 }
 
 // The copy shipped beside the program (build tree) or under share/ (installed) comes before the
