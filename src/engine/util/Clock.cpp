@@ -60,6 +60,10 @@ void Clock::StartAt(int64_t ticks, SecondsSource seconds) {
     g_started = true;
 }
 
+void Clock::Shift(int64_t ticks) {
+    if (g_started) g_startTicks += ticks;
+}
+
 bool Clock::overridden() { return g_override != 0 || g_started; }
 
 }  // namespace engine
