@@ -55,7 +55,7 @@ float StepSeconds(uint32_t units) {
 // (time spent in the background, a clock set by hand) it catches up, and the jump is recorded.
 void FollowTheRealClock() {
     constexpr int64_t kLeeway = 2 * Clock::kTicksPerSecond;
-    const int64_t drift = Clock::SystemLocalTicks() - Clock::LocalNowTicks();
+    const int64_t drift = Clock::ReferenceTicks() - Clock::LocalNowTicks();
     if (drift > -kLeeway && drift < kLeeway) return;
     Clock::Shift(drift);
     NoteInSession(ReplayEventKind::ClockJump, false, 0, 0, drift);
