@@ -12,11 +12,17 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Font.h"
+#include "engine/replay/ReplaySession.h"
 #include "engine/store/FileKeyValueStore.h"
+#include "engine/store/MemoryKeyValueStore.h"
 #include "engine/store/PlatformKeyValueStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
 #include "engine/util/ProductName.h"
+#include "replay/GameStateHash.h"
+#include "replay/PlaybackReport.h"
+#include "replay/ReplayFolder.h"
+#include "replay/ReplayStartState.h"
 #include "report/BalanceReport.h"
 #include "services/AnalyticsController.h"
 #include "services/LocalServicesConfig.h"
@@ -25,6 +31,53 @@ using namespace engine;
 
 namespace {
 constexpr const char* kProductName = "Kestrony";
+
+double FrameSeconds() { return Time::unscaledTime; }
+
+// Opens the replay to play back and fits the run's options to it; null (with the message
+// printed) when it cannot be read.
+std::unique_ptr<ReplaySession> OpenPlayback(CommandLine& line) {
+    std::string why;
+    std::unique_ptr<ReplaySession> session = ReplaySession::Play(line.ReplayPath, why);
+    if (!session) {
+        std::fprintf(stderr, "kestrony: --replay: %s\n", why.c_str());
+        return nullptr;
+    }
+    const ReplayHeader& header = session->header();
+    if (header.buildId != ReplayStartState::BuildId())
+        Log::Warning(
+            "the replay was recorded by build %s and this is build %s: it may play "
+            "differently",
+            header.buildId.c_str(), ReplayStartState::BuildId());
+    if (session->truncated())
+        Log::Warning("the replay was cut short: it plays up to its last whole second");
+    line.Options.seed = header.seed;
+    line.Options.seeded = true;
+    line.Options.windowSize = line.Options.offscreenSize = {header.width, header.height};
+    // To its end unless told otherwise.
+    if (line.Options.seconds < 0.0 && line.Options.frames < 0) line.Options.frames = 2147483647;
+    return session;
+}
+
+// Where this session is recorded: --record, or in a window the data folder's replays/.
+std::string RecordingPath(const CommandLine& line, const Application& app) {
+    if (!line.RecordPath.empty()) return line.RecordPath;
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    if (app.headless() || line.Record == CommandLine::RecordPlace::Memory) return {};
+    const std::string folder = line.Record == CommandLine::RecordPlace::Folder
+                                   ? line.RecordFolder
+                                   : FileKeyValueStore::DefaultFolder();
+    std::string why;
+    std::string path = ReplayFolder::NewSession(folder, Clock::LocalNowTicks(), why);
+    if (path.empty())
+        Log::Warning("this session is not recorded: %s", why.c_str());
+    else
+        ReplayFolder::Prune(folder + "/replays", path);
+    return path;
+#endif
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +106,13 @@ int main(int argc, char** argv) {
         return CommandLine::EXIT_USAGE;
     }
 
+    // A replay to play back sets the seed, the screen and the start of the run.
+    std::unique_ptr<ReplaySession> session;
+    if (!line.ReplayPath.empty()) {
+        session = OpenPlayback(line);
+        if (!session) return CommandLine::EXIT_USAGE;
+    }
+
     // Declared before the application so that it outlives the world, whose objects save into
     // it on the way out.
     std::unique_ptr<KeyValueStore> store;
@@ -64,6 +124,29 @@ int main(int argc, char** argv) {
                      "(--headless and --screenshot need no display)\n",
                      app.openError().empty() ? "unknown reason" : app.openError().c_str());
         return CommandLine::EXIT_NO_WINDOW;
+    }
+
+    if (session) {
+        // The replay's start: its clock, its stored record and settings, kept in memory.
+        const ReplayHeader& header = session->header();
+        Clock::StartAt(header.clockStartTicks, FrameSeconds);
+        auto memory = std::make_unique<MemoryKeyValueStore>();
+        std::string why;
+        if (!ReplayStartState::Restore(header, *memory, why)) {
+            std::fprintf(stderr, "kestrony: --replay: %s %s\n", line.ReplayPath.c_str(),
+                         why.c_str());
+            return CommandLine::EXIT_USAGE;
+        }
+        store = std::move(memory);
+        KeyValueStore::SetCurrent(store.get());
+        session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
+        ReplaySession::SetCurrent(session.get());
+        content::RegisterContent();
+        app.world().LoadStageNow(content::kFirstStage);
+        int code = app.Run();
+        if (code == CommandLine::EXIT_OK) code = PlaybackReport::Print(*session, stdout);
+        ReplaySession::SetCurrent(nullptr);
+        return code;
     }
 
     // --now: runs without a window see the clock move with their simulated frames, the window
@@ -106,6 +189,23 @@ int main(int argc, char** argv) {
         return CommandLine::EXIT_USAGE;
     }
 
+    // Recording: the clock runs with the frames from here (a window's catches up with the real
+    // one when they part), and the start state goes into the replay before the game reads it.
+    if (const std::string path = RecordingPath(line, app); !path.empty()) {
+        const int64_t start = Clock::LocalNowTicks();
+        Clock::StartAt(start, FrameSeconds);
+        std::string why;
+        session = ReplaySession::Record(
+            path, ReplayStartState::Capture(app.seed(), start, app.backend().outputSize()), why);
+        if (session) {
+            session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
+            ReplaySession::SetCurrent(session.get());
+            Log::Info("recording this session to %s", path.c_str());
+        } else {
+            Log::Warning("this session is not recorded: %s", why.c_str());
+        }
+    }
+
     // The game: its content, then the first stage (the application root and the loader, which
     // goes on to the play stage).
     content::RegisterContent();
@@ -138,6 +238,11 @@ int main(int argc, char** argv) {
                      line.AnalyticsLog.c_str(), AnalyticsController::LogProblem().c_str(),
                      AnalyticsController::LostEvents());
         if (code == CommandLine::EXIT_OK) code = CommandLine::EXIT_FAILED;
+    }
+    if (session) {
+        if (session->writeFailed())
+            Log::Warning("the replay of this session could not be written whole");
+        ReplaySession::SetCurrent(nullptr);
     }
     return code;
 }

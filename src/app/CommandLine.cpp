@@ -56,12 +56,18 @@ const char* const kHelp =
     "                       video ever ready), fail (videos fail to show) or skip (every\n"
     "                       video is closed early); default: services.cfg in the data folder\n"
     "  --analytics-log FILE write every analytics event as a JSON line to FILE\n"
+    "  --record FILE        record this session to FILE (a window records every session\n"
+    "                       into the data folder's replays/ anyway)\n"
+    "  --replay FILE        play a recorded session back: in the window at its own pace,\n"
+    "                       headless as fast as it goes, printing the outcome; with\n"
+    "                       --screenshot F --at T the frame at T\n"
     "\n"
     "Exit codes: 0 done; 1 the run failed (the screenshot was not written, the analytics log\n"
     "lost events); 2 a bad option, value or path (also an output file that is a pipe, a device\n"
-    "or a file of the saved game); 3 no window could be opened (no display: a window needs\n"
-    "DISPLAY or WAYLAND_DISPLAY, --headless and --screenshot need neither); 130, 143 and 129:\n"
-    "a run without a window stopped by SIGINT, SIGTERM or SIGHUP, after saving.\n";
+    "or a file of the saved game, or a replay that cannot be read); 3 no window could be opened\n"
+    "(no display: a window needs DISPLAY or WAYLAND_DISPLAY, --headless and --screenshot need\n"
+    "neither); 4 a replay whose world went another way than when it was recorded; 130, 143 and\n"
+    "129: a run without a window stopped by SIGINT, SIGTERM or SIGHUP, after saving.\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -242,6 +248,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 ok = line.Fail("--ads needs ready, none, fail or skip, not " + Shown(line.Ads));
         } else if (flag == "--analytics-log") {
             ok = path(line.AnalyticsLog, "a file name");
+        } else if (flag == "--record") {
+            ok = path(line.RecordPath, "a file name");
+        } else if (flag == "--replay") {
+            ok = path(line.ReplayPath, "a file name");
         } else if (flag == "--report-rows") {
             // A worker of the report (not listed by --help).
             line.ReportRows = true;
@@ -267,6 +277,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         return line;
     }
     if (line.ReportGiven && !line.CheckReport()) return line;
+    if (!line.ReplayPath.empty() && (line.Autoplay || !line.RecordPath.empty() || line.NowGiven ||
+                                     !line.Ads.empty() || line.DataDirGiven || line.ReportGiven)) {
+        line.Fail(
+            "--replay plays what was recorded: drop --autoplay, --record, --now, --ads, "
+            "--data-dir and --report");
+        return line;
+    }
     // Nobody looks at a headless bot's frames: they are not drawn.
     if (line.Autoplay) line.Options.headlessDrawing = false;
     if (widthGiven) line.Options.offscreenSize.width = line.Options.windowSize.width;
@@ -282,6 +299,8 @@ bool CommandLine::CheckPaths() {
         return Fail("--screenshot: " + why);
     if (!AnalyticsLog.empty() && !engine::WritablePath::CanCreateFile(AnalyticsLog, why))
         return Fail("--analytics-log: " + why);
+    if (!RecordPath.empty() && !engine::WritablePath::CanCreateFile(RecordPath, why))
+        return Fail("--record: " + why);
     if (DataDirGiven && !engine::WritablePath::PrepareFolder(DataDir, why))
         return Fail("--data-dir: " + why);
     if (ReportGiven && !engine::WritablePath::PrepareFolder(ReportDir, why))
@@ -295,7 +314,9 @@ bool CommandLine::CheckPaths() {
     if (std::string user = engine::FileKeyValueStore::UserFolder(); !user.empty())
         folders.push_back(std::move(user));
     const std::pair<const char*, const std::string*> outputs[] = {
-        {"--screenshot", &Options.screenshotPath}, {"--analytics-log", &AnalyticsLog}};
+        {"--screenshot", &Options.screenshotPath},
+        {"--analytics-log", &AnalyticsLog},
+        {"--record", &RecordPath}};
     for (const auto& [name, output] : outputs) {
         if (output->empty()) continue;
         for (const std::string& folder : folders)

@@ -12,9 +12,10 @@ class CommandLine {
   public:
     // The program's exit codes (listed by --help).
     static constexpr int EXIT_OK = 0;
-    static constexpr int EXIT_FAILED = 1;     // the run failed (e.g. the screenshot)
-    static constexpr int EXIT_USAGE = 2;      // a bad flag, value or path
-    static constexpr int EXIT_NO_WINDOW = 3;  // no display, or SDL cannot open a window
+    static constexpr int EXIT_FAILED = 1;          // the run failed (e.g. the screenshot)
+    static constexpr int EXIT_USAGE = 2;           // a bad flag, value or path
+    static constexpr int EXIT_NO_WINDOW = 3;       // no display, or SDL cannot open a window
+    static constexpr int EXIT_REPLAY_DIFFERS = 4;  // a replay's world went another way
     // Runs stopped by SIGINT, SIGTERM or SIGHUP (after saving) exit with 128 + the signal's number.
 
     // Window sizes and screenshot sizes, in points or pixels.
@@ -79,6 +80,9 @@ class CommandLine {
     // The local platform services: --ads (empty when not given) and --analytics-log.
     std::string Ads;
     std::string AnalyticsLog;
+    // Replays: --record FILE writes this session to FILE; --replay FILE plays one back.
+    std::string RecordPath;
+    std::string ReplayPath;
 
     // A worker of the report: the bot's runs go to standard output as report rows.
     bool ReportRows = false;

@@ -11,6 +11,7 @@
 namespace engine {
 
 class RenderSystem;
+class ReplaySession;
 
 struct ApplicationOptions {
     bool headless = false;  // no window, no sound, exactly 1/60 s a frame, as fast as it goes
@@ -89,6 +90,8 @@ class Application {
 
   private:
     void FinishQuit();
+    void RunFrame(uint32_t stepUnits);
+    bool PlayStep(ReplaySession& session);
     void UpdatePause();
 
     ApplicationOptions _options;
