@@ -118,6 +118,7 @@ TEST_P(DialogShots, ComingBack) {
 INSTANTIATE_TEST_SUITE_P(Screens, DialogShots,
                          ::testing::Values(engine::SizeInt{720, 1280}, engine::SizeInt{390, 844},
                                            engine::SizeInt{360, 840}, engine::SizeInt{600, 800},
-                                           engine::SizeInt{1280, 720}, engine::SizeInt{300, 900}));
+                                           engine::SizeInt{1280, 720}, engine::SizeInt{300, 900}),
+                         picture_shots::SizeName);
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_P(ShopShots, PlayWithLaser) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopShots,
                          ::testing::Values(engine::SizeInt{720, 1280}, engine::SizeInt{390, 844},
-                                           engine::SizeInt{600, 800}));
+                                           engine::SizeInt{600, 800}),
+                         picture_shots::SizeName);
 
 }  // namespace
