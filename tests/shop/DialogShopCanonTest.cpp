@@ -100,6 +100,7 @@ TEST_F(DialogShopCanonTest, BuyingWithExactlyThePriceLeavesNothingAndSelectsIt) 
     const int price = shop->GetCanonItem(2)->PriceCoin;
     ASSERT_GT(price, 0);
     data().Coin = price - 1;
+    const engine::Vec2 buyAt = shop->ButtonBuy->transform().localPosition();
     Click(shop->ButtonBuy);
     RunFrames(2);
     // Too few coins: it closes, with the refusal of the upgrade buttons and a word why.
@@ -114,6 +115,9 @@ TEST_F(DialogShopCanonTest, BuyingWithExactlyThePriceLeavesNothingAndSelectsIt) 
     EXPECT_EQ(data().Coin, price - 1);
     RunSeconds(1.f);
     EXPECT_FALSE(Active(dialogs().Toast())) << "the toast closes itself";
+    // The shake outlasts the closing; the button is back in its place when the shop reopens.
+    shop = Open(2);
+    EXPECT_EQ(shop->ButtonBuy->transform().localPosition(), buyAt);
 
     data().Coin = price;
     shop = Open(2);
