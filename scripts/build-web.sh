@@ -223,6 +223,33 @@ emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
 cmake --build "$build" -j "$jobs" || fail "the web build failed"
 say "built in $(( $(stamp_time) - game_t0 )) s: the page in $build/site/ (index.html, index.js, index.wasm, index.data, manifest, icons, sw.js)"
 
+# What a first visit downloads: the files the service worker keeps, and the worker. Gzipped at
+# gzip's default level, as a server compresses on the fly. The README quotes this line.
+size_text() {  # bytes -> "2.18 MB" or "135 kB"
+    awk -v b="$1" 'BEGIN { if (b >= 200000) printf "%.2f MB", b / 1e6; else printf "%.0f kB", b / 1e3 }'
+}
+print_sizes() {
+    local site="$1" file raw zipped total=0 total_z=0 rest=0 rest_z=0 part=""
+    local files
+    files="$(sed -n "s/^const DIGESTS = {\(.*\)};/\1/p" "$site/sw.js" | grep -o "'[^']*':" | tr -d "':")"
+    [ -n "$files" ] || { echo "(none: $site/sw.js lists no files)"; return; }
+    declare -A shown=()
+    for file in $files sw.js; do
+        raw="$(wc -c <"$site/$file")"
+        zipped="$(gzip -6 -c "$site/$file" | wc -c)"
+        total=$((total + raw)) total_z=$((total_z + zipped))
+        case "$file" in
+            index.wasm|index.js|index.data) shown[$file]="$(size_text "$raw") ($(size_text "$zipped"))" ;;
+            *) rest=$((rest + raw)) rest_z=$((rest_z + zipped)) ;;
+        esac
+    done
+    [ -z "${shown[index.wasm]:-}" ] || part+=", \`index.wasm\` ${shown[index.wasm]}"
+    [ -z "${shown[index.js]:-}" ] || part+=", \`index.js\` ${shown[index.js]}"
+    [ -z "${shown[index.data]:-}" ] || part+=", the font ${shown[index.data]}"
+    echo "The first visit transfers $(size_text "$total") ($(size_text "$total_z") gzipped):${part#,}, the rest $(size_text "$rest") ($(size_text "$rest_z"))."
+}
+say "download sizes: $(print_sizes "$build/site")"
+
 if [ "$run_tests" = 1 ]; then
     failures=()
     t0="$(stamp_time)"

@@ -113,7 +113,11 @@ void Application::UpdatePause() {
     const bool background = _backendBackground || _hostBackground;
     if (background == _paused) return;
     _paused = background;
-    if (_paused) Input::Reset();  // fingers down when leaving are gone when coming back
+    if (_paused) {
+        Input::Reset();  // fingers down when leaving are gone when coming back
+        // Nothing is played while frozen: the display may sleep (the next frame asks again).
+        _backend->SetKeepScreenOn(false);
+    }
     _world->SendApplicationPause(_paused);
 }
 
