@@ -160,7 +160,8 @@ async function main() {
         new MutationObserver(note).observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
       });` });
     await page.send('Page.navigate', { url });
-    await page.waitFor(`${RUNNING} && Module._kestrony_paused() === 1`, 'the game to start behind the card', 60000);
+    await page.waitFor(`${RUNNING} && (Module._kestrony_paused() === 1 || Module._kestrony_frames() > 0)`,
+      'the game to start (behind the card)', 60000);
     await new Promise((ok) => setTimeout(ok, 300));
     const behind = await page.evaluate(`[Module.kestronyPage.turnCardShown(), Module._kestrony_paused(), Module._kestrony_frames()]`);
     check(behind[0] && behind[1] === 1 && behind[2] === 0, 'a page opened sideways waits paused behind the card',
