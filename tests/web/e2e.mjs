@@ -294,7 +294,6 @@ async function main() {
       const sent = (file) => server.served.get(`/${file}`) || [];
       const pageSent = sent('').length + sent('index.html').length;
       const twice = kept.filter((file) => file !== 'index.html' && sent(file).length !== 1);
-      console.log(`e2e: first visit: ${[...server.served].map(([p, s]) => `${p} ${s.join('+')}`).join(', ')}`);
       const bytes = [...server.served.values()].flat().reduce((a, b) => a + b, 0);
       check(twice.length === 0 && pageSent <= 2, 'a first visit downloads each file once',
         twice.length ? `sent other than once: ${twice.map((f) => `${f} ${sent(f).length}x`).join(', ')}`
