@@ -152,7 +152,11 @@ void Application::UpdatePause() {
     if (background == _paused) return;
     _paused = background;
     NoteInSession(ReplayEventKind::Background, _paused);
-    if (_paused) Input::Reset();  // fingers down when leaving are gone when coming back
+    if (_paused) {
+        Input::Reset();  // fingers down when leaving are gone when coming back
+        // Nothing is played while frozen: the display may sleep (the next frame asks again).
+        _backend->SetKeepScreenOn(false);
+    }
     _world->SendApplicationPause(_paused);
 }
 
