@@ -11,7 +11,7 @@ class NullBackend : public Backend {
 
     const char* name() const override { return "null"; }
     SizeInt outputSize() const override { return _size; }
-    void SetOutputSize(SizeInt size) { _size = size; }
+    void SetOutputSize(SizeInt size) override { _size = size; }
     void Render(const RenderFrame& frame) override;
     bool wantsTextRecords() const override { return _recordTexts; }
     void SetRecordTexts(bool on) { _recordTexts = on; }
