@@ -23,6 +23,10 @@ class DataGameXml {
 
     // Sets every field present in `text` on `record`; fields absent keep their value,
     // unknown elements are skipped; an element's value is all of its text and CDATA.
+    // As the .NET reader takes a text: only elements in no namespace are fields (a root in a
+    // namespace is WrongRoot); of a repeated value the first counts (also inside a
+    // CannonStatus), of a repeated list the last, each repeat named in `problems`; a list
+    // marked xsi:nil="true" keeps the value `record` has.
     // Values that cannot be read (wrong type, out of the type's range, non-finite float)
     // keep their value and are named in `problems`. A text broken part way (cut short,
     // mismatched tags) is Ok with the fault in `problems`: every field that was closed
