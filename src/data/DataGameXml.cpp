@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <pugixml.hpp>
 #include <variant>
 
@@ -173,13 +174,21 @@ bool ParseBool(std::string_view text, bool& out) {
     return false;
 }
 
+// False when `text` is no integer of the type; a whole number beyond the type is held at the
+// type's nearer end (also false: the stored value is not what is kept).
 template <class Int>
 bool ParseInt(std::string_view text, Int& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return false;
     Int value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return false;
+    if (end != text.data() + text.size()) return false;
+    if (error == std::errc::result_out_of_range) {
+        out =
+            text.front() == '-' ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
+        return false;
+    }
+    if (error != std::errc()) return false;
     out = value;
     return true;
 }

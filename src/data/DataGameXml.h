@@ -27,8 +27,9 @@ class DataGameXml {
     // namespace is WrongRoot); of a repeated value the first counts (also inside a
     // CannonStatus), of a repeated list the last, each repeat named in `problems`; a list
     // marked xsi:nil="true" keeps the value `record` has.
-    // Values that cannot be read (wrong type, out of the type's range, non-finite float)
-    // keep their value and are named in `problems`. A text broken part way (cut short,
+    // Values that cannot be read (wrong type, non-finite or out-of-range float) keep their
+    // value and are named in `problems`; a whole number beyond its int type is held at the
+    // type's nearer end, also named. A text broken part way (cut short,
     // mismatched tags) is Ok with the fault in `problems`: every field that was closed
     // before the fault is read, a field cut off keeps its value, and a list cut off keeps
     // the items that are whole over the field's own items.

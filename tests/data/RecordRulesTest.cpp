@@ -107,7 +107,8 @@ TEST_F(RecordRulesTest, ReadsRepeatsNamespacesAndNilAsDotNetDoes) {
     }
 }
 
-// Each numeric field stored as 0, -1, its type's max and max - 1, a huge float and NaN:
+// Each numeric field stored as 0, -1, its type's max and max - 1, a huge float, NaN and a
+// number beyond its type:
 // it loads inside its range, held at the nearer end, and only a changed or unreadable value
 // counts as damage.
 TEST_F(RecordRulesTest, EveryNumericFieldLoadsInsideItsRange) {
@@ -146,8 +147,10 @@ TEST_F(RecordRulesTest, EveryNumericFieldLoadsInsideItsRange) {
         const std::string typeMaxLess1 = f.isFloat ? "3.40282326E+38"
                                          : f.is64  ? "9223372036854775806"
                                                    : "2147483646";
-        for (const std::string& value : {std::string("0"), std::string("-1"), typeMax, typeMaxLess1,
-                                         std::string("3e38"), std::string("NaN")}) {
+        // Then a whole number beyond every int type: held at the type's end, then in range.
+        for (const std::string& value :
+             {std::string("0"), std::string("-1"), typeMax, typeMaxLess1, std::string("3e38"),
+              std::string("NaN"), std::string("99999999999999999999")}) {
             SCOPED_TRACE(std::string(f.field) + " = " + value);
             const std::string element =
                 std::string("<") + f.field + ">" + value + "</" + f.field + ">";
