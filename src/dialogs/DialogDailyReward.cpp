@@ -2,6 +2,7 @@
 
 #include "app/GameController.h"
 #include "data/Preference.h"
+#include "data/Saturating.h"
 #include "dialogs/DialogManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -93,7 +94,7 @@ bool DialogDailyReward::Pay(bool animated) {
     const bool trial = cannon >= 0 && static_cast<size_t>(cannon) < data.CannonStatuses.size() &&
                        !data.CannonStatuses[static_cast<size_t>(cannon)].IsOpen;
     if (trial) {
-        data.CannonStatuses[static_cast<size_t>(cannon)].NumTry += kTrialRuns;
+        Saturating::Raise(data.CannonStatuses[static_cast<size_t>(cannon)].NumTry, kTrialRuns);
         Preference::Instance().SaveData();
         return true;
     }

@@ -1,5 +1,6 @@
 #include "screens/MenuUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "data/DATA_RESOURCES.h"
 #include "data/FormatUtil.h"
 #include "data/Preference.h"
+#include "data/RecordRanges.h"
+#include "data/Saturating.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSetting.h"
@@ -44,10 +47,11 @@ DataGame& Data() { return Preference::Instance().DataGame; }
 
 // Each purchase raises its price by a tenth, in single precision: the product is rounded to a
 // float before the sum (kept in memory so no fused multiply-add skips that rounding), so the
-// sequence is the same on every platform.
+// sequence is the same on every platform. It stops at the top price, where it still converts
+// to an int.
 float NextPrice(float price) {
     const volatile float raise = price * 0.1f;
-    return price + raise;
+    return std::min(price + raise, RecordRanges::MAX_PRICE);
 }
 
 void PlayOneShot(const char* clip) {
@@ -144,13 +148,13 @@ void MenuUI::StartGame() {
 void MenuUI::UpgradeSpeed() {
     DataGame& data = Data();
     const int price = static_cast<int>(data.CoinUpgradeSpeed);
-    if (data.Coin >= price) {
+    if (data.Coin >= price && data.FireSpeed < RecordRanges::MAX_FIRE_SPEED) {
         data.FireSpeed += 1;
         data.Coin -= price;
         data.CoinUpgradeSpeed = NextPrice(data.CoinUpgradeSpeed);
         UpgradePrice();
         PlayUpgradeFeedback("upgrade_speed", "speed", static_cast<float>(data.FireSpeed));
-        data.NumUpgradeSpeed += 1;
+        Saturating::Raise(data.NumUpgradeSpeed);
         UpdateMission();
         SavePurchase();
     } else {
@@ -162,8 +166,8 @@ void MenuUI::UpgradeSpeed() {
 void MenuUI::UpgradePower() {
     DataGame& data = Data();
     const int price = static_cast<int>(data.CoinUpgradePower);
-    if (data.Coin >= price) {
-        data.FirePower += 0.1f;
+    if (data.Coin >= price && data.FirePower < RecordRanges::MAX_FIRE_POWER) {
+        data.FirePower = std::min(data.FirePower + 0.1f, RecordRanges::MAX_FIRE_POWER);
         data.Coin -= price;
         data.CoinUpgradePower = NextPrice(data.CoinUpgradePower);
         UpgradePrice();

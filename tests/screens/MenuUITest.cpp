@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "PlayScreensFixture.h"
 #include "content/sounds/RefuseSound.h"
 #include "content/ui/DialogLayouts.h"
+#include "data/RecordRanges.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSetting.h"
@@ -154,6 +156,45 @@ TEST_F(MenuUITest, APurchaseBelowThePriceChangesNothingButHidesTheHint) {
     EXPECT_EQ(data().CoinUpgradePower, before.CoinUpgradePower);
     EXPECT_EQ(Plays("levelup"), levelUps);
     EXPECT_FALSE(HintShown());
+}
+
+TEST_F(MenuUITest, PricesAndUpgradesStopAtTheTopOfTheirRanges) {
+    using RR = RecordRanges;
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        bool speed;  // which button
+        float price;
+        float firePower;
+        int fireSpeed;
+        bool bought;
+        float priceAfter;
+    };
+    const Case cases[] = {
+        {"a price near the top rises only to it", true, 2.0e9f, 1.f, 5, true, RR::MAX_PRICE},
+        {"the top price stays", false, RR::MAX_PRICE, 1.f, 5, true, RR::MAX_PRICE},
+        {"the fastest cannon sells no more speed", true, 20.f, 1.f, RR::MAX_FIRE_SPEED, false,
+         20.f},
+        {"the strongest sells no more power", false, 20.f, RR::MAX_FIRE_POWER, 5, false, 20.f},
+        {"power rises only to the top", false, 20.f, RR::MAX_FIRE_POWER - 0.05f, 5, true, 22.f},
+    };
+    OpenMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data().Coin = kIntMax;
+        data().NumUpgradeSpeed = kIntMax;
+        data().FirePower = c.firePower;
+        data().FireSpeed = c.speed ? c.fireSpeed : 5;
+        (c.speed ? data().CoinUpgradeSpeed : data().CoinUpgradePower) = c.price;
+        Click(c.speed ? menu->ButonUpgradeSpeed : menu->ButtonUpgradePower);
+        const float price = c.speed ? data().CoinUpgradeSpeed : data().CoinUpgradePower;
+        EXPECT_EQ(price, c.priceAfter);
+        EXPECT_EQ(data().Coin, c.bought ? kIntMax - static_cast<int>(c.price) : kIntMax);
+        EXPECT_LE(data().FirePower, RR::MAX_FIRE_POWER);
+        EXPECT_LE(data().FireSpeed, RR::MAX_FIRE_SPEED);
+        EXPECT_EQ(data().NumUpgradeSpeed, kIntMax);
+        data().CoinUpgradeSpeed = data().CoinUpgradePower = 20.f;
+    }
 }
 
 TEST_F(MenuUITest, AnUpgradeTheCoinsDoNotCoverShakesAndSaysNoThenRestsWhereItWas) {
