@@ -170,7 +170,7 @@ void DialogShopCanon::BuyCannonByCoin(int id) {
         Hide();
         return;
     }
-    data.Coin -= item->PriceCoin;
+    Preference::Instance().Wallet.Spend(item->PriceCoin);
     data.CannonStatuses[static_cast<size_t>(id)].IsOpen = true;
     Preference::Instance().SaveData();
     Hide();
