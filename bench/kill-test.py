@@ -400,6 +400,8 @@ def rewards_chain(index, folder, game, kills, max_delay, seconds, rng, totals):
                 totals.idle_offered += 1
                 owed += idle
             gained = after.earned - base.earned
+            totals.levels += after.level - base.level
+            totals.coins += gained
             lost = max(0, owed - gained)
             totals.coins_owed += owed
             totals.coins_lost += lost
