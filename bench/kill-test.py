@@ -17,8 +17,8 @@ Progress kept per kill is the gain from launch to kill; the bot's finished runs 
 the next run starts) must all be on disk: a kill loses at most the run in progress.
 
 With --rewards every launch starts the clock (--now) 1 to 30 hours after the one before, so
-each launch is offered the daily reward and the idle earnings, and half the kills come a few
-milliseconds after the record shows an offer: inside the second the coins fly to the counter.
+each launch is offered the daily reward and the idle earnings, and half the kills come 0 to 25 ms
+after the record shows an offer: while the dialog is open or its coins fly to the counter.
 An offer is read from the record (the calendar's or the leave time moved); it is paid when the
 kill left its coins (day bonus and idle earnings, worked out from the record before) in the
 coins earned, or a cannon day's trial runs. Every reward offered must be paid.
@@ -338,13 +338,14 @@ def rewards_chain(index, folder, game, kills, max_delay, seconds, rng, totals):
         deadline = started + rng.uniform(0.0, max_delay)
         while proc.poll() is None:
             if in_flight:
-                # Killed 0 to 5 ms (about 0 to 2 game seconds) after the record shows an offer.
+                # Killed 0 to 25 ms after the record shows an offer: headless, the bot collects
+                # it and its coins land at the counter 10 to 20 ms after the offer.
                 _, record = read_record(folder)
                 if record is not None and not record.problem and (
                         record.daily_last != base.daily_last or
                         record.last_online != base.last_online):
                     offer = record
-                    time.sleep(rng.uniform(0.0, 0.005))
+                    time.sleep(rng.uniform(0.0, 0.025))
                     break
                 if time.monotonic() - started > 5.0:
                     break

@@ -37,6 +37,7 @@ class Wallet {
     void Land(Ticket ticket);
     // Credits every promise still open (their effect is gone, the coins are not).
     void LandAll();
+    // Coins promised and not landed yet.
     int64_t Promised() const;
     // Drops the promises without crediting them: a newly loaded record already holds them.
     void ForgetPromises() { _promises.clear(); }
