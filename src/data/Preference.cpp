@@ -53,6 +53,8 @@ void Preference::LoadData() {
         _writeRefused.clear();
     }
 
+    // The record about to be read holds whatever was promised before its last save.
+    Wallet.ForgetPromises();
     std::string text;
     const engine::KeyValueStore::ReadResult read = store.ReadString(DATA, text, kMaxRecordBytes);
     ::DataGame loaded;
@@ -118,7 +120,12 @@ bool Preference::SaveData() {
         return false;
     }
     Utf8StringWriter writer;
+    // Promised coins are the player's already: the stored balance holds them, while the one in
+    // memory waits for them to land.
+    const int32_t landed = DataGame.Coin;
+    DataGame.Coin = Wallet.StoredBalance();
     DataGameXml::Write(DataGame, writer);
+    DataGame.Coin = landed;
     const engine::KeyValueStore::WriteResult written =
         engine::KeyValueStore::Current().WriteString(DATA, writer.Text());
     if (!written.ok) {

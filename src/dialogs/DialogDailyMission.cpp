@@ -173,7 +173,7 @@ void DialogDailyMission::CollectChest(const engine::Ref<Button>& chest, bool& fl
 }
 
 void DialogDailyMission::Paid(int coins, engine::Vec2 from) {
-    Data().Coin += coins;
+    Preference::Instance().Wallet.Credit(coins);
     Preference::Instance().SaveData();
     StartCoinEffect(from);
     if (::MenuUI* menu = MenuUI()) menu->UpdateMission();

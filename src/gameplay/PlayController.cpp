@@ -409,8 +409,9 @@ void PlayController::CheckOfflineEarn() {
         changed = true;
     }
     if (DailyRewardAvailable()) {
-        if (dialogs) dialogs->DialogDailyReward()->Show(data.DailyRewardCycleCount);
+        // Reset before the calendar's own save, so that the new day's missions go with it.
         data.ResetDailyReward();
+        if (dialogs) dialogs->DialogDailyReward()->Show(data.DailyRewardCycleCount);
         if (MenuUI) MenuUI->UpdateMission();
         changed = true;
     }

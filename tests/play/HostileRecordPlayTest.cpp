@@ -69,6 +69,8 @@ std::string Fields(const StoredValue& v) {
 class HostileRecordPlayTest : public AutoPlayFixture,
                               public ::testing::WithParamInterface<StoredValue> {
   protected:
+    // The day's reward is due, so that its credit meets the coins at their ends too.
+    HostileRecordPlayTest() { dailyRewardDueAtBoot = true; }
     void SetUp() override {
         store.SetString(Preference::DATA, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DataGame>" +
                                               Fields(GetParam()) + "</DataGame>");

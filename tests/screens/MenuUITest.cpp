@@ -8,10 +8,13 @@
 #include "PlayScreensFixture.h"
 #include "content/sounds/RefuseSound.h"
 #include "content/ui/DialogLayouts.h"
+#include "data/DataGameXml.h"
+#include "data/RecordProblems.h"
 #include "data/RecordRanges.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSetting.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -37,6 +40,12 @@ class MenuUITest : public PlayScreensFixture {
     void TearDown() override {
         GameController::DialogManager = nullptr;
         PlayScreensFixture::TearDown();
+    }
+    int32_t StoredCoin() {
+        DataGame stored;
+        RecordProblems problems;
+        DataGameXml::Read(store.GetString(Preference::DATA), stored, problems);
+        return stored.Coin;
     }
     int Plays(const char* clip) {
         auto& device =
@@ -269,6 +278,7 @@ TEST_F(MenuUITest, FlyingCoinsCreditTheWholeAmountOnceWhenTheFirstArrives) {
     const size_t before = MenuChildren();
     const int flyPlays = Plays("coin_fly");
     menu->StartAddCoinEffect(40);
+    EXPECT_EQ(StoredCoin(), 50) << "the coins in flight are saved as they start";
     std::vector<engine::Ref<engine::GameObject>> coins;
     for (engine::GameObject* c : CoinsSince(before)) coins.emplace_back(c);
     EXPECT_GE(coins.size(), 20u);
@@ -298,6 +308,29 @@ TEST_F(MenuUITest, CoinsInFlightAreCreditedWhileTheMenuIsClosed) {
     EXPECT_EQ(MenuChildren(), before);
     EXPECT_EQ(PriceText(menu->ButonUpgradeSpeed)->color().a, 1.f)
         << "prices refreshed behind the closed menu";
+}
+
+TEST_F(MenuUITest, CoinsInFlightLandWhenTheMenuGoesAway) {
+    OpenMenu();
+    menu->StartAddCoinEffect(75);
+    RunFrames(2);
+    engine::Destroy(menu->gameObject());
+    RunFrames(2);
+    EXPECT_EQ(data().Coin, 75);
+    EXPECT_EQ(Preference::Instance().Wallet.Promised(), 0);
+}
+
+TEST_F(MenuUITest, ACreditFromAnywhereRefreshesThePricesAndTheMissionsMark) {
+    data().Coin = 10;
+    OpenMenu();
+    ASSERT_FALSE(menu->FlashSpeed->activeSelf());
+    Preference::Instance().Wallet.Credit(30);
+    EXPECT_TRUE(menu->FlashSpeed->activeSelf());
+    data().NumBossKill = 1;
+    ASSERT_FALSE(menu->ImageDot->gameObject()->activeSelf());
+    Preference::Instance().Wallet.Spend(40);
+    EXPECT_FALSE(menu->FlashSpeed->activeSelf());
+    EXPECT_TRUE(menu->ImageDot->gameObject()->activeSelf());
 }
 
 TEST_F(MenuUITest, NoCoinsFlyingForNothingStillPlaysTheWholeAnimation) {
