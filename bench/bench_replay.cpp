@@ -23,6 +23,7 @@
 #include "engine/platform/Application.h"
 #include "engine/replay/ReplayReader.h"
 #include "engine/replay/ReplaySession.h"
+#include "engine/replay/WorldHash.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "engine/util/Clock.h"
 #include "replay/GameStateHash.h"
@@ -41,28 +42,51 @@ std::string TempPath(const char* name) {
 
 double FrameSeconds() { return engine::Time::unscaledTime; }
 
+// The content is registered once per process, by the first headless game.
+void EnsureContent() {
+    static const bool registered = [] {
+        HeadlessGame::Options o;
+        o.settleFrames = 0;
+        HeadlessGame game(o);
+        return game.opened();
+    }();
+    (void)registered;
+}
+
 // A bot session of `seconds`, recorded to `path` as `kestrony --headless --autoplay --record`
-// records it.
+// records it: the start captured before the game reads its record.
 void RecordBotSession(const std::string& path, double seconds) {
-    HeadlessGame::Options o;
-    o.seconds = seconds;
-    o.settleFrames = 0;
-    engine::Clock::StartAt(kStart, FrameSeconds);
-    HeadlessGame game(o);
-    std::string why;
-    auto session = engine::ReplaySession::Record(
-        path, ReplayStartState::Capture(1, kStart, game.app().backend().outputSize()), why);
-    if (!session) return;
-    engine::Application& app = game.app();
-    session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
-    engine::ReplaySession::SetCurrent(session.get());
-    AutoPlayer::Options botOptions;
-    botOptions.out = nullptr;
-    AutoPlayer bot(botOptions);
-    app.SetFrameCallback([&bot] { bot.Tick(); });
-    app.Run();
-    app.SetFrameCallback(nullptr);
-    engine::ReplaySession::SetCurrent(nullptr);
+    EnsureContent();
+    engine::MemoryKeyValueStore store;
+    engine::KeyValueStore::SetCurrent(&store);
+    Preference::ResetForTests();
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.headlessDrawing = false;
+    options.seeded = true;
+    options.seed = 1;
+    options.seconds = seconds;
+    {
+        engine::Application app(options);
+        app.Open();
+        engine::Clock::StartAt(kStart, FrameSeconds);
+        std::string why;
+        auto session = engine::ReplaySession::Record(
+            path, ReplayStartState::Capture(1, kStart, app.backend().outputSize()), why);
+        if (!session) return;
+        session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
+        engine::ReplaySession::SetCurrent(session.get());
+        app.world().LoadStageNow(content::kFirstStage);
+        AutoPlayer::Options botOptions;
+        botOptions.out = nullptr;
+        AutoPlayer bot(botOptions);
+        app.SetFrameCallback([&bot] { bot.Tick(); });
+        app.Run();
+        app.SetFrameCallback(nullptr);
+        engine::ReplaySession::SetCurrent(nullptr);
+    }
+    Preference::ResetForTests();
+    engine::KeyValueStore::SetCurrent(nullptr);
     engine::Clock::SetOverride(0);
 }
 
@@ -118,23 +142,39 @@ void BM_RecordFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(5);
 
-void BM_StateHash(benchmark::State& state) {
+// A level with balls in it, for the hash to look at.
+template <class Fn>
+void TimeHashes(benchmark::State& state, Fn&& hash) {
     HeadlessGame::Options o;
     HeadlessGame game(o);
     AutoPlayer::Options botOptions;
     botOptions.out = nullptr;
     AutoPlayer bot(botOptions);
     game.app().SetFrameCallback([&bot] { bot.Tick(); });
-    for (int i = 0; i < 1200; ++i) game.Step();  // a level with balls in it
+    for (int i = 0; i < 1200; ++i) game.Step();
     game.app().SetFrameCallback(nullptr);
-    for (auto _ : state) benchmark::DoNotOptimize(GameStateHash::Of(game.app().world()));
+    for (auto _ : state) benchmark::DoNotOptimize(hash(game.app().world()));
+    state.counters["objects"] = game.app().world().ObjectCount();
 }
+
+void BM_StateHash(benchmark::State& state) { TimeHashes(state, GameStateHash::Of); }
 BENCHMARK(BM_StateHash)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5);
+
+// The engine's share alone (random state, clock, every object's place).
+void BM_StateHashEngineShare(benchmark::State& state) {
+    TimeHashes(state, [](const engine::World& world) {
+        engine::StateHash hash;
+        engine::HashWorld(world, hash);
+        return hash.value();
+    });
+}
+BENCHMARK(BM_StateHashEngineShare)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5);
 
 void BM_VerifyTenMinutes(benchmark::State& state) {
     static const std::string source = TempPath("ten-minutes");
     static const bool recorded = (RecordBotSession(source, 600.0), true);
     (void)recorded;
+    EnsureContent();
     long mismatch = 0;
     size_t checked = 0;
     for (auto _ : state) {
@@ -149,7 +189,6 @@ void BM_VerifyTenMinutes(benchmark::State& state) {
         ReplayStartState::Restore(header, store, why);
         engine::KeyValueStore::SetCurrent(&store);
         Preference::ResetForTests();
-        engine::Clock::StartAt(header.clockStartTicks, FrameSeconds);
         engine::ApplicationOptions options;
         options.headless = true;
         options.headlessDrawing = false;
@@ -160,6 +199,7 @@ void BM_VerifyTenMinutes(benchmark::State& state) {
         {
             engine::Application app(options);
             app.Open();
+            engine::Clock::StartAt(header.clockStartTicks, FrameSeconds);
             session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
             engine::ReplaySession::SetCurrent(session.get());
             app.world().LoadStageNow(content::kFirstStage);
