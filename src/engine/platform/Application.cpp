@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
@@ -229,15 +230,49 @@ void Application::RunFrame(uint32_t units) {
 bool Application::PlayStep(ReplaySession& session) {
     // The devices still tell of a closed window or a stop signal; their input is ignored.
     Input::IgnoreDevices(true);
-    Input::BeginFrame();
     PlatformEvents events;
     _backend->PollEvents(events);
     if (_catchesStopSignals) _stopSignal = StopSignals::Received();
-    const ReplayFrame* frame = session.NextFrame();
-    if (!frame || events.quit || _quitRequested || _stopSignal != 0) {
+    if (events.quit || _quitRequested || _stopSignal != 0) {
         FinishQuit();
         return false;
     }
+    int frames = 1;
+    if (!headless()) {
+        // In the window: 1, 2, 3 play at 1x, 4x, 16x; Space or P pauses; "." or the right
+        // arrow steps one frame while paused.
+        const uint32_t keys = Input::TakeDeviceKeyPresses();
+        auto pressed = [keys](KeyCode k) { return (keys >> static_cast<int>(k)) & 1u; };
+        if (pressed(KeyCode::Digit1)) _playback.speed = 1;
+        if (pressed(KeyCode::Digit2)) _playback.speed = 4;
+        if (pressed(KeyCode::Digit3)) _playback.speed = 16;
+        if (pressed(KeyCode::Space) || pressed(KeyCode::P)) _playback.paused = !_playback.paused;
+        frames = _playback.paused ? (pressed(KeyCode::Period) ? 1 : 0) : _playback.speed;
+        ShowPlaybackProgress(session);
+        if (frames == 0) {
+            renderSystem().Redraw();
+            return true;
+        }
+    }
+    for (int i = 0; i < frames; ++i)
+        if (!PlayFrame(session)) return false;
+    const bool framesDone =
+        _options.frames >= 0 && _frames >= static_cast<uint64_t>(_options.frames);
+    const bool timeDone = _options.seconds >= 0.0 && _elapsed + 1e-6 >= _options.seconds;
+    if (framesDone || timeDone) {
+        FinishQuit();
+        return false;
+    }
+    return true;
+}
+
+bool Application::PlayFrame(ReplaySession& session) {
+    const ReplayFrame* frame = session.NextFrame();
+    if (!frame) {
+        FinishQuit();
+        return false;
+    }
+    Input::BeginFrame();
     for (const ReplayEvent& e : frame->events) {
         switch (e.kind) {
             case ReplayEventKind::Background:
@@ -245,6 +280,9 @@ bool Application::PlayStep(ReplaySession& session) {
                 UpdatePause();
                 break;
             case ReplayEventKind::Resize:
+                // The screen takes the recorded size, so that every later frame draws (and
+                // lays out) at it.
+                _backend->SetOutputSize({e.x, e.y});
                 renderSystem().SetWindowSize({e.x, e.y});
                 break;
             case ReplayEventKind::ClockJump:
@@ -265,20 +303,33 @@ bool Application::PlayStep(ReplaySession& session) {
         }
     }
     if (frame->stepUnits > 0) {
-        RenderSystem& rs = renderSystem();
-        _backend->SetAspectRange(rs.aspectRange());
+        _backend->SetAspectRange(renderSystem().aspectRange());
         RunFrame(frame->stepUnits);
     }
     session.FramePlayed();
     if (_frameCallback) _frameCallback();
-    const bool framesDone =
-        _options.frames >= 0 && _frames >= static_cast<uint64_t>(_options.frames);
-    const bool timeDone = _options.seconds >= 0.0 && _elapsed + 1e-6 >= _options.seconds;
-    if (framesDone || timeDone) {
-        FinishQuit();
-        return false;
-    }
     return true;
+}
+
+void Application::ShowPlaybackProgress(const ReplaySession& session) {
+    // Written only when what it says changes: once a second of play, or a new speed.
+    const int second = static_cast<int>(_elapsed);
+    const int shown = _playback.paused ? -1 : _playback.speed;
+    if (second == _playback.shownSecond && shown == _playback.shownSpeed) return;
+    _playback.shownSecond = second;
+    _playback.shownSpeed = shown;
+    const double total =
+        static_cast<double>(session.frameCount()) / static_cast<double>(Time::kFrameRate);
+    char speed[16];
+    std::snprintf(speed, sizeof speed, "%dx", _playback.speed);
+    char title[192];
+    std::snprintf(title, sizeof title,
+                  "%s - replay %d:%02d of about %d:%02d, %s (1, 2, 3: 1x 4x 16x; space: pause; "
+                  ".: one frame)",
+                  ProductName::Title().c_str(), second / 60, second % 60,
+                  static_cast<int>(total) / 60, static_cast<int>(total) % 60,
+                  _playback.paused ? "paused" : speed);
+    _backend->SetTitle(title);
 }
 
 int Application::Run() {

@@ -92,6 +92,8 @@ class Application {
     void FinishQuit();
     void RunFrame(uint32_t stepUnits);
     bool PlayStep(ReplaySession& session);
+    bool PlayFrame(ReplaySession& session);
+    void ShowPlaybackProgress(const ReplaySession& session);
     void UpdatePause();
 
     ApplicationOptions _options;
@@ -107,6 +109,13 @@ class Application {
     bool _catchesStopSignals = false;
     int _stopSignal = 0;
     std::string _openError;
+    // A replay played in the window: its speed, whether it stands still, what the title says.
+    struct Playback {
+        int speed = 1;
+        bool paused = false;
+        int shownSecond = -1;
+        int shownSpeed = 0;
+    } _playback;
     bool _haveLastTime = false;
     double _lastTime = 0.0;
     double _elapsed = 0.0;

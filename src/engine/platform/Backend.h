@@ -30,6 +30,11 @@ class Backend : public RenderTarget {
     // reported in screen pixels.
     virtual void SetAspectRange(Letterbox::Range) {}
     virtual void SetKeepScreenOn(bool) {}
+    // Asks for an output of `size` pixels: a replay's recorded screen. Headless backends take
+    // it as it is; a window asks the system, which may give another size.
+    virtual void SetOutputSize(SizeInt) {}
+    // The window's title (a replay's progress); nothing where there is no window.
+    virtual void SetTitle(const char*) {}
     virtual bool OpenURL(const char* url);
 };
 

@@ -55,6 +55,7 @@ void ButtonEdge(int button, bool down) {
 }
 
 bool g_ignoreDevices = false;
+uint32_t g_devicePresses = 0;
 
 int32_t QuarterPixels(float v) {
     // Far outside any screen; kept finite and in range of the recorded form.
@@ -279,12 +280,19 @@ void Input::MouseButton(int button, bool down, Vec2 position) {
 }
 
 void Input::Key(KeyCode key, bool down) {
+    if (down && static_cast<int>(key) < kKeys) g_devicePresses |= 1u << static_cast<int>(key);
     if (g_ignoreDevices) return;
     Note(ReplayEventKind::Key, static_cast<uint8_t>(key), down, 0, Vec2{});
     ApplyKey(key, down);
 }
 
 void Input::IgnoreDevices(bool ignore) { g_ignoreDevices = ignore; }
+
+uint32_t Input::TakeDeviceKeyPresses() {
+    const uint32_t presses = g_devicePresses;
+    g_devicePresses = 0;
+    return presses;
+}
 
 void Input::Replay(const ReplayEvent& e) {
     const Vec2 at = FromQuarterPixels(e.x, e.y);

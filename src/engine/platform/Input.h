@@ -16,7 +16,19 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode : uint8_t { Escape, Space, Return, Backspace, P, Count };
+// The keys the game reads; the last four steer a replay's playback in the window.
+enum class KeyCode : uint8_t {
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    P,
+    Digit1,
+    Digit2,
+    Digit3,
+    Period,
+    Count
+};
 
 // The player's pointers, read by game code once per frame (static, as Unity's Input).
 //
@@ -74,6 +86,8 @@ class Input {
     // While a replay plays, the devices' own events are ignored; Replay() feeds the recorded
     // ones. Each event fed while a session records is noted in it (engine/replay).
     static void IgnoreDevices(bool ignore);
+    // The keys pressed on the device since the last call, ignored or not (bit n: KeyCode n).
+    static uint32_t TakeDeviceKeyPresses();
     static void Replay(const ReplayEvent& event);
 
   private:

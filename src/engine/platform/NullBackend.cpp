@@ -10,6 +10,11 @@ void NullBackend::Render(const RenderFrame& frame) {
 }
 
 void NullBackend::PollEvents(PlatformEvents& events) {
+    if (_feed) {
+        auto feed = std::move(_feed);
+        _feed = nullptr;
+        feed();
+    }
     events.quit = _quit;
     events.inBackground = _background;
 }

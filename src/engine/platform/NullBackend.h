@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/platform/Backend.h"
 
 namespace engine {
@@ -11,7 +13,7 @@ class NullBackend : public Backend {
 
     const char* name() const override { return "null"; }
     SizeInt outputSize() const override { return _size; }
-    void SetOutputSize(SizeInt size) { _size = size; }
+    void SetOutputSize(SizeInt size) override { _size = size; }
     void Render(const RenderFrame& frame) override;
     bool wantsTextRecords() const override { return _recordTexts; }
     void SetRecordTexts(bool on) { _recordTexts = on; }
@@ -21,6 +23,8 @@ class NullBackend : public Backend {
 
     // Notifications delivered by the next polls.
     void SetInBackground(bool background) { _background = background; }
+    // Runs `feed` inside the next poll, where a window's device events reach Input.
+    void FeedOnNextPoll(std::function<void()> feed) { _feed = std::move(feed); }
     void RequestQuit() { _quit = true; }
 
     // What was asked of it.
@@ -38,6 +42,7 @@ class NullBackend : public Backend {
     SizeInt _size;
     bool _recordTexts = true;
     bool _background = false;
+    std::function<void()> _feed;
     bool _quit = false;
     bool _keepScreenOn = false;
     int _frames = 0;

@@ -172,4 +172,19 @@ void SdlBackend::SetKeepScreenOn(bool on) {
 
 bool SdlBackend::OpenURL(const char* url) { return url && SDL_OpenURL(url) == 0; }
 
+void SdlBackend::SetOutputSize(SizeInt pixels) {
+    if (!_window || pixels.width < 1 || pixels.height < 1) return;
+    // The window is sized in points; a high-density screen has more pixels to a point.
+    int points = 0, drawn = 0;
+    SDL_GetWindowSize(_window, &points, nullptr);
+    SDL_GetRendererOutputSize(_renderer, &drawn, nullptr);
+    const double scale = points > 0 && drawn > 0 ? static_cast<double>(drawn) / points : 1.0;
+    SDL_SetWindowSize(_window, static_cast<int>(pixels.width / scale + 0.5),
+                      static_cast<int>(pixels.height / scale + 0.5));
+}
+
+void SdlBackend::SetTitle(const char* title) {
+    if (_window) SDL_SetWindowTitle(_window, title);
+}
+
 }  // namespace engine

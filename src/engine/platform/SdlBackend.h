@@ -47,6 +47,8 @@ class SdlBackend : public Backend {
     bool ReadPixels(Image& out) override;
     void SetAspectRange(Letterbox::Range range) override;
     void SetKeepScreenOn(bool on) override;
+    void SetTitle(const char* title) override;
+    void SetOutputSize(SizeInt pixels) override;
     bool OpenURL(const char* url) override;
 
     SDL_Window* window() const { return _window; }

@@ -143,6 +143,22 @@ void SdlEventTranslator::Handle(const SDL_Event& e, PlatformEvents& out) {
                 case SDLK_p:
                     Input::Key(KeyCode::P, down);
                     break;
+                case SDLK_1:
+                case SDLK_KP_1:
+                    Input::Key(KeyCode::Digit1, down);
+                    break;
+                case SDLK_2:
+                case SDLK_KP_2:
+                    Input::Key(KeyCode::Digit2, down);
+                    break;
+                case SDLK_3:
+                case SDLK_KP_3:
+                    Input::Key(KeyCode::Digit3, down);
+                    break;
+                case SDLK_PERIOD:
+                case SDLK_RIGHT:
+                    Input::Key(KeyCode::Period, down);
+                    break;
                 default:
                     break;
             }

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/NullBackend.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/replay/ReplaySession.h"
+#include "engine/replay/WorldHash.h"
+#include "engine/util/Clock.h"
+#include "engine/util/Random.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything a frame can read from outside goes into its hash: pointers, keys, the screen,
+// the time step, the clock and the random generator.
+struct Observer : Behaviour {
+    StateHash hash;
+    std::vector<std::string> pauses;
+    void Update() override {
+        hash.Add(static_cast<uint64_t>(Input::touchCount()));
+        for (int i = 0; i < Input::touchCount(); ++i) {
+            const Touch t = Input::GetTouch(i);
+            hash.Add(t.position.x);
+            hash.Add(t.position.y);
+            hash.Add(static_cast<uint64_t>(t.phase));
+        }
+        hash.Add(Input::mousePosition().x);
+        hash.Add(static_cast<uint64_t>(Input::GetMouseButtonDown(0)));
+        hash.Add(static_cast<uint64_t>(Input::GetKeyDown(KeyCode::Escape)));
+        hash.Add(static_cast<uint64_t>(Screen::width * 100000 + Screen::height));
+        hash.Add(Time::deltaTime);
+        hash.Add(static_cast<uint64_t>(Clock::LocalNowTicks()));
+        hash.Add(static_cast<uint64_t>(Random::NextU32()));
+    }
+    void OnApplicationPause(bool paused) override {
+        pauses.push_back(paused ? "pause" : "resume");
+        hash.Add(static_cast<uint64_t>(Clock::LocalNowTicks()));
+    }
+};
+
+double FrameSeconds() { return Time::unscaledTime; }
+
+constexpr int64_t kStart = 639'000'000'000'000'000;
+
+class ReplaySessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = (fs::temp_directory_path() /
+                ("kestrony-session-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".kreplay"))
+                   .string();
+    }
+    void TearDown() override {
+        ReplaySession::SetCurrent(nullptr);
+        Clock::SetOverride(0);
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+
+    // An application on a null backend of `size`, with an observer, its clock started.
+    std::unique_ptr<Application> Make(uint64_t seed, SizeInt size, NullBackend** backend) {
+        ApplicationOptions o;
+        o.headless = true;
+        o.seeded = true;
+        o.seed = seed;
+        o.frames = 100000;
+        auto b = std::make_unique<NullBackend>(size);
+        *backend = b.get();
+        auto app = std::make_unique<Application>(o, std::move(b));
+        EXPECT_TRUE(app->Open());
+        observer = GameObject::Create("Observer")->AddComponent<Observer>();
+        Clock::StartAt(kStart, FrameSeconds);
+        return app;
+    }
+
+    std::string path;
+    Observer* observer = nullptr;
+};
+
+// Touches, keys, a time away, screen changes and the quit, recorded, play back to the same
+// state at every second and to the same end.
+TEST_F(ReplaySessionTest, ARecordedSessionPlaysBackToTheSameStateEverySecond) {
+    uint64_t recordedEnd = 0;
+    std::vector<std::string> recordedPauses;
+    {
+        NullBackend* backend = nullptr;
+        auto app = Make(42, {450, 800}, &backend);
+        ReplayHeader header;
+        header.buildId = "test";
+        header.seed = 42;
+        header.clockStartTicks = kStart;
+        header.width = 450;
+        header.height = 800;
+        std::string why;
+        auto session = ReplaySession::Record(path, header, why);
+        ASSERT_TRUE(session) << why;
+        session->SetHasher([this] { return observer->hash.value(); });
+        ReplaySession::SetCurrent(session.get());
+        for (int frame = 0; frame < 400; ++frame) {
+            if (frame == 10) ScriptedInput::Down(0, {100.3f, 200.7f});
+            if (frame > 10 && frame < 60) ScriptedInput::Move(0, {100.f + frame * 2.1f, 200.f});
+            if (frame == 60) ScriptedInput::Up(0, {220.f, 210.f});
+            // Device events reach Input while the backend polls, as a window's do.
+            if (frame == 70)
+                backend->FeedOnNextPoll([] {
+                    Input::PointerDown(Input::Source::Mouse, 0, {5.f, 6.f});
+                });
+            if (frame == 71)
+                backend->FeedOnNextPoll([] {
+                    Input::PointerUp(Input::Source::Mouse, 0, {5.f, 6.f});
+                    Input::MouseMove({7.f, 8.f});
+                });
+            if (frame == 90) ScriptedInput::PressKey(KeyCode::Escape);
+            if (frame == 120) backend->SetInBackground(true);
+            if (frame == 125)
+                backend->FeedOnNextPoll([] {
+                    Input::PointerDown(Input::Source::Touch, 3, {1.f, 1.f});
+                });
+            if (frame == 130) backend->SetInBackground(false);
+            if (frame == 200) backend->SetOutputSize({900, 500});
+            if (frame == 300) backend->SetOutputSize({390, 844});
+            ASSERT_TRUE(app->Step());
+        }
+        Application::Quit();
+        app->Step();
+        recordedEnd = observer->hash.value();
+        recordedPauses = observer->pauses;
+        ReplaySession::SetCurrent(nullptr);
+    }
+    ASSERT_EQ(recordedPauses, (std::vector<std::string>{"pause", "resume"}));
+
+    std::string why;
+    auto session = ReplaySession::Play(path, why);
+    ASSERT_TRUE(session) << why;
+    EXPECT_FALSE(session->truncated());
+    NullBackend* backend = nullptr;
+    auto app = Make(session->header().seed, {450, 800}, &backend);
+    session->SetHasher([this] { return observer->hash.value(); });
+    ReplaySession::SetCurrent(session.get());
+    while (app->Step()) {
+    }
+    EXPECT_EQ(session->firstMismatch(), -1);
+    EXPECT_EQ(session->secondsChecked(), session->secondCount());
+    EXPECT_GE(session->secondCount(), 6u);
+    EXPECT_EQ(observer->hash.value(), recordedEnd);
+    EXPECT_EQ(observer->pauses, recordedPauses);
+    EXPECT_EQ(backend->outputSize(), (SizeInt{390, 844}));
+}
+
+// A playback that goes another way (another seed here) is caught at its first second.
+TEST_F(ReplaySessionTest, APlaybackThatGoesAnotherWayNamesTheFirstSecond) {
+    {
+        NullBackend* backend = nullptr;
+        auto app = Make(1, {450, 800}, &backend);
+        ReplayHeader header;
+        header.width = 450;
+        header.height = 800;
+        std::string why;
+        auto session = ReplaySession::Record(path, header, why);
+        ASSERT_TRUE(session) << why;
+        session->SetHasher([this] { return observer->hash.value(); });
+        ReplaySession::SetCurrent(session.get());
+        for (int frame = 0; frame < 180; ++frame) ASSERT_TRUE(app->Step());
+        ReplaySession::SetCurrent(nullptr);  // killed: no closing block
+    }
+    std::string why;
+    auto session = ReplaySession::Play(path, why);
+    ASSERT_TRUE(session) << why;
+    EXPECT_TRUE(session->truncated());
+    NullBackend* backend = nullptr;
+    auto app = Make(2, {450, 800}, &backend);
+    session->SetHasher([this] { return observer->hash.value(); });
+    ReplaySession::SetCurrent(session.get());
+    while (app->Step()) {
+    }
+    EXPECT_EQ(session->firstMismatch(), 0);
+    EXPECT_EQ(session->secondsChecked(), 3u);
+}
+
+}  // namespace
