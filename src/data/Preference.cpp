@@ -1,7 +1,5 @@
 #include "data/Preference.h"
 
-#include <ctime>
-
 #include "data/DataGameXml.h"
 #include "data/RecordProblems.h"
 #include "data/RecordRanges.h"
@@ -12,14 +10,6 @@ namespace {
 
 // A legitimate record is a few kilobytes; anything far larger is not read at all.
 constexpr std::size_t kMaxRecordBytes = 4u << 20;
-
-std::string BackupSuffix() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char stamp[32] = "unknown-time";
-    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return std::string("damaged-") + stamp;
-}
 
 }  // namespace
 
@@ -95,7 +85,7 @@ void Preference::LoadData() {
 
     // Keep the text the player had before the next save replaces it; without a copy
     // it is not replaced at all.
-    const std::string backup = store.KeepBackup(DATA, BackupSuffix());
+    const std::string backup = store.KeepBackup(DATA, engine::KeyValueStore::DamagedSuffix());
     if (backup.empty()) {
         KeepStoredRecord(
             "the damaged saved progress could not be backed up (it was kept untouched)");

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <ctime>
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/util/Clock.h"
@@ -29,14 +28,6 @@ bool ParseValue(std::string_view s, int& out) {
     if (n > INT_MAX) return false;
     out = static_cast<int>(n);
     return true;
-}
-
-std::string BackupSuffix() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char stamp[32] = "unknown-time";
-    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return std::string("damaged-") + stamp;
 }
 
 }  // namespace
@@ -149,7 +140,7 @@ void LocalGameServices::Activate() {
     }
     // Keep what the player had before the next report replaces it; without a copy it is not
     // replaced at all.
-    const std::string backup = store.KeepBackup(kStoreKey, BackupSuffix());
+    const std::string backup = store.KeepBackup(kStoreKey, engine::KeyValueStore::DamagedSuffix());
     if (backup.empty()) _writeRefused = "it is damaged and could not be backed up";
     engine::Log::Warning(
         "The stored game-services record is damaged (%s); kept what was usable; %s%s",

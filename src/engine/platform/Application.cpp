@@ -170,12 +170,7 @@ bool Application::Step() {
     if (recording && _paused) NoteInSession(ReplayEventKind::InputFrame);
     Input::BeginFrame();
     PlatformEvents events;
-    _backend->PollEvents(events);
-    if (_catchesStopSignals) _stopSignal = StopSignals::Received();
-    if (events.quit || _quitRequested || _stopSignal != 0) {
-        FinishQuit();
-        return false;
-    }
+    if (!Poll(events)) return false;
     if (recording && !headless() && Clock::overridden()) FollowTheRealClock();
     _backendBackground = events.inBackground;
     UpdatePause();
@@ -210,14 +205,28 @@ bool Application::Step() {
     if (_frameCallback) _frameCallback();
     if (_catchesStopSignals) _stopSignal = StopSignals::Received();
 
-    const bool framesDone =
-        _options.frames >= 0 && _frames >= static_cast<uint64_t>(_options.frames);
-    const bool timeDone = _options.seconds >= 0.0 && _elapsed + 1e-6 >= _options.seconds;
-    if (_quitRequested || _stopSignal != 0 || framesDone || timeDone) {
+    if (_quitRequested || _stopSignal != 0 || LimitsReached()) {
         FinishQuit();
         return false;
     }
     return true;
+}
+
+bool Application::Poll(PlatformEvents& events) {
+    _backend->PollEvents(events);
+    if (_catchesStopSignals) _stopSignal = StopSignals::Received();
+    if (events.quit || _quitRequested || _stopSignal != 0) {
+        FinishQuit();
+        return false;
+    }
+    return true;
+}
+
+bool Application::LimitsReached() const {
+    const bool framesDone =
+        _options.frames >= 0 && _frames >= static_cast<uint64_t>(_options.frames);
+    const bool timeDone = _options.seconds >= 0.0 && _elapsed + 1e-6 >= _options.seconds;
+    return framesDone || timeDone;
 }
 
 void Application::RunFrame(uint32_t units) {
@@ -231,12 +240,7 @@ bool Application::PlayStep(ReplaySession& session) {
     // The devices still tell of a closed window or a stop signal; their input is ignored.
     Input::IgnoreDevices(true);
     PlatformEvents events;
-    _backend->PollEvents(events);
-    if (_catchesStopSignals) _stopSignal = StopSignals::Received();
-    if (events.quit || _quitRequested || _stopSignal != 0) {
-        FinishQuit();
-        return false;
-    }
+    if (!Poll(events)) return false;
     int frames = 1;
     if (!headless()) {
         // In the window: 1, 2, 3 play at 1x, 4x, 16x; Space or P pauses; "." or the right
@@ -256,10 +260,7 @@ bool Application::PlayStep(ReplaySession& session) {
     }
     for (int i = 0; i < frames; ++i)
         if (!PlayFrame(session)) return false;
-    const bool framesDone =
-        _options.frames >= 0 && _frames >= static_cast<uint64_t>(_options.frames);
-    const bool timeDone = _options.seconds >= 0.0 && _elapsed + 1e-6 >= _options.seconds;
-    if (framesDone || timeDone) {
+    if (LimitsReached()) {
         FinishQuit();
         return false;
     }

@@ -90,6 +90,11 @@ class Application {
 
   private:
     void FinishQuit();
+    // The backend's events of this turn; false (quitting) when they, a stop signal or the game
+    // asked to end.
+    bool Poll(PlatformEvents& events);
+    // The run's --frames or --seconds are used up.
+    bool LimitsReached() const;
     void RunFrame(uint32_t stepUnits);
     bool PlayStep(ReplaySession& session);
     bool PlayFrame(ReplaySession& session);

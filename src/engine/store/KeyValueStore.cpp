@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "engine/store/MemoryKeyValueStore.h"
 
@@ -111,6 +112,14 @@ std::vector<std::string> KeyValueStore::BackupsToRemove(std::vector<std::string>
     std::sort(names.begin(), names.end(), NaturalLess);
     names.resize(names.size() - keep);
     return names;
+}
+
+std::string KeyValueStore::DamagedSuffix() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "unknown-time";
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string("damaged-") + stamp;
 }
 
 }  // namespace engine

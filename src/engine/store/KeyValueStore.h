@@ -47,6 +47,10 @@ class KeyValueStore {
     // SetString with the reason of a failure. The default reports a generic reason.
     virtual WriteResult WriteString(std::string_view key, std::string_view value);
 
+    // The suffix of a backup of a damaged value: "damaged-" and the local date and time
+    // ("damaged-20250101-120000").
+    static std::string DamagedSuffix();
+
     // Keeps a copy of the value under `key` beside the store, tagged with `suffix`
     // (e.g. "damaged-20250101-120000"), so a record about to be replaced is not lost, and
     // removes all but the newest BACKUPS_KEPT copies of that key.
