@@ -21,7 +21,13 @@ void TweenManager::Update(float dt, float unscaledDt) {
             const uint32_t i = _active[k].slot;
             if (i == kNoSlot) continue;
             const TweenSlot& s = S(i);
-            if (s.state != SlotState::Alive || !s.playing) continue;
+            if (s.state != SlotState::Alive) continue;
+            // A tween whose target is gone is reclaimed even while paused: nothing can play
+            // it again, and its slot would otherwise stay taken for good.
+            if (!s.playing) {
+                if (s.watchesTarget && !s.target) KillSlot(i, true);
+                continue;
+            }
             Step(i, s.independent ? unscaledDt : dt);
         }
     }
