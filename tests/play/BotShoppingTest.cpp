@@ -38,4 +38,21 @@ TEST_F(BotShoppingTest, TheBotGoesBackToItsBestOwnedCannonAfterATrial) {
     EXPECT_GE(Made<DialogShopCanon>()->ShowCount(), 1);
 }
 
+// The wanted cannon has trial runs: its card offers USE, not BUY. The bot plays the trial and
+// keeps upgrading meanwhile instead of saving for a purchase it cannot make.
+TEST_F(BotShoppingTest, TheBotPlaysTheTrialsOfTheCannonItWantsAndKeepsUpgrading) {
+    Run(1.f);
+    const int price = content::kCannonCatalogue[2].price;
+    data().CannonStatuses[2].NumTry = 2;
+    data().Coin = price * 4;
+    data().CoinUpgradeSpeed = data().CoinUpgradePower = static_cast<float>(price);
+    StartBot();
+    ASSERT_TRUE(RunUntil([&] { return Playing(); }, 15.f));
+    EXPECT_EQ(play->Canon->CanonId, 2);
+    EXPECT_EQ(data().CannonStatuses[2].NumTry, 1) << "one trial run spent";
+    EXPECT_FALSE(data().CannonStatuses[2].IsOpen);
+    EXPECT_LT(data().Coin, price * 4) << "upgrades bought";
+    EXPECT_GT(data().CoinUpgradeSpeed + data().CoinUpgradePower, 2.f * static_cast<float>(price));
+}
+
 }  // namespace
