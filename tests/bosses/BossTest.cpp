@@ -12,6 +12,7 @@
 #include "engine/render/Affine2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Slot.h"
@@ -54,10 +55,17 @@ TEST_F(BossTest, LevelFiveBringsTheFlyerAndLevelTenTheWalker) {
     EXPECT_FLOAT_EQ(first->TimeFire, 2.f);
     EXPECT_FLOAT_EQ(first->TimeSpawnBall, 5.f);
     const Vec2 before = first->transform().position();
-    RunSeconds(5.5f);  // the drop-in, then the first thrown ball
+    RunSeconds(2.1f);
+    const engine::TrackEntry* attack = first->Skeleton->animationState().GetCurrent(0);
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->animation().name(), first->FireName) << "the first attack";
+    RunSeconds(3.4f);  // the first thrown ball
     EXPECT_FLOAT_EQ(first->transform().position().x, before.x) << "it never walks";
     EXPECT_EQ(field->Balls.size(), 1u) << "one ball thrown";
     EXPECT_TRUE(field->BombBosss.empty()) << "no bombs";
+    // Nobody fires: its balls end the run, so the level can be lost.
+    for (int i = 0; i < 60 * 60 && play->GameStatus == Status::PLAYING; ++i) RunFrames(1);
+    EXPECT_NE(play->GameStatus, Status::PLAYING);
     play->ContinueGameOver();
     RunFrames(2);
 
