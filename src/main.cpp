@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "bot/AutoPlayer.h"
 #include "content/Content.h"
+#include "content/art/AppIcon.h"
 #include "content/stages/Stages.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -25,6 +26,7 @@ using namespace engine;
 
 namespace {
 constexpr const char* kProductName = "Kestrony";
+constexpr int kWindowIconSize = 64;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
     // The game: its content, then the first stage (the application root and the loader, which
     // goes on to the play stage).
     content::RegisterContent();
+    // The same picture as the desktop's launcher entry, at the size title bars use.
+    if (!app.headless()) app.backend().SetWindowIcon(content::AppIcon(kWindowIconSize));
     app.world().LoadStageNow(content::kFirstStage);
     int code = CommandLine::EXIT_OK;
     if (!line.Autoplay) {

@@ -30,6 +30,9 @@ class Backend : public RenderTarget {
     // reported in screen pixels.
     virtual void SetAspectRange(Letterbox::Range) {}
     virtual void SetKeepScreenOn(bool) {}
+    // The picture the desktop shows for the window (title bar, task switcher); kept by the
+    // platform, so `icon` may go once this returns. Nothing where there is no window.
+    virtual void SetWindowIcon(const Image& icon) { (void)icon; }
     virtual bool OpenURL(const char* url);
 };
 

@@ -47,6 +47,7 @@ class SdlBackend : public Backend {
     bool ReadPixels(Image& out) override;
     void SetAspectRange(Letterbox::Range range) override;
     void SetKeepScreenOn(bool on) override;
+    void SetWindowIcon(const Image& icon) override;
     bool OpenURL(const char* url) override;
 
     SDL_Window* window() const { return _window; }
