@@ -106,7 +106,16 @@ TEST_F(EffectControllerTest, EveryEffectRemovesItselfAfterItsTime) {
         {1.f, -3.f}, engine::Resources::Load<engine::Prefab>(content::templates::kEffectBomb));
     RunSeconds(0.15f);
     EXPECT_GE(Live<BloodEffect>(), 4);
-    EXPECT_EQ(Live<DustEffect>(), 1);
+    ASSERT_EQ(Live<DustEffect>(), 1);
+    // Puffs are round: one scale for both axes.
+    const engine::Transform& dust = First<DustEffect>()->transform();
+    ASSERT_GE(dust.childCount(), 5);
+    for (int i = 0; i < dust.childCount(); ++i) {
+        const engine::Vec2 scale = dust.GetChild(i)->localScale();
+        EXPECT_EQ(scale.x, scale.y);
+        EXPECT_GE(scale.x, 0.2f);
+        EXPECT_LE(scale.x, 0.4f);
+    }
     EXPECT_EQ(Live<ExplosiveEffect>(), 1);
     ASSERT_EQ(Live<PowerUpEffect>(), 1);
     EXPECT_NEAR(First<PowerUpEffect>()->SpriteRenderer->color.a, 0.5f, 1e-3f) << "the flash holds";
