@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
                      app.openError().empty() ? "unknown reason" : app.openError().c_str());
         return CommandLine::EXIT_NO_WINDOW;
     }
+    // The same picture as the desktop's launcher entry, at the size title bars use, set as
+    // soon as the window is there.
+    if (!app.headless()) app.backend().SetWindowIcon(content::AppIcon(kWindowIconSize));
 
     // --now: runs without a window see the clock move with their simulated frames, the window
     // with the real time (also while it is in the background).
@@ -102,8 +105,6 @@ int main(int argc, char** argv) {
     // The game: its content, then the first stage (the application root and the loader, which
     // goes on to the play stage).
     content::RegisterContent();
-    // The same picture as the desktop's launcher entry, at the size title bars use.
-    if (!app.headless()) app.backend().SetWindowIcon(content::AppIcon(kWindowIconSize));
     app.world().LoadStageNow(content::kFirstStage);
     int code = CommandLine::EXIT_OK;
     if (!line.Autoplay) {

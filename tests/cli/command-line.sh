@@ -39,12 +39,14 @@ grep -q "no display" "$scratch/err" || fail "no display was not said: $(cat "$sc
 if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null && command -v xprop >/dev/null; then
     cat >"$scratch/icon.sh" <<'EOS'
 "$1" --seconds 4 --data-dir "$2" >/dev/null 2>&1 &
-for _ in $(seq 40); do
+icon=""
+for _ in $(seq 30); do
     id=$(xwininfo -root -tree | grep '"Kestrony"' | head -1 | awk '{print $1}')
-    [ -n "$id" ] && break
+    [ -n "$id" ] && icon=$(xprop -id "$id" _NET_WM_ICON | head -1)
+    case "$icon" in *Icon*) break ;; esac
     sleep 0.1
 done
-[ -n "$id" ] && xprop -id "$id" _NET_WM_ICON | head -1
+echo "${icon:-no window}"
 wait
 EOS
     timeout 60 xvfb-run -a bash "$scratch/icon.sh" "$game" "$scratch/icon-data" >"$scratch/icon" 2>&1

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -211,6 +212,31 @@ TEST_F(EffectControllerTest, TheCoinTextSwaysAndBlinksRedThenWhiteAtTheEndOfEach
     EXPECT_LT(colours[0].g, 0.5f) << "the first leg ends red";
     EXPECT_EQ(colours[1], engine::Color::White());
     EXPECT_NEAR(blinks[1], 2.f * blinks[0], 2.f / 60.f) << "one blink per leg";
+}
+
+// A coin picked up at either wall: its text moves in so that no character leaves the screen
+// while it sways.
+TEST_F(EffectControllerTest, TheCoinTextKeepsOnScreenAtTheWalls) {
+    Play();
+    const float edge = FrameGame::VisibleHalfWidth();
+    for (float side : {-1.f, 1.f}) {
+        SCOPED_TRACE(side);
+        auto* text = BaseController::InstantiatePrefab<TextCoin>(DATA_RESOURCES::PREFAB::TEXT_COIN);
+        ASSERT_NE(text, nullptr);
+        text->StartEffect(1234, {side * (edge - 0.05f), 0.f}, 0.2f, 1.f);
+        float left = 0.f, right = 0.f;
+        for (int frame = 0; frame < 60; ++frame) {
+            RunFrames(1);
+            const engine::Rect b = text->TextMesh->localBounds();
+            const float x = text->transform().position().x;
+            const float sx = text->transform().lossyScale().x;
+            left = std::min(left, x + b.x * sx);
+            right = std::max(right, x + b.xMax() * sx);
+        }
+        EXPECT_GE(left, -edge - 1e-3f);
+        EXPECT_LE(right, edge + 1e-3f);
+        engine::Destroy(text->gameObject());
+    }
 }
 
 TEST_F(EffectControllerTest, NothingOfAnEndedRunIsLeftInTheMenu) {
