@@ -185,6 +185,14 @@ TEST_F(EffectControllerTest, ABurstTakesOnePaletteColourAndALargestBallShowsTwoR
     EXPECT_TRUE(inPalette);
     EXPECT_EQ(bursts[1]->Circle2->color, c);
     EXPECT_EQ(ActiveChildren(bursts[1]), 3 + 10 + 5) << "rings, streaks, puffs";
+    // Spreading over the neighbours, no part of a burst hides a ball or its number.
+    std::vector<engine::SpriteRenderer*> parts;
+    bursts[1]->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(parts, false);
+    ASSERT_FALSE(parts.empty());
+    for (const engine::SpriteRenderer* part : parts) {
+        EXPECT_LT(part->sortingOrder, small->SpriteRenderer->sortingOrder);
+        EXPECT_LT(part->sortingOrder, small->TextMesh->sortingOrder);
+    }
 }
 
 TEST_F(EffectControllerTest, TheCoinTextSwaysAndBlinksRedThenWhiteAtTheEndOfEachLeg) {
