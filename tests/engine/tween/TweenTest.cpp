@@ -722,14 +722,20 @@ TEST_F(TweenTest, PausedTweensOfDestroyedTargetAreReclaimed) {
         Tweens::LocalMoveX(tr(), 1.f, 1.f).SetLoops(-1).OnKill([&kills] { ++kills; });
     const Tween kept = Tweens::Scale(tr(), 2.f, 0.1f).SetAutoKill(false);
     const Tween mine = Tweens::LocalMoveY(other->transform(), 1.f, 5.f);
+    // A sequence has no target of its own: its parts do (a hit pulse on a ball).
+    const Sequence pulse = Tweens::NewSequence()
+                               .Append(Tweens::Scale(tr(), 1.2f, 0.5f))
+                               .Append(Tweens::Scale(tr(), 1.f, 0.5f));
     Run(0.3f);
     Tweens::Pause(&tr());
+    pulse.Pause();
     ASSERT_FALSE(endless.IsPlaying());
     ASSERT_TRUE(kept.IsActive());
     Destroy(go);
     Frames(3);
     EXPECT_FALSE(endless.IsActive());
     EXPECT_FALSE(kept.IsActive());
+    EXPECT_FALSE(pulse.IsActive());
     EXPECT_EQ(kills, 1);
     EXPECT_TRUE(mine.IsActive());
     EXPECT_EQ(manager().ActiveCount(), before + 1);
