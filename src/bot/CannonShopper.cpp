@@ -68,9 +68,9 @@ bool CannonShopper::Saving(const DataGame& data) {
 bool CannonShopper::WantsShop(const DataGame& data) {
     int32_t price = 0;
     const int target = Target(data, price);
-    // Playing the wanted cannon's trial runs already: the card cannot offer BUY before they end.
-    const bool onTrial = target == data.CurrenCanon && TrialsLeft(data, target);
-    if (target >= 0 && data.Coin >= price && !onTrial) return true;
+    // The wanted cannon's card offers only USE while it has trial runs: play them first.
+    if (target >= 0 && TrialsLeft(data, target)) return target != data.CurrenCanon;
+    if (target >= 0 && data.Coin >= price) return true;
     const int best = BestOwned(data);
     return best >= 0 && best != data.CurrenCanon && PriceOf(best) > PriceOf(data.CurrenCanon);
 }
@@ -90,8 +90,10 @@ bool CannonShopper::Step(DialogShopCanon& shop, const DataGame& data, double now
     if (!current) return true;
     int32_t price = 0;
     int wanted = Target(data, price);
-    bool buy = wanted >= 0 && data.Coin >= price;
-    if (!buy) {
+    const bool trial = wanted >= 0 && TrialsLeft(data, wanted);
+    if (trial && wanted == data.CurrenCanon) return false;  // its trial runs are being played
+    const bool buy = wanted >= 0 && data.Coin >= price && !trial;
+    if (!buy && !trial) {
         wanted = BestOwned(data);
         if (wanted < 0 || wanted == data.CurrenCanon) return false;
     }
@@ -103,7 +105,7 @@ bool CannonShopper::Step(DialogShopCanon& shop, const DataGame& data, double now
                 _pendingId = wanted;
                 _pendingPrice = price;
             }
-        } else if (Shown(shop.ButtonUse.Get()) && wanted != data.CurrenCanon) {
+        } else if (!buy && Shown(shop.ButtonUse.Get())) {
             // Going back to the best owned cannon, or the wanted one still has trial runs (its
             // card offers only USE): play them, the card offers BUY once they are spent.
             tapped = ScreenTaps::Tap(shop.ButtonUse.Get(), kFinger);
