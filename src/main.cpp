@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "bot/AutoPlayer.h"
 #include "content/Content.h"
+#include "content/art/AppIcon.h"
 #include "content/stages/Stages.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -31,6 +32,7 @@ using namespace engine;
 
 namespace {
 constexpr const char* kProductName = "Kestrony";
+constexpr int kWindowIconSize = 64;
 
 double FrameSeconds() { return Time::unscaledTime; }
 
@@ -125,6 +127,9 @@ int main(int argc, char** argv) {
                      app.openError().empty() ? "unknown reason" : app.openError().c_str());
         return CommandLine::EXIT_NO_WINDOW;
     }
+    // The same picture as the desktop's launcher entry, at the size title bars use, set as
+    // soon as the window is there.
+    if (!app.headless()) app.backend().SetWindowIcon(content::AppIcon(kWindowIconSize));
 
     if (session) {
         // The replay's start: its clock, its stored record and settings, kept in memory.

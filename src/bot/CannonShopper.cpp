@@ -21,6 +21,11 @@ bool Owned(const DataGame& data, int id) {
            data.CannonStatuses[static_cast<size_t>(id)].IsOpen;
 }
 
+bool TrialsLeft(const DataGame& data, int id) {
+    return id >= 0 && id < static_cast<int>(data.CannonStatuses.size()) &&
+           data.CannonStatuses[static_cast<size_t>(id)].NumTry > 0;
+}
+
 int32_t PriceOf(int id) {
     for (const content::CannonEntry& e : content::kCannonCatalogue)
         if (e.id == id) return e.price;
@@ -52,7 +57,9 @@ int CannonShopper::Target(const DataGame& data, int32_t& price) {
 
 bool CannonShopper::Saving(const DataGame& data) {
     int32_t price = 0;
-    if (Target(data, price) < 0) return false;
+    const int target = Target(data, price);
+    // A cannon with trial runs left cannot be bought until they are played: no point saving.
+    if (target < 0 || TrialsLeft(data, target)) return false;
     const float cheapest = data.CoinUpgradeSpeed < data.CoinUpgradePower ? data.CoinUpgradeSpeed
                                                                          : data.CoinUpgradePower;
     return cheapest * static_cast<float>(kSaveShare) >= static_cast<float>(price);
@@ -60,7 +67,10 @@ bool CannonShopper::Saving(const DataGame& data) {
 
 bool CannonShopper::WantsShop(const DataGame& data) {
     int32_t price = 0;
-    if (Target(data, price) >= 0 && data.Coin >= price) return true;
+    const int target = Target(data, price);
+    // The wanted cannon's card offers only USE while it has trial runs: play them first.
+    if (target >= 0 && TrialsLeft(data, target)) return target != data.CurrenCanon;
+    if (target >= 0 && data.Coin >= price) return true;
     const int best = BestOwned(data);
     return best >= 0 && best != data.CurrenCanon && PriceOf(best) > PriceOf(data.CurrenCanon);
 }
@@ -80,8 +90,10 @@ bool CannonShopper::Step(DialogShopCanon& shop, const DataGame& data, double now
     if (!current) return true;
     int32_t price = 0;
     int wanted = Target(data, price);
-    bool buy = wanted >= 0 && data.Coin >= price;
-    if (!buy) {
+    const bool trial = wanted >= 0 && TrialsLeft(data, wanted);
+    if (trial && wanted == data.CurrenCanon) return false;  // its trial runs are being played
+    const bool buy = wanted >= 0 && data.Coin >= price && !trial;
+    if (!buy && !trial) {
         wanted = BestOwned(data);
         if (wanted < 0 || wanted == data.CurrenCanon) return false;
     }
@@ -94,6 +106,8 @@ bool CannonShopper::Step(DialogShopCanon& shop, const DataGame& data, double now
                 _pendingPrice = price;
             }
         } else if (!buy && Shown(shop.ButtonUse.Get())) {
+            // Going back to the best owned cannon, or the wanted one still has trial runs (its
+            // card offers only USE): play them, the card offers BUY once they are spent.
             tapped = ScreenTaps::Tap(shop.ButtonUse.Get(), kFinger);
         } else {
             return false;

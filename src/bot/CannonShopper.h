@@ -8,8 +8,10 @@ struct DataGame;
 // The bot's cannon shopping. A cannon is better than another when it costs more; the bot wants
 // the cheapest cannon dearer than every cannon it owns that it may buy (not locked by a level),
 // saves for it once the upgrades cost a tenth of its price or more, and when it can afford it
-// opens the shop, pages to it with the arrows, and buys it (which also selects it). It also goes
-// back to its best owned cannon when the selection is another one (after a trial ran out).
+// opens the shop, pages to it with the arrows, and buys it (which also selects it). While the
+// wanted cannon has trial runs left its card offers only USE: the bot uses it and keeps
+// upgrading until the runs are spent. It also goes back to its best owned cannon when the
+// selection is another one (after a trial ran out).
 class CannonShopper {
   public:
     // In the menu: the wanted cannon, or -1; its price through `price`.

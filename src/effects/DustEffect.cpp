@@ -41,7 +41,7 @@ void DustEffect::StartEffect(Ball* ball) {
             const float d = Random::Range(0.4f, 0.6f);
             const float r = Random::Range(0.25f * b.size.x, b.size.x / 3.f);
             const float a = static_cast<float>(Random::Range(0, 360)) * kDegToRad;
-            puff->transform().SetLocalScale({Random::Range(0.2f, 0.4f), Random::Range(0.2f, 0.4f)});
+            puff->transform().SetLocalScale(Random::Range(0.2f, 0.4f));  // round, not squashed
             engine::Tweens::LocalMove(puff->transform(), {r * std::cos(a), r * std::sin(a)}, d)
                 .SetEase(engine::Ease::OutQuad);
             if (auto* picture = puff->GetComponent<engine::SpriteRenderer>()) {

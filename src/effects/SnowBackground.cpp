@@ -31,7 +31,7 @@ void SnowBackground::MakeFlake(float posY) {
     const engine::Rect area = RectTransform->rect();
     engine::Transform& t = flake->transform();
     t.SetLocalPosition({area.x + Random::Range(0.f, area.width), posY});
-    t.SetLocalScale({Random::Range(0.2f, 1.f), Random::Range(0.2f, 1.f)});
+    t.SetLocalScale(Random::Range(0.2f, 1.f));  // one value for both axes: a round flake
     if (auto* image = flake->GetComponent<engine::ui::Image>())
         image->SetColor(engine::Color::White().WithAlpha(Random::Range(0.5f, 1.f)));
     const float speed = static_cast<float>(Random::Range(100, 150));

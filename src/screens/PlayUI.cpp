@@ -38,6 +38,7 @@ void PlayUI::SetLevelPanelActive(bool active) {
 }
 void PlayUI::SetHighScorePanelActive(bool active) {
     ScreenText::SetParentActive(TextHighScore, active);
+    if (ScoreBackground) ScoreBackground->SetActive(active);
 }
 
 void PlayUI::TweenBar(float to) {

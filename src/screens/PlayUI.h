@@ -20,6 +20,8 @@ class PlayUI : public GameState {
     engine::Ref<engine::ui::Text> TextNextLevel;
     // The cleared percentage ("37%"), or the survival score ("1,234").
     engine::Ref<engine::ui::Text> TextScore;
+    // The pill behind the score, shown in survival (the bar frames the percentage).
+    engine::Ref<engine::GameObject> ScoreBackground;
     // The best survival score; its parent object is the high-score panel.
     engine::Ref<engine::ui::Text> TextHighScore;
     engine::Ref<engine::ui::Text> TextCoin;

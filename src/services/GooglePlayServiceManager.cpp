@@ -78,7 +78,7 @@ void GooglePlayServiceManager::ReportScore(std::string_view id, int score,
                                            std::function<void()> callback) {
     LocalGameServices::Instance().ReportScore(id, score, [&](bool success) {
         if (!success) return;
-        // The local client's achievements follow the best level reported.
+        // The local client's achievements follow the best level cleared (the score).
         for (const LocalGameServices::Achievement& a : LocalGameServices::kAchievements)
             if (score >= a.level && !LocalGameServices::Instance().Unlocked(a.id))
                 UnlockAchievement(a.id, nullptr);

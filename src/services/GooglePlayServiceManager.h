@@ -18,7 +18,7 @@ class Prefab;
 class GooglePlayServiceManager : public BaseController {
   public:
     static inline engine::Ref<GooglePlayServiceManager> Instance;
-    // The one leaderboard: the highest level reached (a per-build setting, from the services
+    // The one leaderboard: the highest level cleared (a per-build setting, from the services
     // settings when the manager wakes).
     static inline std::string LeaderboardId = "kestrony_best_level";
 

@@ -32,17 +32,17 @@ class LocalGameServices {
         std::string date;  // YYYY-MM-DD of the report
     };
     struct Achievement {
-        const char* id;
+        const char* id;  // kept as first stored, whatever the texts say now
         const char* title;
         const char* description;
-        int level;  // the best level that unlocks it
+        int level;  // the best score (the number of the highest level cleared) that unlocks it
     };
     static constexpr Achievement kAchievements[] = {
         {"clear_level_1", "First Steps", "Clear level 1", 1},
-        {"reach_level_5", "Warming Up", "Reach level 5", 5},
-        {"reach_level_10", "Sharpshooter", "Reach level 10", 10},
-        {"reach_level_25", "Veteran", "Reach level 25", 25},
-        {"reach_level_50", "Legend", "Reach level 50", 50},
+        {"reach_level_5", "Warming Up", "Clear level 5", 5},
+        {"reach_level_10", "Sharpshooter", "Clear level 10", 10},
+        {"reach_level_25", "Veteran", "Clear level 25", 25},
+        {"reach_level_50", "Legend", "Clear level 50", 50},
     };
 
     static LocalGameServices& Instance();

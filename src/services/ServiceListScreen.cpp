@@ -57,7 +57,7 @@ void ServiceListScreen::ShowLeaderboard(const std::string& leaderboardId) {
         return;
     }
     SetRow(0, "1.  You", "Level " + std::to_string(best->value),
-           "Best level reached, on " + best->date, true);
+           "Best level cleared, on " + best->date, true);
 }
 
 void ServiceListScreen::ShowAchievements() {

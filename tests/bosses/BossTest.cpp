@@ -9,7 +9,13 @@
 #include "content/templates/Templates.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/Slot.h"
 #include "gameplay/Coin.h"
 
 namespace {
@@ -18,7 +24,7 @@ using engine::Vec2;
 
 class BossTest : public PlayStageFixture {
   protected:
-    // A boss level started from the menu: level 5 (the still boss) or 10 (the walker).
+    // A boss level started from the menu: level 5 (the flyer) or 10 (the walker).
     Boss* StartBossLevel(int currentLevel) {
         data().CurrentLevel = currentLevel;
         play->StartGame();
@@ -41,14 +47,25 @@ class BossTest : public PlayStageFixture {
     }
 };
 
-TEST_F(BossTest, LevelFiveBringsTheStillBossAndLevelTenTheWalker) {
+TEST_F(BossTest, LevelFiveBringsTheFlyerAndLevelTenTheWalker) {
     Boss* first = StartBossLevel(4);
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(dynamic_cast<Boss2*>(first), nullptr);
+    EXPECT_EQ(dynamic_cast<Boss1*>(first), nullptr);
+    EXPECT_EQ(dynamic_cast<Boss2*>(first), nullptr) << "the flyer attacks and throws";
+    EXPECT_FLOAT_EQ(first->TimeFire, 2.f);
+    EXPECT_FLOAT_EQ(first->TimeSpawnBall, 5.f);
     const Vec2 before = first->transform().position();
-    RunSeconds(3.f);
-    EXPECT_FLOAT_EQ(first->transform().position().x, before.x) << "it never moves";
-    EXPECT_TRUE(field->Balls.empty()) << "it never throws";
+    RunSeconds(2.1f);
+    const engine::TrackEntry* attack = first->Skeleton->animationState().GetCurrent(0);
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->animation().name(), first->FireName) << "the first attack";
+    RunSeconds(3.4f);  // the first thrown ball
+    EXPECT_FLOAT_EQ(first->transform().position().x, before.x) << "it never walks";
+    EXPECT_EQ(field->Balls.size(), 1u) << "one ball thrown";
+    EXPECT_TRUE(field->BombBosss.empty()) << "no bombs";
+    // Nobody fires: its balls end the run, so the level can be lost.
+    for (int i = 0; i < 60 * 60 && play->GameStatus == Status::PLAYING; ++i) RunFrames(1);
+    EXPECT_NE(play->GameStatus, Status::PLAYING);
     play->ContinueGameOver();
     RunFrames(2);
 
@@ -65,6 +82,38 @@ TEST_F(BossTest, LevelFiveBringsTheStillBossAndLevelTenTheWalker) {
         RunSeconds(1.f);
         EXPECT_LT(std::abs(walker->transform().position().x), field->HorzExtent);
     }
+}
+
+// The walker turns at the walls on its bumper: every part of its picture, claws included,
+// must stay on screen while it walks and attacks.
+TEST_F(BossTest, TheWalkersPictureStaysOnScreenAtTheWalls) {
+    Boss* walker = StartBossLevel(9);
+    ASSERT_NE(dynamic_cast<Boss1*>(walker), nullptr);
+    walker->TimeSpawnBall = 1000.f;  // no thrown balls to end the run
+    engine::SkeletonAnimation& picture = *walker->Skeleton;
+    float left = 0.f, right = 0.f;
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+        RunFrames(1);
+        const engine::Affine2D model = engine::Affine2D::FromTransform(picture.transform());
+        for (const engine::Slot& slot : picture.skeleton().slots()) {
+            const engine::RegionAttachment* att = slot.attachment();
+            if (!att || !att->sprite()) continue;
+            const engine::Affine2D m =
+                model * slot.bone().worldMatrix() *
+                engine::Affine2D::TRS(att->offset, att->rotation, att->scale);
+            const engine::Rect r = att->sprite()->localBounds();
+            for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.y + r.height},
+                                Vec2{r.xMax(), r.y + r.height}}) {
+                const float x = m.Apply(corner).x;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_LT(left, 0.5f - field->HorzExtent) << "it reached the left wall";
+    EXPECT_GE(left, -field->HorzExtent - 0.02f);
+    EXPECT_GT(right, field->HorzExtent - 0.5f) << "it reached the right wall";
+    EXPECT_LE(right, field->HorzExtent + 0.02f);
 }
 
 TEST_F(BossTest, SevenBallsStopTheThrowButTheTimerStillRestarts) {

@@ -35,6 +35,24 @@ got=$?
 [ "$got" -eq 3 ] || fail "a window without a display exited $got, not 3"
 grep -q "no display" "$scratch/err" || fail "no display was not said: $(cat "$scratch/err")"
 
+# A real window (under Xvfb, when the tools are there) carries the game's icon.
+if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null && command -v xprop >/dev/null; then
+    cat >"$scratch/icon.sh" <<'EOS'
+"$1" --seconds 4 --data-dir "$2" >/dev/null 2>&1 &
+icon=""
+for _ in $(seq 30); do
+    id=$(xwininfo -root -tree | grep '"Kestrony"' | head -1 | awk '{print $1}')
+    [ -n "$id" ] && icon=$(xprop -id "$id" _NET_WM_ICON | head -1)
+    case "$icon" in *Icon*) break ;; esac
+    sleep 0.1
+done
+echo "${icon:-no window}"
+wait
+EOS
+    timeout 60 xvfb-run -a bash "$scratch/icon.sh" "$game" "$scratch/icon-data" >"$scratch/icon" 2>&1
+    grep -q "Icon (64 x 64)" "$scratch/icon" || fail "the window has no 64 px icon: $(head -c 300 "$scratch/icon")"
+fi
+
 # SIGTERM in the middle of a headless bot run: the record is saved as on quitting.
 data="$scratch/data"
 "$game" --headless --autoplay --seconds 1e9 --data-dir "$data" >"$scratch/bot" 2>&1 &

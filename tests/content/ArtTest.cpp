@@ -133,6 +133,23 @@ TEST_F(ArtTest, NightBackgroundsAreDarkerThanDayOnes) {
     EXPECT_GT(darkestDay, 0.55f);
 }
 
+// The bomb's body is dark; its outermost opaque pixels along the rows of the body (below the
+// cap) must be light, so that it stands out on the night backgrounds as well as the day ones.
+TEST_F(ArtTest, TheBombHasALightRim) {
+    const Image& bomb = Load("Images/Gameplay/Boss/bomb");
+    ASSERT_FALSE(bomb.empty());
+    int rows = 0;
+    for (int y = bomb.height / 2 - 12; y < bomb.height; ++y) {
+        int x = 0;
+        while (x < bomb.width / 2 && (bomb.At(x, y) >> 24) < 200u) ++x;
+        if (x >= bomb.width / 2) continue;  // no opaque body on this side of the row
+        Image pixel(1, 1, bomb.At(x + 1, y));
+        EXPECT_GT(Luminance(pixel), 0.6f) << "row " << y;
+        ++rows;
+    }
+    EXPECT_GT(rows, 25);
+}
+
 TEST_F(ArtTest, NineSliceBordersFitTheirPictures) {
     int sliced = 0;
     for (const ArtEntry& e : ArtEntries()) {

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "DialogFixture.h"
+#include "dialogs/DialogDailyMission.h"
+#include "dialogs/DialogDailyReward.h"
+#include "dialogs/DialogIdleEarn.h"
+#include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuit.h"
 #include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSetting.h"
@@ -230,6 +238,32 @@ TEST_F(PopupTest, MouseAndTouchBothPressDialogButtons) {
         EXPECT_TRUE(dialog->IsClosing()) << static_cast<int>(source);
         RunSeconds(0.3f);
     }
+}
+
+// Every dialog's ribbon title is in capitals, like the others beside it.
+TEST_F(PopupTest, EveryRibbonTitleIsInCapitals) {
+    const Popup* made[] = {dialogs().DialogLevelClear(),  dialogs().DialogSecondChance(),
+                           dialogs().DialogGameOver(),    dialogs().DialogIdleEarn(),
+                           dialogs().DialogDailyReward(), dialogs().DialogSetting(),
+                           dialogs().DialogRateUs(),      dialogs().DialogDailyMission(),
+                           dialogs().DialogPause(),       dialogs().DialogQuit()};
+    int titles = 0;
+    for (const Popup* dialog : made) {
+        ASSERT_NE(dialog, nullptr);
+        std::vector<engine::ui::Text*> texts;
+        dialog->gameObject()->GetComponentsInChildren<engine::ui::Text>(texts, true);
+        for (const engine::ui::Text* text : texts) {
+            const engine::GameObject* box = text->gameObject()->parent();
+            const engine::GameObject* ribbon = box ? box->parent() : nullptr;
+            if (!ribbon || ribbon->name != "Title") continue;
+            ++titles;
+            std::string upper = text->text();
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_EQ(text->text(), upper) << dialog->gameObject()->name;
+        }
+    }
+    EXPECT_GE(titles, 10);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -106,7 +107,16 @@ TEST_F(EffectControllerTest, EveryEffectRemovesItselfAfterItsTime) {
         {1.f, -3.f}, engine::Resources::Load<engine::Prefab>(content::templates::kEffectBomb));
     RunSeconds(0.15f);
     EXPECT_GE(Live<BloodEffect>(), 4);
-    EXPECT_EQ(Live<DustEffect>(), 1);
+    ASSERT_EQ(Live<DustEffect>(), 1);
+    // Puffs are round: one scale for both axes.
+    const engine::Transform& dust = First<DustEffect>()->transform();
+    ASSERT_GE(dust.childCount(), 5);
+    for (int i = 0; i < dust.childCount(); ++i) {
+        const engine::Vec2 scale = dust.GetChild(i)->localScale();
+        EXPECT_EQ(scale.x, scale.y);
+        EXPECT_GE(scale.x, 0.2f);
+        EXPECT_LE(scale.x, 0.4f);
+    }
     EXPECT_EQ(Live<ExplosiveEffect>(), 1);
     ASSERT_EQ(Live<PowerUpEffect>(), 1);
     EXPECT_NEAR(First<PowerUpEffect>()->SpriteRenderer->color.a, 0.5f, 1e-3f) << "the flash holds";
@@ -175,6 +185,14 @@ TEST_F(EffectControllerTest, ABurstTakesOnePaletteColourAndALargestBallShowsTwoR
     EXPECT_TRUE(inPalette);
     EXPECT_EQ(bursts[1]->Circle2->color, c);
     EXPECT_EQ(ActiveChildren(bursts[1]), 3 + 10 + 5) << "rings, streaks, puffs";
+    // Spreading over the neighbours, no part of a burst hides a ball or its number.
+    std::vector<engine::SpriteRenderer*> parts;
+    bursts[1]->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(parts, false);
+    ASSERT_FALSE(parts.empty());
+    for (const engine::SpriteRenderer* part : parts) {
+        EXPECT_LT(part->sortingOrder, small->SpriteRenderer->sortingOrder);
+        EXPECT_LT(part->sortingOrder, small->TextMesh->sortingOrder);
+    }
 }
 
 TEST_F(EffectControllerTest, TheCoinTextSwaysAndBlinksRedThenWhiteAtTheEndOfEachLeg) {
@@ -202,6 +220,31 @@ TEST_F(EffectControllerTest, TheCoinTextSwaysAndBlinksRedThenWhiteAtTheEndOfEach
     EXPECT_LT(colours[0].g, 0.5f) << "the first leg ends red";
     EXPECT_EQ(colours[1], engine::Color::White());
     EXPECT_NEAR(blinks[1], 2.f * blinks[0], 2.f / 60.f) << "one blink per leg";
+}
+
+// A coin picked up at either wall: its text moves in so that no character leaves the screen
+// while it sways.
+TEST_F(EffectControllerTest, TheCoinTextKeepsOnScreenAtTheWalls) {
+    Play();
+    const float edge = FrameGame::VisibleHalfWidth();
+    for (float side : {-1.f, 1.f}) {
+        SCOPED_TRACE(side);
+        auto* text = BaseController::InstantiatePrefab<TextCoin>(DATA_RESOURCES::PREFAB::TEXT_COIN);
+        ASSERT_NE(text, nullptr);
+        text->StartEffect(1234, {side * (edge - 0.05f), 0.f}, 0.2f, 1.f);
+        float left = 0.f, right = 0.f;
+        for (int frame = 0; frame < 60; ++frame) {
+            RunFrames(1);
+            const engine::Rect b = text->TextMesh->localBounds();
+            const float x = text->transform().position().x;
+            const float sx = text->transform().lossyScale().x;
+            left = std::min(left, x + b.x * sx);
+            right = std::max(right, x + b.xMax() * sx);
+        }
+        EXPECT_GE(left, -edge - 1e-3f);
+        EXPECT_LE(right, edge + 1e-3f);
+        engine::Destroy(text->gameObject());
+    }
 }
 
 TEST_F(EffectControllerTest, NothingOfAnEndedRunIsLeftInTheMenu) {

@@ -47,6 +47,11 @@ TEST_F(SnowBackgroundTest, FiftyFlakesFallForEverFromOnePoolAndLaterOnesStartAtT
         highest = std::max(highest, y);
         EXPECT_GE(y, area.y - 1e-3f);
         EXPECT_LE(y, area.yMax() + 1e-3f);
+        // Round flakes: one scale for both axes.
+        const engine::Vec2 scale = snow->transform().GetChild(i)->localScale();
+        EXPECT_EQ(scale.x, scale.y);
+        EXPECT_GE(scale.x, 0.2f);
+        EXPECT_LE(scale.x, 1.f);
     }
     EXPECT_LT(highest - lowest, 1000.f);
     EXPECT_GT(highest - lowest, 500.f) << "the first flakes are spread over the whole height";

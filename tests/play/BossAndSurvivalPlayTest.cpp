@@ -20,6 +20,9 @@ class BossAndSurvivalPlayTest : public AutoPlayFixture {
 
 TEST_F(BossAndSurvivalPlayTest, TheBotBeatsTheFirstBossAndReportsTheLevelAsABossLevel) {
     data().CurrentLevel = 4;
+    // The upgrades a bot session has when it first meets the boss (it attacks and throws).
+    data().FireSpeed = 14;
+    data().FirePower = 1.8f;
     StartBot();
     ASSERT_EQ(data().NumBossKill, 0);
     ASSERT_TRUE(RunUntil([] { return data().NumBossKill > 0; }, 120.f));

@@ -63,6 +63,8 @@ TEST_F(BossShots, BossesMidFightAndDying) {
     Run(0.3f);  // the thrown ball grown to its size
     Shoot("boss-walker");
     Shoot("boss-walker-phone", {390, 844});
+    play->SetBackground(5);  // a night scene: the bombs' rim keeps them in sight
+    Shoot("boss-walker-night");
     Boss* boss = field->Boss.Get();
     ASSERT_TRUE(boss);
     boss->Bleed(boss->Hearth + 1.f);

@@ -139,6 +139,8 @@ TEST_F(PlayUITest, OpenShowsTheLevelRowOrTheBestScoreByMode) {
         EXPECT_EQ(PanelShown(hud->TextCurrentLevel), !survival);
         EXPECT_EQ(PanelShown(hud->TextHighScore), survival);
         EXPECT_EQ(hud->Progress->gameObject()->activeSelf(), !survival);
+        ASSERT_TRUE(hud->ScoreBackground);
+        EXPECT_EQ(hud->ScoreBackground->activeSelf(), survival) << "the score's own pill";
     }
 }
 

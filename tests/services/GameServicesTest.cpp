@@ -4,10 +4,12 @@
 
 #include "../play/AutoPlayFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "screens/MenuUI.h"
 #include "services/GooglePlayServiceManager.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
+#include "services/ServiceListScreen.h"
 
 namespace {
 
@@ -80,6 +82,30 @@ TEST_P(GameServicesTest, WithoutAScreenTemplateTheListsAreAskedForInVain) {
     services().ShowAchievement();
     Run(0.2f);
     EXPECT_EQ(services().Screen(), nullptr);
+}
+
+// The score is the number of the highest level cleared: while level 10 is played (9 cleared) the
+// list and the board must both speak of cleared levels, and clearing it unlocks the award.
+TEST_P(GameServicesTest, AwardsAndTheBoardCountClearedLevels) {
+    if (!GetParam()) GTEST_SKIP() << "needs the sign-in";
+    services().ReportScore(GooglePlayServiceManager::LeaderboardId, 9, nullptr);
+    data().CurrentLevel = 9;
+    const auto row = [this](int i) {
+        const ServiceListScreen::RowViews& r = services().Screen()->Rows[static_cast<size_t>(i)];
+        return r.Title->text() + " | " + r.Detail->text() + " | " + r.Caption->text();
+    };
+    services().ShowAchievement();
+    Run(0.2f);
+    ASSERT_NE(services().Screen(), nullptr);
+    EXPECT_EQ(row(1).rfind("Warming Up | Unlocked | Clear level 5, on ", 0), 0u) << row(1);
+    EXPECT_EQ(row(2), "Sharpshooter | Locked | Clear level 10");
+    services().Screen()->Hide();
+
+    play->NextLevel();  // level 10 cleared: reports 10
+    EXPECT_TRUE(client().Unlocked("reach_level_10"));
+    services().ShowLeaderBoard();
+    Run(0.2f);
+    EXPECT_EQ(row(0).rfind("1.  You | Level 10 | Best level cleared, on ", 0), 0u) << row(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SignIn, GameServicesTest, testing::Values(true, false),

@@ -210,7 +210,9 @@ void B2Foot(Canvas2D& c, bool right) {
 
 void Bomb(Canvas2D& c) {
     const float r = 22.f;
-    c.FillSoft(Path2D().Circle({0, 6}, r), Color(0, 0, 0, 0.3f), 3.f, {2, 3});
+    c.FillSoft(Path2D().Circle({0, 6}, r + 2.5f), Color(0, 0, 0, 0.3f), 3.f, {2, 3});
+    // A light rim outlines the dark body on the night backgrounds too.
+    c.FillCircle({0, 6}, r + 2.5f, Hex(0xFFE9C2));
     c.FillCircle({0, 6}, r, Hex(0x101018));
     c.FillCircle({0, 6}, r - 2.5f,
                  Paint2D::Radial({-7, -2}, r * 1.5f,

@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kOrderDust = kOrderBall - 1;   // behind the balls, over coins and bullets
 constexpr int kOrderBurst = kOrderBall + 2;  // over every ball
+// A burst's rings and streaks spread over the neighbours: behind the balls, so that they never
+// hide a ball's number.
+constexpr int kOrderRing = kOrderBall - 1;
 constexpr int kOrderBlood = kOrderBall + 3;
 constexpr int kOrderFlash = kOrderShield + 1;  // over the cannon
 constexpr int kExplosionFrames = 6;
@@ -51,7 +54,7 @@ SpriteRenderer* Picture(GameObject& go, const char* sprite, int order,
 SpriteRenderer* Ring(GameObject& root, const char* name, float startScale) {
     GameObject* ring = GameObject::Create(name, &root);
     ring->transform().SetLocalScale(startScale);
-    return Picture(*ring, "Images/Effect/ring", kOrderBurst);
+    return Picture(*ring, "Images/Effect/ring", kOrderRing);
 }
 
 void BuildExplo(GameObject& root) {
@@ -70,7 +73,7 @@ void BuildBallBlur(GameObject& root) {
     Picture(root, "Images/Effect/dust", kOrderDust, kPuffColor);
 }
 
-void BuildLine(GameObject& root) { Picture(root, "Images/Effect/streak", kOrderBurst); }
+void BuildLine(GameObject& root) { Picture(root, "Images/Effect/streak", kOrderRing); }
 
 void BuildDust(GameObject& root) {
     root.AddComponent<DustEffect>()->BallBlur = Template(kEffectBallBlur);

@@ -7,7 +7,6 @@
 
 #include "bosses/BombBoss.h"
 #include "bosses/Boss1.h"
-#include "bosses/Boss2.h"
 #include "bosses/BossHit.h"
 #include "content/art/ArtSizes.h"
 #include "content/skeletons/SkeletonNames.h"
@@ -112,16 +111,15 @@ void BuildBackground(GameObject& root, int id) {
 
 // The boss stands in the upper half of the field; the play field scales its root by the
 // cannon's scale (about 0.4), which the picture's own scale makes up for. Kind 0 (skeleton 1,
-// the flyer) only takes hits; kind 1 (skeleton 2, the one-eyed walker) moves between the walls,
-// drops bombs and has the eye glow.
+// the flyer) hovers in place, attacks and throws balls; kind 1 (skeleton 2, the one-eyed walker)
+// also moves between the walls, drops bombs and has the eye glow.
 void BuildBoss(GameObject& root, int kind) {
     constexpr float kVisualScale = 2.4f;
     root.transform().SetLocalPosition({0.f, 1.6f});
     root.tag = "boss";
     const int skeletonId = skeletons::kBossIds[kind];
     const bool moves = skeletonId == skeletons::kBossWithEye;
-    Boss* boss = moves ? static_cast<Boss*>(root.AddComponent<Boss1>())
-                       : static_cast<Boss*>(root.AddComponent<Boss2>());
+    Boss* boss = moves ? root.AddComponent<Boss1>() : root.AddComponent<Boss>();
     boss->IdleName = skeletons::kBossIdle;
     boss->FireName = skeletons::kBossFire;
     boss->DieName = skeletons::kBossDie;
@@ -163,11 +161,14 @@ void BuildBoss(GameObject& root, int kind) {
 
     if (!moves) return;
     auto* walker = static_cast<Boss1*>(boss);
-    // The side bumpers keep the walker between the walls (they meet nothing else).
+    // The side bumpers keep the walker between the walls (they meet nothing else). They reach
+    // as far as its open claws (1.9 skeleton units from the middle), so it turns before any
+    // part of it leaves the screen.
+    constexpr float kClawReach = 1.9f;
     GameObject* bumper = GameObject::Create("Bumper", &root);
     bumper->layer = layers::kBossBody;
     auto* solid = bumper->AddComponent<engine::BoxCollider2D>();
-    solid->SetSize({1.7f * kVisualScale, 0.4f});
+    solid->SetSize({2.f * kClawReach * kVisualScale, 0.4f});
     solid->SetFriction(0.f);
     solid->SetBounciness(1.f);
     solid->SetBounceThreshold(0.f);

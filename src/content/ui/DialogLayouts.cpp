@@ -156,7 +156,7 @@ void BuildPause(GameObject& go) {
     Frame f;
     auto* dialog = PopupFrame<DialogPause>(go, {580.f, 560.f}, f);
     RectTransform* g = f.group;
-    Panel(g, "blue", "Paused");
+    Panel(g, "blue", "PAUSED");
     Caption("Caption", g, -150.f, "Tap anywhere to resume");
     dialog->ButtonBackdrop = BackdropButton(dialog->BackgroundBlur.Get());
     dialog->ButtonResume =
@@ -169,7 +169,7 @@ void BuildQuit(GameObject& go) {
     Frame f;
     auto* dialog = PopupFrame<DialogQuit>(go, {580.f, 440.f}, f);
     RectTransform* g = f.group;
-    Panel(g, "orange", "Quit Kestrony?");
+    Panel(g, "orange", "QUIT KESTRONY?");
     dialog->TextCaption = Caption("Caption", g, -160.f, "Your progress is saved.");
     dialog->ButtonBackdrop = BackdropButton(dialog->BackgroundBlur.Get());
     dialog->ButtonQuit =

@@ -56,6 +56,9 @@ constexpr float kBarInset = 6.f;
 // The percentage sits on the bar; in survival the score shows there alone.
 constexpr Vec2 kScorePillPos = kLevelRowPos;
 constexpr Vec2 kScorePillSize{200.f, 36.f};
+// Survival: a pill behind the score like the best score's, ending short of it.
+constexpr Vec2 kScoreBackSize{132.f, 60.f};
+constexpr float kScoreInset = 42.f;        // the text keeps inside that pill (the bar is wider)
 constexpr Vec2 kHudBestPos{266.f, -62.f};  // survival: at the row's right end, by the score
 constexpr Vec2 kHudBestSize{156.f, 60.f};
 
@@ -182,7 +185,15 @@ PlayUI* BuildHud(RectTransform* canvas) {
     // The percentage in a level, the score in survival: white (the play controller's colour).
     RectTransform* scorePill = Node("ScorePanel", top, Anchor::Top, Anchor::Center,
                                     layout::kScorePillPos, layout::kScorePillSize);
-    hud->TextScore = Label("TextScore", scorePill, "0%", 26.f);
+    RectTransform* scoreBack =
+        Node("ScoreBackground", scorePill, Anchor::Center, {0.f, 0.f}, layout::kScoreBackSize);
+    AddImage(scoreBack, art::kPill, kSliced);
+    scoreBack->gameObject()->SetActive(false);
+    hud->ScoreBackground = scoreBack->gameObject();
+    hud->TextScore = Label("TextScore", scorePill, "0%", 26.f, TextAnchor::MiddleCenter,
+                           Palette::White, layout::kScoreInset);
+    // Long survival scores shrink to the pill.
+    hud->TextScore->SetBestFit(true, 12.f, 26.f);
 
     // Survival: the best score where the level row stands.
     RectTransform* best = Node("HighScorePanel", top, Anchor::Top, Anchor::Center,

@@ -35,6 +35,9 @@ class Backend : public RenderTarget {
     virtual void SetOutputSize(SizeInt) {}
     // The window's title (a replay's progress); nothing where there is no window.
     virtual void SetTitle(const char*) {}
+    // The picture the desktop shows for the window (title bar, task switcher); kept by the
+    // platform, so `icon` may go once this returns. Nothing where there is no window.
+    virtual void SetWindowIcon(const Image& icon) { (void)icon; }
     virtual bool OpenURL(const char* url);
 };
 

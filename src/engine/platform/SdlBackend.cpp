@@ -170,6 +170,24 @@ void SdlBackend::SetKeepScreenOn(bool on) {
         SDL_EnableScreenSaver();
 }
 
+void SdlBackend::SetWindowIcon(const Image& icon) {
+#ifdef __EMSCRIPTEN__
+    (void)icon;  // the page's own icons stand for it
+#else
+    if (icon.empty() || icon.pixels.size() != static_cast<size_t>(icon.width) * icon.height) return;
+    // SDL copies the pixels into the window's icon, so the surface may borrow them.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning("window icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+#endif
+}
+
 bool SdlBackend::OpenURL(const char* url) { return url && SDL_OpenURL(url) == 0; }
 
 void SdlBackend::SetOutputSize(SizeInt pixels) {

@@ -49,6 +49,7 @@ class SdlBackend : public Backend {
     void SetKeepScreenOn(bool on) override;
     void SetTitle(const char* title) override;
     void SetOutputSize(SizeInt pixels) override;
+    void SetWindowIcon(const Image& icon) override;
     bool OpenURL(const char* url) override;
 
     SDL_Window* window() const { return _window; }

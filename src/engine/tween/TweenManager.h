@@ -119,6 +119,8 @@ class TweenManager final : public EngineSystem {
     TweenSlot* Resolve(const Tween& t) const;
     TweenSlot* ResolveTopLevel(const Tween& t) const;
     bool Alive(Root r) const;
+    // True when the target of the tween, or of any part of the sequence, was destroyed.
+    bool TargetGone(uint32_t i) const;
     // False when no live tween can have `target` (a cheap, certain no).
     bool MayTarget(TweenTargetId target) const;
     // Kills the live top-level tweens of `target` (of every target when null), completing them

@@ -21,12 +21,28 @@ void TweenManager::Update(float dt, float unscaledDt) {
             const uint32_t i = _active[k].slot;
             if (i == kNoSlot) continue;
             const TweenSlot& s = S(i);
-            if (s.state != SlotState::Alive || !s.playing) continue;
+            if (s.state != SlotState::Alive) continue;
+            // A tween whose target is gone is reclaimed even while paused or finished: its
+            // owner went with the target, and its slot would otherwise stay taken for good.
+            if (!s.playing) {
+                if (TargetGone(i)) KillSlot(i, true);
+                continue;
+            }
             Step(i, s.independent ? unscaledDt : dt);
         }
     }
     // Release what this frame killed; nothing runs now (unless called from inside a callback).
     if (_busy == 0 && _stale > 0) Compact();
+}
+
+bool TweenManager::TargetGone(uint32_t i) const {
+    const TweenSlot& s = S(i);
+    if (s.watchesTarget && !s.target) return true;
+    // A sequence's parts have the targets: it ends once one of them is gone (as it does when
+    // it plays on to that part).
+    for (uint32_t c = s.firstChild; c != kNoSlot; c = S(c).nextSibling)
+        if (TargetGone(c)) return true;
+    return false;
 }
 
 bool TweenManager::Invoke(uint32_t i, int which, Root root) {

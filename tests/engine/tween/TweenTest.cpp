@@ -713,6 +713,34 @@ TEST_F(TweenTest, TweenOnDestroyedTargetEndsSilently) {
     EXPECT_LT(value, 0.5f);
 }
 
+// Paused and finished-but-kept tweens are never stepped; their destroyed target must still free
+// their slots, or every object that dies paused leaves a tween behind for good.
+TEST_F(TweenTest, PausedTweensOfDestroyedTargetAreReclaimed) {
+    const int before = manager().ActiveCount();
+    int kills = 0;
+    const Tween endless =
+        Tweens::LocalMoveX(tr(), 1.f, 1.f).SetLoops(-1).OnKill([&kills] { ++kills; });
+    const Tween kept = Tweens::Scale(tr(), 2.f, 0.1f).SetAutoKill(false);
+    const Tween mine = Tweens::LocalMoveY(other->transform(), 1.f, 5.f);
+    // A sequence has no target of its own: its parts do (a hit pulse on a ball).
+    const Sequence pulse = Tweens::NewSequence()
+                               .Append(Tweens::Scale(tr(), 1.2f, 0.5f))
+                               .Append(Tweens::Scale(tr(), 1.f, 0.5f));
+    Run(0.3f);
+    Tweens::Pause(&tr());
+    pulse.Pause();
+    ASSERT_FALSE(endless.IsPlaying());
+    ASSERT_TRUE(kept.IsActive());
+    Destroy(go);
+    Frames(3);
+    EXPECT_FALSE(endless.IsActive());
+    EXPECT_FALSE(kept.IsActive());
+    EXPECT_FALSE(pulse.IsActive());
+    EXPECT_EQ(kills, 1);
+    EXPECT_TRUE(mine.IsActive());
+    EXPECT_EQ(manager().ActiveCount(), before + 1);
+}
+
 // ---- callbacks that change the tween set
 // ------------------------------------------------------------
 
