@@ -69,8 +69,11 @@ expect 2 "--record" --headless --record "$scratch/missing/x.kreplay"
 # A window session (frames of the real time, when a display server can be started) is kept in
 # the data folder and replays headless.
 if command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a "$game" --autoplay --frames 600 --data-dir "$scratch/window" >/dev/null 2>&1 ||
-        fail "the window session failed"
+    # The display's own libraries (D-Bus, Mesa) keep allocations to the end, which a sanitizer
+    # build would report as leaks of this program: they are not looked for here.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        xvfb-run -a "$game" --autoplay --frames 600 --data-dir "$scratch/window" >"$scratch/w" 2>&1 ||
+        fail "the window session failed: $(tail -5 "$scratch/w")"
     recorded=("$scratch/window/replays/"*.kreplay)
     if [ -f "${recorded[0]}" ]; then
         "$game" --headless --replay "${recorded[0]}" >"$scratch/out" 2>&1
