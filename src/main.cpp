@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SdlBackend.h"
 #include "engine/render/Font.h"
 #include "engine/store/FileKeyValueStore.h"
 #include "engine/store/PlatformKeyValueStore.h"
@@ -49,26 +50,9 @@ int main(int argc, char** argv) {
     // Declared before the application so that it outlives the world, whose objects save into
     // it on the way out.
     std::unique_ptr<KeyValueStore> store;
-    line.Options.productName = kProductName;
-    Application app(line.Options);
-    if (!app.Open()) {
-        std::fprintf(stderr,
-                     "kestrony: cannot open the window: %s\n"
-                     "(--headless and --screenshot need no display)\n",
-                     app.openError().empty() ? "unknown reason" : app.openError().c_str());
-        return CommandLine::EXIT_NO_WINDOW;
-    }
-
-    // --now: runs without a window see the clock move with their simulated frames, the window
-    // with the real time (also while it is in the background).
-    if (line.NowGiven) {
-        const Clock::SecondsSource frames = [] { return Time::unscaledTime; };
-        Clock::StartAt(line.NowTicks, app.headless() ? frames : nullptr);
-    }
-
-    // The saved record: localStorage in a browser, files elsewhere; headless and screenshot
-    // runs start from a fresh record in memory (same seed, same run) unless --data-dir names a
-    // folder.
+    // The saved record, found before any window opens: localStorage in a browser, files
+    // elsewhere; headless and screenshot runs start from a fresh record in memory (same seed,
+    // same run) unless --data-dir names a folder.
     line.PlaceRecord(std::getenv("KESTRONY_DATA_DIR"));
     if (!line.Note.empty()) Log::Info("%s", line.Note.c_str());
     switch (line.Record) {
@@ -86,6 +70,35 @@ int main(int argc, char** argv) {
             store = MakePlatformKeyValueStore();
             break;
     }
+    // Only the instance that holds the data folder saves there; a second one stops before it
+    // plays.
+    if (const auto* files = dynamic_cast<const FileKeyValueStore*>(store.get());
+        files && files->SharedWithAnotherInstance()) {
+        const bool window = !line.Options.headless && line.Options.screenshotPath.empty();
+        std::fprintf(stderr,
+                     "kestrony: the data folder %s is in use by another running instance of "
+                     "Kestrony; this one stops without touching it\n",
+                     files->Folder().c_str());
+        if (window) SdlBackend::ShowMessage(kProductName, "Kestrony is already running");
+        return CommandLine::EXIT_USAGE;
+    }
+    line.Options.productName = kProductName;
+    Application app(line.Options);
+    if (!app.Open()) {
+        std::fprintf(stderr,
+                     "kestrony: cannot open the window: %s\n"
+                     "(--headless and --screenshot need no display)\n",
+                     app.openError().empty() ? "unknown reason" : app.openError().c_str());
+        return CommandLine::EXIT_NO_WINDOW;
+    }
+
+    // --now: runs without a window see the clock move with their simulated frames, the window
+    // with the real time (also while it is in the background).
+    if (line.NowGiven) {
+        const Clock::SecondsSource frames = [] { return Time::unscaledTime; };
+        Clock::StartAt(line.NowTicks, app.headless() ? frames : nullptr);
+    }
+
     if (store) KeyValueStore::SetCurrent(store.get());
 
     // The local platform services: their settings file in the data folder, then the flags.
