@@ -53,9 +53,10 @@ const char* const kHelp =
     "  --analytics-log FILE write every analytics event as a JSON line to FILE\n"
     "\n"
     "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
-    "value or path; 3 no window could be opened (no display: a window needs DISPLAY or\n"
-    "WAYLAND_DISPLAY, --headless and --screenshot need neither); 130, 143 and 129: a run\n"
-    "without a window stopped by SIGINT, SIGTERM or SIGHUP, after saving.\n";
+    "value or path, or the data folder is in use by another running instance; 3 no window\n"
+    "could be opened (no display: a window needs DISPLAY or WAYLAND_DISPLAY, --headless and\n"
+    "--screenshot need neither); 130, 143 and 129: a run without a window stopped by SIGINT,\n"
+    "SIGTERM or SIGHUP, after saving (a window saves and exits 0).\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
