@@ -6,6 +6,9 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/cli-harness.sh" "$1"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
+# In the sanitizer build: the system's GL driver and D-Bus keep a few allocations to the end of
+# a window's life, which LeakSanitizer would report at exit; memory errors are still caught.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # A server on a free display; it writes the display's number once it listens.
 xvfb=""
