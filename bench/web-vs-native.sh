@@ -8,9 +8,15 @@
 # --seconds: game seconds simulated (default 3000); --runs: runs of each (default 3);
 # --check: exit 1 when the web simulation is more than 2 times slower. The bot plays when the game
 # has --autoplay; otherwise the run is whatever the game does by itself in that time.
-# Builds: native RelWithDebInfo (as scripts/play.sh) in build-bench-native/, the web build with scripts/build-web.sh.
+# Builds: native RelWithDebInfo (as scripts/play.sh) in build-bench-native/, the web build with scripts/build-web.sh,
+# on every core; CMAKE_BUILD_PARALLEL_LEVEL=N caps them at N jobs.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "web-vs-native: CMAKE_BUILD_PARALLEL_LEVEL must be a whole number above 0, not '$jobs'" >&2
+    exit 2
+fi
 seconds=3000 seed=1 runs=3 check=0
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -26,8 +32,8 @@ done
 native_build="$here/build-bench-native"
 web_build="${KESTRONY_WEB_BUILD:-$here/build-web}"
 cmake -S "$here" -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRONY_TESTS=OFF -DKESTRONY_BENCH=OFF >/dev/null
-cmake --build "$native_build" --target kestrony >/dev/null
-KESTRONY_WEB_BUILD="$web_build" "$here/scripts/build-web.sh" >/dev/null
+cmake --build "$native_build" --target kestrony -j "$jobs" >/dev/null
+CMAKE_BUILD_PARALLEL_LEVEL="$jobs" KESTRONY_WEB_BUILD="$web_build" "$here/scripts/build-web.sh" >/dev/null
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 native=("$native_build/kestrony")

@@ -12,6 +12,17 @@ set(expected bin/kestrony share/applications/${APP_ID}.desktop share/metainfo/${
 foreach(size ${SIZES})
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()
+# The shipped font, and the installed program drawing its text with it even when the
+# system's font folders are not there to fall back on (the log names the font it loaded).
+file(GLOB shipped_fonts "${PREFIX}/share/kestrony/fonts/*.ttf")
+if(NOT shipped_fonts)
+  message(FATAL_ERROR "missing after install: share/kestrony/fonts/*.ttf")
+endif()
+execute_process(COMMAND env -u KESTRONY_FONT "${PREFIX}/bin/kestrony" --screenshot "${PREFIX}/shot.png" --at 1 --width 90 --height 160
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "font: [^\n]*share/kestrony/fonts/")
+  message(FATAL_ERROR "the installed game did not load its shipped font (exit ${rc}):\n${out}")
+endif()
 foreach(f ${expected})
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "missing after install: ${f}")

@@ -1,7 +1,7 @@
 # Runs WebSite.cmake on a made-up page in SCRATCH and checks what it writes:
 #   cmake -DSOURCE=<repository> -DSCRATCH=<folder> -P CheckWebSite.cmake
-# the sizes in index.html (again on a second run), the worker's file list and a version that
-# changes with any file's contents, including a file that is hashed but not kept.
+# the sizes in index.html (again on a second run), the worker's files with their digests and a
+# version that changes with any file's contents, including a file that is hashed but not kept.
 set(site "${SCRATCH}/site")
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${site}")
@@ -34,8 +34,11 @@ file(READ "${site}/index.html" html)
 if(NOT html MATCHES "var kestronyExpectedBytes = { 'index.wasm': 10, 'index.data': 3 };")
   message(FATAL_ERROR "index.html lacks the sizes: ${html}")
 endif()
-if(NOT worker MATCHES "const FILES = \\['./', 'index.html', 'index.js', 'index.wasm', 'index.data'\\];")
-  message(FATAL_ERROR "sw.js lists the wrong files:\n${worker}")
+file(SHA256 "${site}/index.html" page_digest)  # the page as written, with its sizes
+file(SHA256 "${site}/index.wasm" wasm_digest)
+set(hex "[0-9a-f]+")
+if(NOT worker MATCHES "const DIGESTS = { 'index.html': '${page_digest}', 'index.js': '${hex}', 'index.wasm': '${wasm_digest}', 'index.data': '${hex}' };")
+  message(FATAL_ERROR "sw.js lists the wrong files or digests:\n${worker}")
 endif()
 if(worker MATCHES "@KESTRONY_")
   message(FATAL_ERROR "sw.js keeps a placeholder:\n${worker}")
@@ -51,6 +54,10 @@ run_site()
 file(READ "${site}/index.html" html)
 if(version STREQUAL first OR NOT html MATCHES "'index.wasm': 12,")
   message(FATAL_ERROR "a new index.wasm kept the version ${version} or the old size")
+endif()
+file(SHA256 "${site}/index.wasm" wasm_digest)
+if(NOT worker MATCHES "'index.wasm': '${wasm_digest}'")
+  message(FATAL_ERROR "a new index.wasm kept its old digest:\n${worker}")
 endif()
 set(second "${version}")
 file(WRITE "${site}/big.png" "png2")

@@ -28,6 +28,32 @@ foreach(size ${KESTRONY_ICON_SIZES})
 endforeach()
 install(FILES "${dist}/kestrony.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 
+# The game's font ships with it (the SIL Open Font License allows this, with the licence beside
+# it): a copy in fonts/ beside the program in the build tree and in share/kestrony/fonts/ once
+# installed, where the game looks before the system's fonts.
+find_file(KESTRONY_SHIPPED_FONT NAMES Comfortaa-Bold.ttf DejaVuSans-Bold.ttf
+          PATHS /usr/share/fonts/truetype/comfortaa /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+if(KESTRONY_SHIPPED_FONT)
+  get_filename_component(font_name "${KESTRONY_SHIPPED_FONT}" NAME)
+  if(font_name STREQUAL "Comfortaa-Bold.ttf")
+    set(font_licence /usr/share/doc/fonts-comfortaa/copyright)
+  else()
+    set(font_licence /usr/share/doc/fonts-dejavu-core/copyright)
+  endif()
+  set(font_copy "${CMAKE_BINARY_DIR}/fonts/${font_name}")
+  add_custom_command(OUTPUT "${font_copy}"
+                     COMMAND ${CMAKE_COMMAND} -E copy "${KESTRONY_SHIPPED_FONT}" "${font_copy}"
+                     DEPENDS "${KESTRONY_SHIPPED_FONT}" COMMENT "Copying the game's font")
+  add_custom_target(kestrony_font ALL DEPENDS "${font_copy}")
+  install(FILES "${KESTRONY_SHIPPED_FONT}" DESTINATION "${CMAKE_INSTALL_DATADIR}/kestrony/fonts")
+  if(EXISTS "${font_licence}")
+    install(FILES "${font_licence}" DESTINATION "${CMAKE_INSTALL_DATADIR}/kestrony/fonts"
+            RENAME "${font_name}.copyright")
+  endif()
+else()
+  message(WARNING "no Comfortaa or DejaVu Sans Bold font found: the install ships none")
+endif()
+
 if(KESTRONY_TESTS)
   # The install itself, into a scratch prefix, and the files' own validators when present.
   find_program(APPSTREAMCLI appstreamcli)

@@ -1,9 +1,9 @@
 # Finishes the page after the link (run by the web build with cmake -P):
 #   -DSITE=<site folder> -DTEMPLATE=<web/sw.js> -DFILES=index.html,index.js,... [-DALSO=a.png,...]
 # It writes the sizes of index.wasm and index.data into index.html (its loading bar counts
-# against them) and site/sw.js with the list of files to keep offline (FILES) and a version
-# that is a hash of the contents of FILES and ALSO: any change to any file makes a new
-# service worker.
+# against them) and site/sw.js with the files to keep offline (FILES) and their SHA-256 (the
+# worker keeps only this build's copies), and a version that is a hash of the contents of FILES
+# and ALSO: any change to any file makes a new service worker.
 foreach(file index.wasm index.data)
   set(size_${file} 0)
   if(EXISTS "${SITE}/${file}")
@@ -32,12 +32,13 @@ foreach(file ${FILES} ${ALSO})
   string(APPEND digests "${file} ${digest}\n")
 endforeach()
 foreach(file ${FILES})
-  string(APPEND list "'${file}', ")
+  file(SHA256 "${SITE}/${file}" digest)
+  string(APPEND list "'${file}': '${digest}', ")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 version)
 file(READ "${TEMPLATE}" worker)
 string(REPLACE "@KESTRONY_SITE_VERSION@" "${version}" worker "${worker}")
-string(REPLACE "@KESTRONY_SITE_FILES@" "['./', ${list}]" worker "${worker}")
-string(REPLACE ", ]" "]" worker "${worker}")
+string(REPLACE "@KESTRONY_SITE_FILES@" "{ ${list}}" worker "${worker}")
+string(REPLACE ", }" " }" worker "${worker}")
 file(WRITE "${SITE}/sw.js" "${worker}")

@@ -10,13 +10,20 @@
 # once; later builds reuse it. When the machine has no deb-src entries for its Debian
 # archive, a file with them is added to /etc/apt/sources.list.d/ (the script says so).
 # Nothing is downloaded from anywhere but Debian's archive (and, for --test, nothing at all).
+# Builds and tests on every core; CMAKE_BUILD_PARALLEL_LEVEL=N caps them at N jobs. The build
+# ends with the page's download sizes, raw and gzipped.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/apt-locks.sh"
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KESTRONY_WEB_BUILD:-$here/build-web}"
 deps="${KESTRONY_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrony-web}"
 build_type="${KESTRONY_WEB_BUILD_TYPE:-Release}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "build-web: CMAKE_BUILD_PARALLEL_LEVEL must be a whole number above 0, not '$jobs'" >&2
+    exit 2
+fi
 run_tests=0
 serve_port=""
 
@@ -26,7 +33,7 @@ while [ $# -gt 0 ]; do
         --serve)
             serve_port=8080
             if [[ "${2:-}" =~ ^[0-9]+$ ]]; then serve_port="$2"; shift; fi ;;
-        -h|--help) sed -n '2,12p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "build-web: unknown option '$1' (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -56,16 +63,20 @@ for pkg in "${packages[@]}"; do
     fi
 done
 apt_updated=0
+read -r -a lock_options < <(apt_lock_options)
 if [ ${#missing[@]} -gt 0 ]; then
     need_root "install ${missing[*]}"
     say "installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    "${SUDO[@]}" apt-get update -qq || fail "apt-get update failed"
+    apt_wait_for_locks build-web || exit 1
+    "${SUDO[@]}" apt-get "${lock_options[@]}" update -qq || fail "apt-get update failed"
     apt_updated=1
-    if ! "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    apt_wait_for_locks build-web || exit 1
+    if ! "${SUDO[@]}" apt-get "${lock_options[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
         for pkg in "${missing[@]}"; do
-            "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "$pkg" >/dev/null 2>&1 \
-                || fail "package '$pkg' failed to install"
+            apt_wait_for_locks build-web || exit 1
+            out="$("${SUDO[@]}" apt-get "${lock_options[@]}" install -y -qq --no-install-recommends "$pkg" 2>&1)" \
+                || { echo "$out" | tail -n 5 >&2; fail "package '$pkg' failed to install"; }
         done
     fi
 fi
@@ -120,7 +131,8 @@ ensure_deb_src() {
     if have_sources; then return; fi
     if [ "$apt_updated" = 0 ]; then
         need_root "update the package lists"
-        "${SUDO[@]}" apt-get update -qq || fail "apt-get update failed"
+        apt_wait_for_locks build-web || exit 1
+        "${SUDO[@]}" apt-get "${lock_options[@]}" update -qq || fail "apt-get update failed"
         apt_updated=1
         if have_sources; then return; fi
     fi
@@ -132,7 +144,8 @@ ensure_deb_src() {
     printf '# Added by Kestrony'"'"'s scripts/build-web.sh: the sources of the libraries it builds for the web.\n%s\n' \
         "$entries" | "${SUDO[@]}" tee "$list" >/dev/null
     sed 's/^/build-web:   /' "$list" >&2
-    "${SUDO[@]}" apt-get update -qq || fail "apt-get update failed after adding $list"
+    apt_wait_for_locks build-web || exit 1
+    "${SUDO[@]}" apt-get "${lock_options[@]}" update -qq || fail "apt-get update failed after adding $list"
     have_sources || fail "apt-get still finds no source of libsdl2 after adding $list"
 }
 
@@ -209,6 +222,33 @@ emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
     || { tail -n 40 "$build/cmake.log" >&2; fail "cmake for the web build failed"; }
 cmake --build "$build" -j "$jobs" || fail "the web build failed"
 say "built in $(( $(stamp_time) - game_t0 )) s: the page in $build/site/ (index.html, index.js, index.wasm, index.data, manifest, icons, sw.js)"
+
+# What a first visit downloads: the files the service worker keeps, and the worker. Gzipped at
+# gzip's default level, as a server compresses on the fly. The README quotes this line.
+size_text() {  # bytes -> "2.18 MB" or "135 kB"
+    awk -v b="$1" 'BEGIN { if (b >= 200000) printf "%.2f MB", b / 1e6; else printf "%.0f kB", b / 1e3 }'
+}
+print_sizes() {
+    local site="$1" file raw zipped total=0 total_z=0 rest=0 rest_z=0 part=""
+    local files
+    files="$(sed -n "s/^const DIGESTS = {\(.*\)};/\1/p" "$site/sw.js" | grep -o "'[^']*':" | tr -d "':")"
+    [ -n "$files" ] || { echo "(none: $site/sw.js lists no files)"; return; }
+    declare -A shown=()
+    for file in $files sw.js; do
+        raw="$(wc -c <"$site/$file")"
+        zipped="$(gzip -6 -c "$site/$file" | wc -c)"
+        total=$((total + raw)) total_z=$((total_z + zipped))
+        case "$file" in
+            index.wasm|index.js|index.data) shown[$file]="$(size_text "$raw") ($(size_text "$zipped"))" ;;
+            *) rest=$((rest + raw)) rest_z=$((rest_z + zipped)) ;;
+        esac
+    done
+    [ -z "${shown[index.wasm]:-}" ] || part+=", \`index.wasm\` ${shown[index.wasm]}"
+    [ -z "${shown[index.js]:-}" ] || part+=", \`index.js\` ${shown[index.js]}"
+    [ -z "${shown[index.data]:-}" ] || part+=", the font ${shown[index.data]}"
+    echo "The first visit transfers $(size_text "$total") ($(size_text "$total_z") gzipped):${part#,}, the rest $(size_text "$rest") ($(size_text "$rest_z"))."
+}
+say "download sizes: $(print_sizes "$build/site")"
 
 if [ "$run_tests" = 1 ]; then
     failures=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, run and test Kestrony.
-# Idempotent: packages already present are skipped. Uses sudo when not root.
+# Idempotent: packages already present are skipped. Uses sudo when not root. When another
+# package manager is busy it waits for it (KESTRONY_APT_LOCK_TIMEOUT seconds, default 600).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/apt-locks.sh"
 
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
@@ -37,14 +39,21 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-if ! "${SUDO[@]}" apt-get update -qq; then
+# apt-get fails at once on a lock another package manager holds: wait for it first (and let
+# apt-get wait for the dpkg lock itself, should one be taken in between).
+read -r -a lock_options < <(apt_lock_options)
+apt_wait_for_locks install-deps || exit 1
+if ! "${SUDO[@]}" apt-get "${lock_options[@]}" update -qq; then
     echo "install-deps: apt-get update failed" >&2
     exit 1
 fi
-if ! "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
-    # Retry one by one so the failing package is named.
+apt_wait_for_locks install-deps || exit 1
+if ! "${SUDO[@]}" apt-get "${lock_options[@]}" install -y -qq --no-install-recommends "${missing[@]}"; then
+    # Retry one by one so the failing package is named, with what apt-get said about it.
     for pkg in "${missing[@]}"; do
-        if ! "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "$pkg" >/dev/null 2>&1; then
+        apt_wait_for_locks install-deps || exit 1
+        if ! out="$("${SUDO[@]}" apt-get "${lock_options[@]}" install -y -qq --no-install-recommends "$pkg" 2>&1)"; then
+            echo "$out" | tail -n 5 >&2
             echo "install-deps: package '$pkg' failed to install" >&2
             exit 1
         fi

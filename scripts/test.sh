@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. Set KESTRONY_SANITIZE=1 for an ASan/UBSan build.
+# Builds and runs tests on every core; CMAKE_BUILD_PARALLEL_LEVEL=N caps both at N jobs.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -9,7 +10,11 @@ if [ "${KESTRONY_SANITIZE:-0}" = "1" ]; then
     build="$here/build-sanitize"
     flags=(-DCMAKE_BUILD_TYPE=Debug -DKESTRONY_WERROR=ON -DKESTRONY_SANITIZE=ON -DKESTRONY_BENCH=OFF)
 fi
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "test: CMAKE_BUILD_PARALLEL_LEVEL must be a whole number above 0, not '$jobs'" >&2
+    exit 2
+fi
 
 # Every C++ file follows .clang-format; a difference fails the run before anything is built.
 if command -v clang-format >/dev/null 2>&1; then

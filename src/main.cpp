@@ -13,11 +13,17 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/Font.h"
+#include "engine/replay/ReplaySession.h"
 #include "engine/store/FileKeyValueStore.h"
+#include "engine/store/MemoryKeyValueStore.h"
 #include "engine/store/PlatformKeyValueStore.h"
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
 #include "engine/util/ProductName.h"
+#include "replay/GameStateHash.h"
+#include "replay/PlaybackReport.h"
+#include "replay/ReplayFolder.h"
+#include "replay/ReplayStartState.h"
 #include "report/BalanceReport.h"
 #include "services/AnalyticsController.h"
 #include "services/LocalServicesConfig.h"
@@ -26,6 +32,53 @@ using namespace engine;
 
 namespace {
 constexpr const char* kProductName = "Kestrony";
+
+double FrameSeconds() { return Time::unscaledTime; }
+
+// Opens the replay to play back and fits the run's options to it; null (with the message
+// printed) when it cannot be read.
+std::unique_ptr<ReplaySession> OpenPlayback(CommandLine& line) {
+    std::string why;
+    std::unique_ptr<ReplaySession> session = ReplaySession::Play(line.ReplayPath, why);
+    if (!session) {
+        std::fprintf(stderr, "kestrony: --replay: %s\n", why.c_str());
+        return nullptr;
+    }
+    const ReplayHeader& header = session->header();
+    if (header.buildId != ReplayStartState::BuildId())
+        Log::Warning(
+            "the replay was recorded by build %s and this is build %s: it may play "
+            "differently",
+            header.buildId.c_str(), ReplayStartState::BuildId());
+    if (session->truncated())
+        Log::Warning("the replay was cut short: it plays up to its last whole second");
+    line.Options.seed = header.seed;
+    line.Options.seeded = true;
+    line.Options.windowSize = line.Options.offscreenSize = {header.width, header.height};
+    // To its end unless told otherwise.
+    if (line.Options.seconds < 0.0 && line.Options.frames < 0) line.Options.frames = 2147483647;
+    return session;
+}
+
+// Where this session is recorded: --record, or in a window the data folder's replays/.
+std::string RecordingPath(const CommandLine& line, const Application& app) {
+    if (!line.RecordPath.empty()) return line.RecordPath;
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    if (app.headless() || line.Record == CommandLine::RecordPlace::Memory) return {};
+    const std::string folder = line.Record == CommandLine::RecordPlace::Folder
+                                   ? line.RecordFolder
+                                   : FileKeyValueStore::DefaultFolder();
+    std::string why;
+    std::string path = ReplayFolder::NewSession(folder, Clock::LocalNowTicks(), why);
+    if (path.empty())
+        Log::Warning("this session is not recorded: %s", why.c_str());
+    else
+        ReplayFolder::Prune(folder + "/replays", path);
+    return path;
+#endif
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,40 +100,55 @@ int main(int argc, char** argv) {
     if (line.ReportGiven) return BalanceReport::Run(line);
     if (line.ReportRows) BalanceReport::FollowParent();
 
+    // Where the record lives is settled before a window opens.
+    line.PlaceRecord(std::getenv("KESTRONY_DATA_DIR"));
+    if (line.Result == CommandLine::Outcome::Error) {
+        std::fprintf(stderr, "kestrony: %s\n", line.Error.c_str());
+        return CommandLine::EXIT_USAGE;
+    }
+
+    // A replay to play back sets the seed, the screen and the start of the run.
+    std::unique_ptr<ReplaySession> session;
+    if (!line.ReplayPath.empty()) {
+        session = OpenPlayback(line);
+        if (!session) return CommandLine::EXIT_USAGE;
+    }
+
     // Declared before the application so that it outlives the world, whose objects save into
     // it on the way out.
     std::unique_ptr<KeyValueStore> store;
-    // The saved record, found before any window opens: localStorage in a browser, files
-    // elsewhere; headless and screenshot runs start from a fresh record in memory (same seed,
-    // same run) unless --data-dir names a folder.
-    line.PlaceRecord(std::getenv("KESTRONY_DATA_DIR"));
-    if (!line.Note.empty()) Log::Info("%s", line.Note.c_str());
-    switch (line.Record) {
-        case CommandLine::RecordPlace::Memory:
-            break;
-        case CommandLine::RecordPlace::Folder:
-            store = std::make_unique<FileKeyValueStore>(line.RecordFolder);
-            break;
-        case CommandLine::RecordPlace::Platform:
-            if (line.IgnoreDataDirVariable) {
-                unsetenv("KESTRONY_DATA_DIR");
-                Log::Warning("%s %s", line.Warning.c_str(),
-                             FileKeyValueStore::DefaultFolder().c_str());
-            }
-            store = MakePlatformKeyValueStore();
-            break;
-    }
-    // Only the instance that holds the data folder saves there; a second one stops before it
-    // plays.
-    if (const auto* files = dynamic_cast<const FileKeyValueStore*>(store.get());
-        files && files->SharedWithAnotherInstance()) {
-        const bool window = !line.Options.headless && line.Options.screenshotPath.empty();
-        std::fprintf(stderr,
-                     "kestrony: the data folder %s is in use by another running instance of "
-                     "Kestrony; this one stops without touching it\n",
-                     files->Folder().c_str());
-        if (window) SdlBackend::ShowMessage(kProductName, "Kestrony is already running");
-        return CommandLine::EXIT_USAGE;
+    if (!session) {
+        // The saved record, found before any window opens: localStorage in a browser, files
+        // elsewhere; headless and screenshot runs start from a fresh record in memory (same seed,
+        // same run) unless --data-dir names a folder. A replay keeps its own in memory.
+        if (!line.Note.empty()) Log::Info("%s", line.Note.c_str());
+        switch (line.Record) {
+            case CommandLine::RecordPlace::Memory:
+                break;
+            case CommandLine::RecordPlace::Folder:
+                store = std::make_unique<FileKeyValueStore>(line.RecordFolder);
+                break;
+            case CommandLine::RecordPlace::Platform:
+                if (line.IgnoreDataDirVariable) {
+                    unsetenv("KESTRONY_DATA_DIR");
+                    Log::Warning("%s %s", line.Warning.c_str(),
+                                 FileKeyValueStore::DefaultFolder().c_str());
+                }
+                store = MakePlatformKeyValueStore();
+                break;
+        }
+        // Only the instance that holds the data folder saves there; a second one stops before
+        // it plays.
+        if (const auto* files = dynamic_cast<const FileKeyValueStore*>(store.get());
+            files && files->SharedWithAnotherInstance()) {
+            const bool window = !line.Options.headless && line.Options.screenshotPath.empty();
+            std::fprintf(stderr,
+                         "kestrony: the data folder %s is in use by another running instance of "
+                         "Kestrony; this one stops without touching it\n",
+                         files->Folder().c_str());
+            if (window) SdlBackend::ShowMessage(kProductName, "Kestrony is already running");
+            return CommandLine::EXIT_USAGE;
+        }
     }
     line.Options.productName = kProductName;
     Application app(line.Options);
@@ -90,6 +158,29 @@ int main(int argc, char** argv) {
                      "(--headless and --screenshot need no display)\n",
                      app.openError().empty() ? "unknown reason" : app.openError().c_str());
         return CommandLine::EXIT_NO_WINDOW;
+    }
+
+    if (session) {
+        // The replay's start: its clock, its stored record and settings, kept in memory.
+        const ReplayHeader& header = session->header();
+        Clock::StartAt(header.clockStartTicks, FrameSeconds);
+        auto memory = std::make_unique<MemoryKeyValueStore>();
+        std::string why;
+        if (!ReplayStartState::Restore(header, *memory, why)) {
+            std::fprintf(stderr, "kestrony: --replay: %s %s\n", line.ReplayPath.c_str(),
+                         why.c_str());
+            return CommandLine::EXIT_USAGE;
+        }
+        store = std::move(memory);
+        KeyValueStore::SetCurrent(store.get());
+        session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
+        ReplaySession::SetCurrent(session.get());
+        content::RegisterContent();
+        app.world().LoadStageNow(content::kFirstStage);
+        int code = app.Run();
+        if (code == CommandLine::EXIT_OK) code = PlaybackReport::Print(*session, stdout);
+        ReplaySession::SetCurrent(nullptr);
+        return code;
     }
 
     // --now: runs without a window see the clock move with their simulated frames, the window
@@ -107,8 +198,28 @@ int main(int argc, char** argv) {
     else if (line.Record == CommandLine::RecordPlace::Platform)
         LocalServicesConfig::LoadFolder(FileKeyValueStore::DefaultFolder());
     if (!line.Ads.empty()) LocalServicesConfig::Current().ApplyAdsMode(line.Ads);
-    if (!line.AnalyticsLog.empty() && !AnalyticsController::OpenLog(line.AnalyticsLog))
-        Log::Warning("Cannot write the analytics log %s", line.AnalyticsLog.c_str());
+    if (!line.AnalyticsLog.empty() && !AnalyticsController::OpenLog(line.AnalyticsLog)) {
+        std::fprintf(stderr, "kestrony: --analytics-log: %s\n",
+                     AnalyticsController::LogProblem().c_str());
+        return CommandLine::EXIT_USAGE;
+    }
+
+    // Recording: the clock runs with the frames from here (a window's catches up with the real
+    // one when they part), and the start state goes into the replay before the game reads it.
+    if (const std::string path = RecordingPath(line, app); !path.empty()) {
+        const int64_t start = Clock::LocalNowTicks();
+        Clock::StartAt(start, FrameSeconds);
+        std::string why;
+        session = ReplaySession::Record(
+            path, ReplayStartState::Capture(app.seed(), start, app.backend().outputSize()), why);
+        if (session) {
+            session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
+            ReplaySession::SetCurrent(session.get());
+            Log::Info("recording this session to %s", path.c_str());
+        } else {
+            Log::Warning("this session is not recorded: %s", why.c_str());
+        }
+    }
 
     // The game: its content, then the first stage (the application root and the loader, which
     // goes on to the play stage).
@@ -137,6 +248,16 @@ int main(int argc, char** argv) {
             code = BalanceReport::PrintRows(bot.report());
         }
     }
-    AnalyticsController::CloseLog();
+    if (!AnalyticsController::CloseLog()) {
+        std::fprintf(stderr, "kestrony: the analytics log %s is incomplete (%s): %d events lost\n",
+                     line.AnalyticsLog.c_str(), AnalyticsController::LogProblem().c_str(),
+                     AnalyticsController::LostEvents());
+        if (code == CommandLine::EXIT_OK) code = CommandLine::EXIT_FAILED;
+    }
+    if (session) {
+        if (session->writeFailed())
+            Log::Warning("the replay of this session could not be written whole");
+        ReplaySession::SetCurrent(nullptr);
+    }
     return code;
 }

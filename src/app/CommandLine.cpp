@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <limits>
 
+#include "data/Preference.h"
+#include "engine/store/FileKeyValueStore.h"
 #include "engine/util/LocalDateTime.h"
+#include "engine/util/ProductName.h"
 #include "engine/util/Random.h"
 #include "engine/util/WritablePath.h"
+#include "services/LocalGameServices.h"
+#include "services/LocalServicesConfig.h"
 
 namespace {
 
@@ -51,12 +56,19 @@ const char* const kHelp =
     "                       video ever ready), fail (videos fail to show) or skip (every\n"
     "                       video is closed early); default: services.cfg in the data folder\n"
     "  --analytics-log FILE write every analytics event as a JSON line to FILE\n"
+    "  --record FILE        record this session to FILE (a window records every session\n"
+    "                       into the data folder's replays/ anyway)\n"
+    "  --replay FILE        play a recorded session back: in the window at its own pace,\n"
+    "                       headless as fast as it goes, printing the outcome; with\n"
+    "                       --screenshot F --at T the frame at T\n"
     "\n"
-    "Exit codes: 0 done; 1 the run failed (the screenshot was not written); 2 a bad option,\n"
-    "value or path, or the data folder is in use by another running instance; 3 no window\n"
-    "could be opened (no display: a window needs DISPLAY or WAYLAND_DISPLAY, --headless and\n"
-    "--screenshot need neither); 130, 143 and 129: a run without a window stopped by SIGINT,\n"
-    "SIGTERM or SIGHUP, after saving (a window saves and exits 0).\n";
+    "Exit codes: 0 done; 1 the run failed (the screenshot was not written, the analytics log\n"
+    "lost events); 2 a bad option, value or path (also an output file that is a pipe, a device\n"
+    "or a file of the saved game, or a replay that cannot be read), or the data folder is in\n"
+    "use by another running instance; 3 no window could be opened (no display: a window needs\n"
+    "DISPLAY or WAYLAND_DISPLAY, --headless and --screenshot need neither); 4 a replay whose\n"
+    "world went another way than when it was recorded; 130, 143 and 129: a run without a\n"
+    "window stopped by SIGINT, SIGTERM or SIGHUP, after saving (a window saves and exits 0).\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -96,6 +108,17 @@ bool ParseDecimal(const std::string& text, double& out) {
 }
 
 std::string Shown(const std::string& text) { return "'" + text + "'"; }
+
+// The files a data folder keeps: the store's key files with their backups and temporaries,
+// and the local services' settings.
+bool IsKeptFile(std::string_view name) {
+    if (name == LocalServicesConfig::kFileName) return true;
+    for (std::string_view key :
+         {std::string_view(Preference::DATA), LocalGameServices::kStoreKey}) {
+        if (engine::FileKeyValueStore::IsFileOfKey(name, key)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -226,6 +249,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 ok = line.Fail("--ads needs ready, none, fail or skip, not " + Shown(line.Ads));
         } else if (flag == "--analytics-log") {
             ok = path(line.AnalyticsLog, "a file name");
+        } else if (flag == "--record") {
+            ok = path(line.RecordPath, "a file name");
+        } else if (flag == "--replay") {
+            ok = path(line.ReplayPath, "a file name");
         } else if (flag == "--report-rows") {
             // A worker of the report (not listed by --help).
             line.ReportRows = true;
@@ -251,6 +278,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         return line;
     }
     if (line.ReportGiven && !line.CheckReport()) return line;
+    if (!line.ReplayPath.empty() && (line.Autoplay || !line.RecordPath.empty() || line.NowGiven ||
+                                     !line.Ads.empty() || line.DataDirGiven || line.ReportGiven)) {
+        line.Fail(
+            "--replay plays what was recorded: drop --autoplay, --record, --now, --ads, "
+            "--data-dir and --report");
+        return line;
+    }
     // Nobody looks at a headless bot's frames: they are not drawn.
     if (line.Autoplay) line.Options.headlessDrawing = false;
     if (widthGiven) line.Options.offscreenSize.width = line.Options.windowSize.width;
@@ -266,10 +300,32 @@ bool CommandLine::CheckPaths() {
         return Fail("--screenshot: " + why);
     if (!AnalyticsLog.empty() && !engine::WritablePath::CanCreateFile(AnalyticsLog, why))
         return Fail("--analytics-log: " + why);
+    if (!RecordPath.empty() && !engine::WritablePath::CanCreateFile(RecordPath, why))
+        return Fail("--record: " + why);
     if (DataDirGiven && !engine::WritablePath::PrepareFolder(DataDir, why))
         return Fail("--data-dir: " + why);
     if (ReportGiven && !engine::WritablePath::PrepareFolder(ReportDir, why))
         return Fail("--report: " + why);
+    // No output may land on the player's progress or settings: those of this run's folder
+    // and those of the folders a window would use.
+    std::vector<std::string> folders;
+    if (DataDirGiven) folders.push_back(DataDir);
+    if (const char* env = std::getenv(engine::ProductName::Variable("DATA_DIR").c_str()))
+        if (*env) folders.emplace_back(env);
+    if (std::string user = engine::FileKeyValueStore::UserFolder(); !user.empty())
+        folders.push_back(std::move(user));
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--screenshot", &Options.screenshotPath},
+        {"--analytics-log", &AnalyticsLog},
+        {"--record", &RecordPath}};
+    for (const auto& [name, output] : outputs) {
+        if (output->empty()) continue;
+        for (const std::string& folder : folders)
+            if (engine::WritablePath::ReachesKeptFile(*output, folder, IsKeptFile))
+                return Fail(std::string(name) + ": " + Shown(*output) +
+                            " is a file of the saved game in " + Shown(folder) +
+                            " and is never written over; name another file");
+    }
     return true;
 }
 
@@ -302,15 +358,27 @@ void CommandLine::PlaceRecord(const char* envDataDir) {
         return;
     }
     Record = RecordPlace::Platform;
-    if (!envDataDir) return;
     std::string why;
-    if (!*envDataDir)
-        why = "it is empty";
-    else if (engine::WritablePath::PrepareFolder(envDataDir, why)) {
-        Record = RecordPlace::Folder;
-        RecordFolder = envDataDir;
+    if (envDataDir) {
+        if (!*envDataDir)
+            why = "it is empty";
+        else if (engine::WritablePath::PrepareFolder(envDataDir, why)) {
+            Record = RecordPlace::Folder;
+            RecordFolder = envDataDir;
+            return;
+        }
+    }
+#ifndef __EMSCRIPTEN__
+    // Without a home the record would land in whatever folder the game was started from, and
+    // seem lost the next time it starts elsewhere.
+    if (engine::FileKeyValueStore::UserFolder().empty()) {
+        Fail(std::string(envDataDir ? "KESTRONY_DATA_DIR is not used (" + why + ") and " : "") +
+             "there is no folder for the saved game: neither HOME nor XDG_DATA_HOME names an "
+             "absolute folder (--data-dir DIR or KESTRONY_DATA_DIR names one)");
         return;
     }
+#endif
+    if (!envDataDir) return;
     IgnoreDataDirVariable = true;
     Warning = "KESTRONY_DATA_DIR is not used: " + why + "; the record stays in the default folder";
 }

@@ -12,9 +12,10 @@ class CommandLine {
   public:
     // The program's exit codes (listed by --help).
     static constexpr int EXIT_OK = 0;
-    static constexpr int EXIT_FAILED = 1;     // the run failed (e.g. the screenshot)
-    static constexpr int EXIT_USAGE = 2;      // a bad flag, value or path
-    static constexpr int EXIT_NO_WINDOW = 3;  // no display, or SDL cannot open a window
+    static constexpr int EXIT_FAILED = 1;          // the run failed (e.g. the screenshot)
+    static constexpr int EXIT_USAGE = 2;           // a bad flag, value or path
+    static constexpr int EXIT_NO_WINDOW = 3;       // no display, or SDL cannot open a window
+    static constexpr int EXIT_REPLAY_DIFFERS = 4;  // a replay's world went another way
     // Runs stopped by SIGINT, SIGTERM or SIGHUP (after saving) exit with 128 + the signal's number.
 
     // Window sizes and screenshot sizes, in points or pixels.
@@ -36,14 +37,17 @@ class CommandLine {
     static const char* HelpText();
 
     // After a successful parse: makes the --data-dir folder and checks that it and the
-    // screenshot's folder may be written to. False, with Error and Result set, when not.
+    // screenshot's folder may be written to, and that no output file is, or links to, a file
+    // of a data folder (the record, its backups, the services' settings). False, with Error
+    // and Result set, when not.
     bool CheckPaths();
 
     // Decides RecordPlace: --data-dir when given; otherwise headless and screenshot runs keep
     // the record in memory (a bot never plays on the player's save, and the same seed plays the
     // same run); a window uses KESTRONY_DATA_DIR (`envDataDir`, null when unset) when it is a
     // usable folder, and otherwise warns (Warning) and plays on the default folder, the
-    // player's own save, with IgnoreDataDirVariable set.
+    // player's own save, with IgnoreDataDirVariable set. A window with no default folder
+    // (neither HOME nor XDG_DATA_HOME) is an Error.
     void PlaceRecord(const char* envDataDir);
 
     Outcome Result = Outcome::Run;
@@ -76,6 +80,9 @@ class CommandLine {
     // The local platform services: --ads (empty when not given) and --analytics-log.
     std::string Ads;
     std::string AnalyticsLog;
+    // Replays: --record FILE writes this session to FILE; --replay FILE plays one back.
+    std::string RecordPath;
+    std::string ReplayPath;
 
     // A worker of the report: the bot's runs go to standard output as report rows.
     bool ReportRows = false;

@@ -9,6 +9,7 @@ class Utf8StringWriter {
     static constexpr std::string_view Encoding() { return "utf-8"; }
 
     void Reserve(std::size_t capacity) { _text.reserve(capacity); }
+    void Clear() { _text.clear(); }  // keeps the capacity
     void Write(std::string_view text) { _text.append(text.data(), text.size()); }
     void Write(char c) { _text.push_back(c); }
     const std::string& Text() const { return _text; }

@@ -9,6 +9,9 @@
 
 std::string AtomicFiles::Begin(const std::string& final) {
     const std::string temp = final + ".part-" + std::to_string(static_cast<long>(getpid()));
+    // Whatever has the name already (a crashed run's part, a planted link) goes, so that the
+    // part written is a new file of this run's own.
+    ::unlink(temp.c_str());
     _pending.push_back({final, temp});
     return temp;
 }
@@ -44,7 +47,7 @@ bool AtomicFiles::CommitAll(std::string& why) {
 
 bool AtomicFiles::Stage(const std::string& final, const std::string& text, std::string& why) {
     const std::string temp = Begin(final);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     size_t done = 0;
     while (ok && done < text.size()) {

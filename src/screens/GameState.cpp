@@ -38,19 +38,18 @@ void GameState::EnsureSetUp() {
 }
 
 void GameState::FirstFrameSetUp() {
-    // Bring the rectangles up to date first: the shown places are the laid-out ones.
+    // The shown places are kept relative to the bars' anchors, so that they stay on the screen's
+    // edges whatever shape the screen takes later, open or closed.
     if (RectTransform* top = Top.Get()) {
         top->Resolve();
-        engine::Transform& t = top->transform();
-        _topPos = t.localPosition();
-        t.SetLocalPosition({_topPos.x, _topPos.y + top->height()});
-        t.SetLocalZ(0.f);
+        _topPos = top->anchoredPosition();
+        top->SetAnchoredY(_topPos.y + top->height());
+        top->transform().SetLocalZ(0.f);
     }
     if (RectTransform* bottom = Bottom.Get()) {
         bottom->Resolve();
-        engine::Transform& t = bottom->transform();
-        _bottomPos = t.localPosition();
-        t.SetLocalPosition({_bottomPos.x, _bottomPos.y - bottom->height()});
+        _bottomPos = bottom->anchoredPosition();
+        bottom->SetAnchoredY(_bottomPos.y - bottom->height());
     }
     if (RectTransform* center = Center.Get())
         if (CanvasGroup* group = center->canvasGroup()) group->SetAlpha(0.f);
@@ -69,10 +68,10 @@ void GameState::Open() {
     KillTweens();
     gameObject()->SetActive(true);
     if (RectTransform* top = Top.Get())
-        _tweenTop = engine::Tweens::LocalMoveY(top->transform(), _topPos.y, _timeM)
+        _tweenTop = engine::ui::UITweens::AnchorPosY(*top, _topPos.y, _timeM)
                         .SetEase(engine::Ease::OutQuad);
     if (RectTransform* bottom = Bottom.Get())
-        _tweenBot = engine::Tweens::LocalMoveY(bottom->transform(), _bottomPos.y, _timeM)
+        _tweenBot = engine::ui::UITweens::AnchorPosY(*bottom, _bottomPos.y, _timeM)
                         .SetEase(engine::Ease::OutQuad);
     if (RectTransform* center = Center.Get())
         if (CanvasGroup* group = center->canvasGroup())
@@ -83,7 +82,7 @@ void GameState::Close() {
     KillTweens();
     if (RectTransform* top = Top.Get()) {
         Ref<GameObject> self(gameObject());
-        _tweenTop = engine::Tweens::LocalMoveY(top->transform(), _topPos.y + top->height(), _timeM)
+        _tweenTop = engine::ui::UITweens::AnchorPosY(*top, _topPos.y + top->height(), _timeM)
                         .SetEase(engine::Ease::OutQuad)
                         .OnComplete([self] {
                             if (self) self->SetActive(false);
@@ -91,7 +90,7 @@ void GameState::Close() {
     }
     if (RectTransform* bottom = Bottom.Get())
         _tweenBot =
-            engine::Tweens::LocalMoveY(bottom->transform(), _bottomPos.y - bottom->height(), _timeM)
+            engine::ui::UITweens::AnchorPosY(*bottom, _bottomPos.y - bottom->height(), _timeM)
                 .SetEase(engine::Ease::OutQuad);
     if (RectTransform* center = Center.Get())
         if (CanvasGroup* group = center->canvasGroup())

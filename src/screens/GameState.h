@@ -48,6 +48,7 @@ class GameState : public BaseController {
     void KillTweens();
 
     static engine::Ref<::PlayController> _playController;
+    // The bars' shown places, as anchored positions: the same on every screen shape.
     engine::Vec2 _topPos;
     engine::Vec2 _bottomPos;
     float _timeM = 0.3f;

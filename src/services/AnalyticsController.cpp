@@ -1,8 +1,12 @@
 #include "services/AnalyticsController.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Time.h"
+#include "engine/util/Log.h"
+#include "engine/util/SafeFile.h"
 
 namespace {
 
@@ -25,19 +29,51 @@ void PutJsonString(std::FILE* out, std::string_view text) {
 
 bool AnalyticsController::OpenLog(const std::string& path) {
     CloseLog();
-    _log = std::fopen(path.c_str(), "w");
     _logged = 0;
+    _lost = 0;
+    _problem.clear();
+    _path = path;
+    _log = engine::SafeFile::OpenStreamForWriting(path, _problem);
     return _log != nullptr;
 }
 
-void AnalyticsController::CloseLog() {
-    if (_log) std::fclose(_log);
+bool AnalyticsController::CloseLog() {
+    if (!_log) return _problem.empty();
+    const bool flushed = std::fflush(_log) == 0 && !std::ferror(_log);
+    const int error = errno;
+    const bool closed = std::fclose(_log) == 0;
+    if ((!flushed || !closed) && _problem.empty()) {
+        _problem = std::strerror(flushed ? errno : error);
+        engine::Log::Warning("The analytics log %s is incomplete: %s", _path.c_str(),
+                             _problem.c_str());
+    }
     _log = nullptr;
+    return _problem.empty();
+}
+
+void AnalyticsController::Finish() {
+    // Each line reaches the file at once, so that a run that is killed keeps its events.
+    if (std::fflush(_log) == 0 && !std::ferror(_log)) {
+        ++_logged;
+        return;
+    }
+    ++_lost;
+    if (_problem.empty()) {
+        _problem = std::strerror(errno);
+        engine::Log::Warning("The analytics log %s cannot be written (%s); its events are lost",
+                             _path.c_str(), _problem.c_str());
+    }
+    // The log stops here and later events are only counted: a log with a gap in the middle
+    // would pass for a whole one.
 }
 
 void AnalyticsController::Write(std::string_view name, std::string_view param,
                                 const char* valueJson) {
     if (!_log) return;
+    if (!_problem.empty()) {
+        ++_lost;
+        return;
+    }
     std::fputs("{\"name\":", _log);
     PutJsonString(_log, name);
     std::fputs(",\"parameter\":", _log);
@@ -46,8 +82,24 @@ void AnalyticsController::Write(std::string_view name, std::string_view param,
     else
         PutJsonString(_log, param);
     std::fprintf(_log, ",\"value\":%s,\"time\":%.3f}\n", valueJson, engine::Time::unscaledTime);
-    std::fflush(_log);
-    ++_logged;
+    Finish();
+}
+
+void AnalyticsController::WriteString(std::string_view name, std::string_view param,
+                                      std::string_view value) {
+    if (!_log) return;
+    if (!_problem.empty()) {
+        ++_lost;
+        return;
+    }
+    std::fputs("{\"name\":", _log);
+    PutJsonString(_log, name);
+    std::fputs(",\"parameter\":", _log);
+    PutJsonString(_log, param);
+    std::fputs(",\"value\":", _log);
+    PutJsonString(_log, value);
+    std::fprintf(_log, ",\"time\":%.3f}\n", engine::Time::unscaledTime);
+    Finish();
 }
 
 void AnalyticsController::LogEvent(std::string_view eventName) { Write(eventName, {}, "null"); }
@@ -64,15 +116,5 @@ void AnalyticsController::LogEvent(std::string_view eventName, std::string_view 
 
 void AnalyticsController::LogEvent(std::string_view eventName, std::string_view paramName,
                                    std::string_view paramValue) {
-    if (!_log) return;
-    // The string value is escaped through a second pass of the same writer.
-    std::fputs("{\"name\":", _log);
-    PutJsonString(_log, eventName);
-    std::fputs(",\"parameter\":", _log);
-    PutJsonString(_log, paramName);
-    std::fputs(",\"value\":", _log);
-    PutJsonString(_log, paramValue);
-    std::fprintf(_log, ",\"time\":%.3f}\n", engine::Time::unscaledTime);
-    std::fflush(_log);
-    ++_logged;
+    WriteString(eventName, paramName, paramValue);
 }

@@ -35,16 +35,28 @@ class AnalyticsController : public BaseController {
         LogEvent(eventName, paramName, std::string_view(paramValue));
     }
 
-    // Starts writing the events of this run to `path` (truncated). False when it cannot be
-    // opened; nothing is recorded then.
+    // Starts writing the events of this run to `path` (truncated), a regular file. False, with
+    // the reason in LogProblem(), when it cannot be opened; nothing is recorded then.
     static bool OpenLog(const std::string& path);
-    static void CloseLog();
+    // Closes the log; false when it failed at some point (LogProblem() says how).
+    static bool CloseLog();
     // Events written so far to the log.
     static int LoggedEvents() { return _logged; }
+    // Events that could not be written (a full disk): the first failure is logged once, the
+    // events after it are counted here.
+    static int LostEvents() { return _lost; }
+    // Why the log failed, empty while it has not.
+    static const std::string& LogProblem() { return _problem; }
 
   private:
     static void Write(std::string_view name, std::string_view param, const char* valueJson);
+    static void WriteString(std::string_view name, std::string_view param, std::string_view value);
+    // After an event's text: flushes it and notes a failure.
+    static void Finish();
 
     static inline std::FILE* _log = nullptr;
+    static inline std::string _path;
     static inline int _logged = 0;
+    static inline int _lost = 0;
+    static inline std::string _problem;
 };

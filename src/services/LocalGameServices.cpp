@@ -1,6 +1,8 @@
 #include "services/LocalGameServices.h"
 
+#include <climits>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/util/Clock.h"
@@ -16,15 +18,25 @@ bool Printable(std::string_view s) {
     return true;
 }
 
+// Any value ReportScore keeps (0 to INT_MAX) reads back.
 bool ParseValue(std::string_view s, int& out) {
-    if (s.empty() || s.size() > 9) return false;
-    int n = 0;
+    if (s.empty() || s.size() > 10) return false;
+    long long n = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return false;
         n = n * 10 + (c - '0');
     }
-    out = n;
+    if (n > INT_MAX) return false;
+    out = static_cast<int>(n);
     return true;
+}
+
+std::string BackupSuffix() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "unknown-time";
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string("damaged-") + stamp;
 }
 
 }  // namespace
@@ -64,13 +76,14 @@ std::string LocalGameServices::Write(const std::vector<Score>& scores,
     return text;
 }
 
-void LocalGameServices::Read(std::string_view text, std::vector<Score>& scores,
-                             std::vector<Score>& unlocked) {
+bool LocalGameServices::Read(std::string_view text, std::vector<Score>& scores,
+                             std::vector<Score>& unlocked, std::string& problem) {
     scores.clear();
     unlocked.clear();
+    problem.clear();
     if (text.size() > kMaxStoredBytes) {
-        engine::Log::Warning("The stored game-services record is too large; it is ignored");
-        return;
+        problem = "larger than " + std::to_string(kMaxStoredBytes) + " bytes";
+        return false;
     }
     int dropped = 0;
     while (!text.empty()) {
@@ -97,17 +110,54 @@ void LocalGameServices::Read(std::string_view text, std::vector<Score>& scores,
         s.date.assign(field[3]);
         (field[0] == "score" ? scores : unlocked).push_back(s);
     }
-    if (dropped > 0)
-        engine::Log::Warning(
-            "The stored game-services record had %d unreadable lines; they are dropped", dropped);
+    if (dropped == 0) return true;
+    problem = std::to_string(dropped) + " unreadable line" + (dropped == 1 ? "" : "s");
+    return false;
 }
 
 void LocalGameServices::Activate() {
     _active = true;
+    // A new read decides afresh whether the stored text may be replaced.
+    _writeRefused.clear();
+    _refusalLogged = false;
+    _scores.clear();
+    _unlocked.clear();
+
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
     std::string text;
-    if (engine::KeyValueStore::Current().HasKey(kStoreKey))
-        text = engine::KeyValueStore::Current().GetString(kStoreKey);
-    Read(text, _scores, _unlocked);
+    const engine::KeyValueStore::ReadResult read =
+        store.ReadString(kStoreKey, text, kMaxStoredBytes);
+    std::string problem;
+    switch (read.status) {
+        case engine::KeyValueStore::ReadStatus::Absent:
+            return;
+        case engine::KeyValueStore::ReadStatus::Failed:
+            // Not damage: the stored text may be whole, so it must survive this session.
+            _writeRefused = "it could not be read";
+            engine::Log::Warning(
+                "The stored game-services record could not be read (%s); it is left untouched "
+                "and not written this session",
+                read.reason.c_str());
+            return;
+        case engine::KeyValueStore::ReadStatus::TooLarge:
+            problem = std::to_string(read.size) + " bytes, larger than " +
+                      std::to_string(kMaxStoredBytes);
+            break;
+        case engine::KeyValueStore::ReadStatus::Value:
+            if (Read(text, _scores, _unlocked, problem)) return;
+            break;
+    }
+    // Keep what the player had before the next report replaces it; without a copy it is not
+    // replaced at all.
+    const std::string backup = store.KeepBackup(kStoreKey, BackupSuffix());
+    if (backup.empty()) _writeRefused = "it is damaged and could not be backed up";
+    engine::Log::Warning(
+        "The stored game-services record is damaged (%s); kept what was usable; %s%s",
+        problem.c_str(),
+        backup.empty() ? "no backup could be kept, so it is left untouched and "
+                         "not written this session"
+                       : "original kept as ",
+        backup.c_str());
 }
 
 void LocalGameServices::Authenticate(const std::function<void(bool)>& answer) {
@@ -146,8 +196,7 @@ void LocalGameServices::ReportScore(std::string_view leaderboard, int value,
             s.date = Today();
         }
     }
-    if (!found && _scores.size() < kMaxEntries)
-        _scores.push_back({std::string(leaderboard), value, Today()});
+    if (!found && !Full()) _scores.push_back({std::string(leaderboard), value, Today()});
     Save();
     if (done) done(true);
 }
@@ -161,13 +210,26 @@ void LocalGameServices::ReportProgress(std::string_view achievement, double prog
         return;
     }
     if (progress >= 100.0 && !Unlocked(achievement)) {
+        if (Full()) {
+            if (done) done(false);
+            return;
+        }
         _unlocked.push_back({std::string(achievement), 100, Today()});
         Save();
     }
     if (done) done(true);
 }
 
-void LocalGameServices::Save() const {
+void LocalGameServices::Save() {
+    if (!_writeRefused.empty()) {
+        if (!_refusalLogged) {
+            _refusalLogged = true;
+            engine::Log::Warning(
+                "Game-services record not saved this session: the stored one is kept, as %s",
+                _writeRefused.c_str());
+        }
+        return;
+    }
     engine::KeyValueStore::Current().SetString(kStoreKey, Write(_scores, _unlocked));
 }
 
@@ -176,4 +238,6 @@ void LocalGameServices::Reset() {
     _unlocked.clear();
     _active = false;
     _authenticated = false;
+    _writeRefused.clear();
+    _refusalLogged = false;
 }

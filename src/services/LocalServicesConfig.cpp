@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/util/Log.h"
+#include "engine/util/RegularFile.h"
 
 namespace {
 
@@ -29,8 +31,20 @@ bool ParseBool(std::string_view v, bool& out) {
     return false;
 }
 
+// Plain decimal only ("2", "0.25", "60."): no sign, exponent, hex or words, which strtod
+// would otherwise take ("0x10" as 16, "inf").
 bool ParseSeconds(std::string_view v, float max, float& out) {
     if (v.empty() || v.size() > 16) return false;
+    size_t digits = 0, points = 0;
+    for (char c : v) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1) return false;
     std::string text(v);
     char* end = nullptr;
     errno = 0;
@@ -62,6 +76,24 @@ bool ParseId(std::string_view v, std::string& out) {
     return true;
 }
 
+// A key as it can be shown in a log line: bytes outside printable ASCII as \xNN, so that an
+// invisible one (a stray byte-order mark, say) is seen.
+std::string Shown(std::string_view key) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (char c : key.substr(0, LocalServicesConfig::kMaxTextLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= ' ' && byte <= '~') {
+            shown.push_back(c);
+        } else {
+            shown += "\\x";
+            shown.push_back(kHex[byte >> 4]);
+            shown.push_back(kHex[byte & 0xF]);
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
 LocalServicesConfig& LocalServicesConfig::Current() {
@@ -89,13 +121,23 @@ bool LocalServicesConfig::ApplyAdsMode(std::string_view mode) {
 }
 
 bool LocalServicesConfig::Parse(std::string_view text, LocalServicesConfig& out,
-                                std::string& problem) {
+                                std::string& problem, std::vector<std::string>* notes) {
     out = LocalServicesConfig{};
     if (text.size() > kMaxFileBytes) {
         problem = "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return false;
     }
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     LocalServicesConfig read;
+    // The line each key was last set on, to point out a key that is set twice.
+    struct Seen {
+        std::string key;
+        int line;
+    };
+    std::vector<Seen> seen;
     int lineNumber = 0;
     while (!text.empty()) {
         const size_t eol = text.find('\n');
@@ -120,7 +162,7 @@ bool LocalServicesConfig::Parse(std::string_view text, LocalServicesConfig& out,
         }
         const std::string_view key = Trim(line.substr(0, eq));
         const std::string_view value = Trim(line.substr(eq + 1));
-        const std::string shownKey(key.substr(0, kMaxTextLength));
+        const std::string shownKey = Shown(key);
         bool ok = true;
         const char* wants = "";
         if (key == "application_id" || key == "rewarded_unit_id" || key == "placement_id" ||
@@ -168,6 +210,17 @@ bool LocalServicesConfig::Parse(std::string_view text, LocalServicesConfig& out,
             problem = where + shownKey + " needs " + wants;
             return false;
         }
+        // Only known keys get here, so `seen` holds at most one entry per key.
+        bool again = false;
+        for (Seen& s : seen) {
+            if (s.key != key) continue;
+            again = true;
+            if (notes)
+                notes->push_back(where + shownKey + " is set again (before on line " +
+                                 std::to_string(s.line) + "); the value here is used");
+            s.line = lineNumber;
+        }
+        if (!again) seen.push_back({std::string(key), lineNumber});
     }
     out = read;
     return true;
@@ -175,18 +228,30 @@ bool LocalServicesConfig::Parse(std::string_view text, LocalServicesConfig& out,
 
 void LocalServicesConfig::LoadFolder(const std::string& folder) {
     const std::string path = folder + "/" + std::string(kFileName);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return;
     std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kMaxFileBytes)
-        text.append(buffer, n);
-    std::fclose(file);
+    const engine::RegularFile::Result file = engine::RegularFile::Read(path, text, kMaxFileBytes);
     std::string problem;
+    switch (file.status) {
+        case engine::RegularFile::Status::Absent:
+            return;
+        case engine::RegularFile::Status::NotRegular:
+            problem = "it is " + file.reason + ", not a text file";
+            break;
+        case engine::RegularFile::Status::TooLarge:
+            problem = "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+            break;
+        case engine::RegularFile::Status::Failed:
+            problem = "it could not be read: " + file.reason;
+            break;
+        case engine::RegularFile::Status::Read:
+            break;
+    }
     LocalServicesConfig read;
-    if (Parse(text, read, problem)) {
+    std::vector<std::string> notes;
+    if (problem.empty() && Parse(text, read, problem, &notes)) {
         Current() = read;
+        for (const std::string& note : notes)
+            engine::Log::Warning("Local services settings in %s, %s", path.c_str(), note.c_str());
         engine::Log::Info("Local services settings read from %s", path.c_str());
     } else {
         Current() = LocalServicesConfig{};

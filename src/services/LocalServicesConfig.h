@@ -2,14 +2,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Settings of the local stand-ins for the platform services (the two rewarded-video networks and
 // the game-services client), and the per-build identifiers the game hands to them. They come from
 // `services.cfg` in the data folder, then from flags such as --ads; tests set them directly.
 //
-// The file holds `key = value` lines ('#' starts a comment). It is read as hostile input: a
-// wrong type, a value out of range, an unknown key or an oversized file rejects the whole file
-// with one log line, and the defaults stay.
+// The file holds `key = value` lines ('#' starts a comment; a leading UTF-8 byte-order mark is
+// skipped; numbers are plain decimals). It is read as hostile input: a wrong type, a value out
+// of range, an unknown key, an oversized file or anything but a regular file rejects the whole
+// file with one log line, and the defaults stay. A key set twice keeps its later value, with a
+// warning.
 struct LocalServicesConfig {
     // What the player does with a video that is shown.
     enum class Choice : uint8_t {
@@ -51,9 +54,12 @@ struct LocalServicesConfig {
 
     // Reads `text` (the contents of a services file) over the defaults. False, with `problem`
     // saying what was wrong, when the text is rejected; `out` is then left at the defaults.
-    static bool Parse(std::string_view text, LocalServicesConfig& out, std::string& problem);
+    // Doubts that do not reject the text (a key set twice) are added to `notes`.
+    static bool Parse(std::string_view text, LocalServicesConfig& out, std::string& problem,
+                      std::vector<std::string>* notes = nullptr);
     // Reads `folder`/services.cfg into Current() when the file exists; logs one line and keeps
-    // the defaults when it is rejected.
+    // the defaults when it is rejected. The file is opened without blocking, so a pipe or a
+    // device in its place is refused rather than waited on.
     static void LoadFolder(const std::string& folder);
     // Applies an --ads value (ready, none, fail, skip); false for any other text.
     bool ApplyAdsMode(std::string_view mode);

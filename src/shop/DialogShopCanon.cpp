@@ -9,6 +9,8 @@
 #include "data/DATA_RESOURCES.h"
 #include "data/FormatUtil.h"
 #include "data/Preference.h"
+#include "dialogs/DialogManager.h"
+#include "dialogs/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Button.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/PlayController.h"
 #include "screens/MenuUI.h"
+#include "screens/RefuseShake.h"
 #include "services/AnalyticsController.h"
 #include "shop/CanonItem.h"
 
@@ -165,9 +168,16 @@ void DialogShopCanon::SetFocus(CanonItem* canonItem) {
 void DialogShopCanon::BuyCannonByCoin(int id) {
     CanonItem* item = GetCanonItem(id);
     DataGame& data = Data();
-    if (!item || id < 0 || id >= static_cast<int>(data.CannonStatuses.size()) ||
-        data.Coin < item->PriceCoin) {
+    if (!item || id < 0 || id >= static_cast<int>(data.CannonStatuses.size())) {
         Hide();
+        return;
+    }
+    if (data.Coin < item->PriceCoin) {
+        // The shop still closes, but says why: the upgrade buttons' refusal and a word.
+        Hide();
+        RefuseShake::Refuse(ButtonBuy.Get());
+        if (DialogManager* dialogs = GameController::DialogManager.Get())
+            if (Toast* toast = dialogs->Toast()) toast->Show(kNotEnoughCoins);
         return;
     }
     data.Coin -= item->PriceCoin;

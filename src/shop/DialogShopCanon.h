@@ -40,6 +40,8 @@ class DialogShopCanon : public Popup {
     // Opens at cannon `id` (the daily reward's trial days).
     void Show(int id);
     void SetFocus(CanonItem* canonItem);
+    // What the toast says when the coins do not cover a cannon.
+    static constexpr const char* kNotEnoughCoins = "Not enough coins";
     void BuyCannonByCoin(int id);
     CanonItem* GetCanonItem(int cannonID) const;
     void UpdateScale();

@@ -10,6 +10,8 @@
 
 #include "app/CommandLine.h"
 #include "engine/util/LocalDateTime.h"
+#include "engine/util/ProductName.h"
+#include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 
@@ -263,6 +265,96 @@ TEST_F(CommandLinePaths, RecordPlaceFollowsTheRunAndTheVariable) {
         }
     }
     EXPECT_TRUE(fs::is_directory(usable));
+}
+
+// No output flag may write over the saved game: not by its name, not through another spelling
+// of its folder, a link or a hard link, and not in the folder a window would use either.
+TEST_F(CommandLinePaths, OutputsThatReachTheSavedGameAreRefused) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no links under node";
+#endif
+    engine::ProductName::Set("Kestrony");
+    ScopedEnv home("HOME"), xdg("XDG_DATA_HOME"), dataDir("KESTRONY_DATA_DIR");
+    home.Set((root + "/home").c_str());
+    xdg.Set(nullptr);
+    dataDir.Set(nullptr);
+    const std::string data = root + "/data", player = root + "/home/.local/share/kestrony";
+    fs::create_directories(data);
+    fs::create_directories(player);
+    for (const char* name : {"Kestrony", "GameServices", "services.cfg"})
+        std::ofstream(data + "/" + name) << "kept";
+    std::ofstream(player + "/Kestrony") << "the player's own";
+    fs::create_symlink(data + "/Kestrony", root + "/link");
+    fs::create_symlink(data + "/Kestrony~later", root + "/dangling");
+    fs::create_symlink(data, root + "/folder-link");
+    fs::create_hard_link(data + "/GameServices", root + "/hard");
+    const std::string fifo = root + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    struct Case {
+        std::string output;
+        std::string because;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {data + "/Kestrony", "saved game"},
+        {data + "/services.cfg", "saved game"},
+        {root + "/data/../data/./GameServices", "saved game"},
+        {data + "/Kestrony~damaged-20270103", "saved game"},
+        {data + "/Kestrony%tmp-12", "saved game"},
+        {root + "/link", "saved game"},
+        {root + "/dangling", "saved game"},
+        {root + "/folder-link/Kestrony", "saved game"},
+        {root + "/hard", "saved game"},
+        {player + "/Kestrony", "saved game"},
+        {fifo, "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {data + "/events.jsonl", ""},
+        {data + "/Kestrony.png", ""},
+        {root + "/Kestrony", ""},
+    };
+    for (const char* flag : {"--analytics-log", "--screenshot"}) {
+        for (const Case& c : cases) {
+            const CommandLine line = Checked({"--headless", "--data-dir", data, flag, c.output});
+            if (c.because.empty()) {
+                EXPECT_EQ(line.Result, CommandLine::Outcome::Run) << c.output << ": " << line.Error;
+                continue;
+            }
+            EXPECT_EQ(line.Result, CommandLine::Outcome::Error) << flag << " " << c.output;
+            EXPECT_EQ(line.Error.rfind(flag, 0), 0u) << line.Error;
+            EXPECT_NE(line.Error.find(c.because), std::string::npos) << line.Error;
+        }
+    }
+    for (const char* name : {"Kestrony", "GameServices", "services.cfg"}) {
+        std::ifstream in(data + "/" + name);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept") << name;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A window without a home would keep the record in whatever folder it was started from.
+TEST_F(CommandLinePaths, AWindowWithNoFolderForTheRecordIsRefused) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the page keeps the record in the browser";
+#endif
+    ScopedEnv home("HOME"), xdg("XDG_DATA_HOME");
+    home.Set(nullptr);
+    xdg.Set("relative/share");
+    CommandLine window = Parsed({});
+    window.PlaceRecord(nullptr);
+    EXPECT_EQ(window.Result, CommandLine::Outcome::Error);
+    EXPECT_NE(window.Error.find("HOME"), std::string::npos) << window.Error;
+    CommandLine unusable = Parsed({});
+    unusable.PlaceRecord("");
+    EXPECT_EQ(unusable.Result, CommandLine::Outcome::Error);
+    EXPECT_NE(unusable.Error.find("KESTRONY_DATA_DIR"), std::string::npos) << unusable.Error;
+    // A folder named by the variable or the flag, or a run that keeps the record in memory,
+    // needs no home.
+    CommandLine named = Parsed({});
+    named.PlaceRecord(root.c_str());
+    EXPECT_EQ(named.Result, CommandLine::Outcome::Run) << named.Error;
+    CommandLine bot = Parsed({"--headless"});
+    bot.PlaceRecord(nullptr);
+    EXPECT_EQ(bot.Result, CommandLine::Outcome::Run) << bot.Error;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "dialogs/DialogQuit.h"
 #include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSetting.h"
+#include "screens/MenuUI.h"
+#include "screens/ModeGame.h"
 #include "shop/DialogShopCanon.h"
 
 namespace {
@@ -115,9 +117,25 @@ TEST_P(DialogShots, ComingBack) {
     Shoot("dialog-rate-us");
 }
 
+// The menu after a press on the mode card's right arrow: the survival card, the menu still open.
+TEST_P(DialogShots, MenuAfterTheModeArrow) {
+    data().CurrentLevel = 9;
+    play->SetGameStatus(PlayController::Game_Status::START);
+    RunSeconds(0.6f);
+    const engine::Vec2 at =
+        engine::ui::RectTransform::Of(play->MenuUI->ModeGame->NextMode->gameObject())
+            ->worldRect()
+            .center();
+    engine::ui::EventSystem::Current()->PointerDown(0, at);
+    engine::ui::EventSystem::Current()->PointerUp(0, at);
+    RunSeconds(0.6f);
+    Shoot("menu-mode-arrow");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DialogShots,
                          ::testing::Values(engine::SizeInt{720, 1280}, engine::SizeInt{390, 844},
                                            engine::SizeInt{360, 840}, engine::SizeInt{600, 800},
-                                           engine::SizeInt{1280, 720}, engine::SizeInt{300, 900}));
+                                           engine::SizeInt{1280, 720}, engine::SizeInt{300, 900}),
+                         picture_shots::SizeName);
 
 }  // namespace

@@ -7,9 +7,17 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dialogs/DialogDailyMission.h"
+#include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogFixture.h"
+#include "dialogs/DialogIdleEarn.h"
+#include "dialogs/DialogPause.h"
+#include "dialogs/DialogQuit.h"
+#include "dialogs/DialogRateUs.h"
+#include "dialogs/DialogSetting.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -18,6 +26,7 @@
 #include "engine/ui/ShrinkToFit.h"
 #include "engine/ui/UISystem.h"
 #include "screens/ModeGame.h"
+#include "shop/DialogShopCanon.h"
 #include "support/PictureShots.h"
 
 namespace {
@@ -54,6 +63,16 @@ RectTransform* FindRect(engine::Transform& root, const std::string& name) {
         if (RectTransform* found = FindRect(*child, name)) return found;
     }
     return nullptr;
+}
+
+// True when a clipping rectangle stands between `rect` and `top` (`rect` itself excluded, `top`
+// included).
+bool HasMaskAbove(const RectTransform& rect, const RectTransform* top) {
+    for (RectTransform* r = rect.parentRect(); r; r = r->parentRect()) {
+        if (r->rectMask()) return true;
+        if (r == top) return false;
+    }
+    return false;
 }
 
 class ScreenShapes : public DialogFixture, public ::testing::WithParamInterface<ShapeCase> {
@@ -236,6 +255,50 @@ TEST_P(ScreenShapes, DialogsAreCentredAndWholeWithTheirBackdropOverTheScreen) {
     EXPECT_FALSE(Active(dialog));
 }
 
+// Every drawn part of an open dialog, its title ribbon, stars and buttons included, lies on
+// the screen.
+TEST_P(ScreenShapes, EveryDialogsWholeFrameLiesOnTheScreen) {
+    const Vec2 canvas = Canvas();
+    const std::pair<const char*, Popup*> popups[] = {
+        {"level clear", dialogs().DialogLevelClear()},
+        {"game over", dialogs().DialogGameOver()},
+        {"second chance", dialogs().DialogSecondChance()},
+        {"pause", dialogs().DialogPause()},
+        {"quit", dialogs().DialogQuit()},
+        {"daily reward", dialogs().DialogDailyReward()},
+        {"idle earnings", dialogs().DialogIdleEarn()},
+        {"daily missions", dialogs().DialogDailyMission()},
+        {"settings", dialogs().DialogSetting()},
+        {"rate us", dialogs().DialogRateUs()},
+        {"shop", dialogs().DialogShopCanon()},
+    };
+    for (const auto& [name, popup] : popups) {
+        ASSERT_NE(popup, nullptr) << name;
+        popup->Popup::Show();
+        RunSeconds(0.6f);
+        std::vector<engine::Transform*> open{&popup->Group->transform()};
+        int parts = 0;
+        while (!open.empty()) {
+            engine::Transform* t = open.back();
+            open.pop_back();
+            if (!t->gameObject()->activeInHierarchy()) continue;
+            for (engine::Transform* child : t->children()) open.push_back(child);
+            RectTransform* rt = RectTransform::Of(t->gameObject());
+            // Only what is drawn: the shop's off-screen cards are clipped by its list.
+            if (!rt || !rt->graphic() || HasMaskAbove(*rt, popup->Group.Get())) continue;
+            const Rect r = rt->worldRect();
+            ++parts;
+            EXPECT_GE(r.x, -0.5f) << name << ": " << t->gameObject()->name;
+            EXPECT_LE(r.xMax(), canvas.x + 0.5f) << name << ": " << t->gameObject()->name;
+            EXPECT_GE(r.y, -0.5f) << name << ": " << t->gameObject()->name;
+            EXPECT_LE(r.yMax(), canvas.y + 0.5f) << name << ": " << t->gameObject()->name;
+        }
+        EXPECT_GT(parts, 3) << name;
+        popup->Hide();
+        RunSeconds(0.5f);
+    }
+}
+
 // The backgrounds are drawn in tiles whose edges fall between screen pixels: no edge may
 // leave a line through the picture. A seam is a column darker than both its neighbours on
 // most rows of the viewport (the menu's middle, where nothing else is drawn over the sky).
@@ -282,6 +345,68 @@ TEST_F(DialogFixture, TheFieldRefitsWhenTheScreenChangesShape) {
     rs.SetWindowSize({1280, 720});
     RunFrames(1);
     EXPECT_NEAR(field->HorzExtent, 3.75f, 1e-4f);
+}
+
+// Windows resized while a screen is closed, through every shape: each screen opens with its
+// bars on the screen's edges, and the screen that stays open keeps them there.
+TEST_F(DialogFixture, TheBarsOpenOnTheScreensEdgesAfterAnyResize) {
+    auto& rs = world->System<engine::RenderSystem>();
+    rs.SetWindowSize({450, 800});
+    RunSeconds(0.6f);
+    std::string dir;
+    const bool shoot = picture_shots::OpenFolder(dir);
+    MenuUI* menu = play->MenuUI.Get();
+    PlayUI* hud = play->PlayUI.Get();
+    auto onTheEdges = [&](GameState* state, const std::string& when) {
+        const Vec2 canvas = world->System<engine::ui::UISystem>().canvasSize();
+        const Rect top = state->Top->worldRect();
+        EXPECT_NEAR(top.yMax(), canvas.y, 0.01f) << when;
+        EXPECT_NEAR(top.x, 0.f, 0.01f) << when;
+        if (state->Bottom) {
+            EXPECT_NEAR(state->Bottom->worldRect().y, 0.f, 0.01f) << when;
+        }
+        if (state != menu) return;
+        for (const engine::Behaviour* part :
+             {static_cast<const engine::Behaviour*>(menu->TextCoin.Get()),
+              static_cast<const engine::Behaviour*>(menu->ButonUpgradeSpeed.Get()),
+              static_cast<const engine::Behaviour*>(menu->ButtonUpgradePower.Get())}) {
+            const Rect r = RectTransform::Of(part->gameObject())->worldRect();
+            EXPECT_GE(r.x, 0.f) << part->gameObject()->name << ", " << when;
+            EXPECT_LE(r.xMax(), canvas.x) << part->gameObject()->name << ", " << when;
+            EXPECT_GE(r.y, 0.f) << part->gameObject()->name << ", " << when;
+            EXPECT_LE(r.yMax(), canvas.y) << part->gameObject()->name << ", " << when;
+        }
+    };
+    const std::pair<const char*, SizeInt> shapes[] = {
+        {"3:4", {600, 800}}, {"9:21", {360, 840}}, {"landscape", {900, 500}}, {"9:16", {450, 800}}};
+    // Two rounds, the second one step later, so that each screen is closed at each resize.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, window] : shapes) {
+            const bool playing = play->GameStatus == Status::PLAYING;
+            GameState* shown = playing ? static_cast<GameState*>(hud) : menu;
+            GameState* closed = shown == menu ? static_cast<GameState*>(hud) : menu;
+            rs.SetWindowSize(window);
+            RunSeconds(0.1f);
+            onTheEdges(shown, std::string("still open at ") + name);
+            if (closed == hud)
+                Play();
+            else
+                play->SetGameStatus(Status::START);
+            RunSeconds(0.6f);
+            ASSERT_TRUE(closed->gameObject()->activeSelf());
+            ASSERT_FALSE(shown->gameObject()->activeSelf());
+            onTheEdges(closed, std::string("opened at ") + name);
+            if (shoot && window == SizeInt{900, 500})
+                picture_shots::RenderToPng(
+                    *world, window,
+                    dir + "/resized-" + (closed == hud ? "hud" : "menu") + "-900x500.png");
+        }
+        if (round == 0) {
+            play->SetGameStatus(play->GameStatus == Status::PLAYING ? Status::START
+                                                                    : Status::PLAYING);
+            RunSeconds(0.6f);
+        }
+    }
 }
 
 }  // namespace

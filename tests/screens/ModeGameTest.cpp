@@ -3,6 +3,7 @@
 #include "../gameplay/PlayStageFixture.h"
 #include "bosses/Boss.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -85,6 +86,31 @@ TEST_F(ModeGameTest, TheTenthLevelUnlocksSurvivalAndASecondPressReturns) {
     MenuAt(9);
     RunSeconds(0.25f);
     EXPECT_FLOAT_EQ(mode.NextMode->color().a, 1.f);
+}
+
+// The arrows beside the card switch the mode as the card does, rather than letting the press
+// through to the menu's start control; so does a press in the gap between card and arrow.
+TEST_F(ModeGameTest, ThePressesOnTheArrowsSwitchTheMode) {
+    ModeGame& mode = MenuAt(9);
+    RunSeconds(0.4f);
+    const engine::Rect card = engine::ui::RectTransform::Of(mode.gameObject())->worldRect();
+    auto press = [&](engine::Vec2 at) {
+        engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+        events->PointerDown(0, at);
+        events->PointerUp(0, at);
+        RunSeconds(0.3f);
+    };
+    auto centre = [](const engine::Ref<engine::ui::Image>& arrow) {
+        return engine::ui::RectTransform::Of(arrow->gameObject())->worldRect().center();
+    };
+    press(centre(mode.NextMode));
+    EXPECT_EQ(play->GameStatus, Status::START) << "the level did not start";
+    EXPECT_TRUE(play->SurvivalMode);
+    press(centre(mode.PreMode));
+    EXPECT_FALSE(play->SurvivalMode);
+    press({card.xMax() + 4.f, card.center().y});
+    EXPECT_TRUE(play->SurvivalMode);
+    EXPECT_EQ(play->GameStatus, Status::START);
 }
 
 TEST_F(ModeGameTest, AStartInSurvivalModeIsASurvivalRun) {

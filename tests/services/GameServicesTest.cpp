@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "../play/AutoPlayFixture.h"
 #include "engine/ui/Button.h"
 #include "screens/MenuUI.h"
@@ -87,15 +89,18 @@ INSTANTIATE_TEST_SUITE_P(SignIn, GameServicesTest, testing::Values(true, false),
 
 TEST(LocalGameServicesRecordTest, UnreadableStoredLinesAreDroppedAndTheRestKept) {
     std::vector<LocalGameServices::Score> scores, unlocked;
-    LocalGameServices::Read(
-        "score best 12 2026-12-25\n"
-        "score best -3 2026-12-25\n"
-        "score best 99999999999 2026-12-25\n"
-        "achievement clear_level_1 100 2026-12-20\n"
-        "achievement\n"
-        "junk junk junk junk\n"
-        "score two words 4 5 6\n",
-        scores, unlocked);
+    std::string problem;
+    EXPECT_FALSE(
+        LocalGameServices::Read("score best 12 2026-12-25\n"
+                                "score best -3 2026-12-25\n"
+                                "score best 99999999999 2026-12-25\n"
+                                "score best 2147483648 2026-12-25\n"
+                                "achievement clear_level_1 100 2026-12-20\n"
+                                "achievement\n"
+                                "junk junk junk junk\n"
+                                "score two words 4 5 6\n",
+                                scores, unlocked, problem));
+    EXPECT_EQ(problem, "6 unreadable lines");
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].value, 12);
     ASSERT_EQ(unlocked.size(), 1u);
@@ -103,9 +108,26 @@ TEST(LocalGameServicesRecordTest, UnreadableStoredLinesAreDroppedAndTheRestKept)
     EXPECT_EQ(LocalGameServices::Write(scores, unlocked),
               "score best 12 2026-12-25\nachievement clear_level_1 100 2026-12-20\n");
 
-    LocalGameServices::Read(std::string(LocalGameServices::kMaxStoredBytes + 1, 'x'), scores,
-                            unlocked);
+    EXPECT_FALSE(LocalGameServices::Read(std::string(LocalGameServices::kMaxStoredBytes + 1, 'x'),
+                                         scores, unlocked, problem));
     EXPECT_TRUE(scores.empty() && unlocked.empty());
+    EXPECT_NE(problem.find("larger than"), std::string::npos) << problem;
+}
+
+TEST(LocalGameServicesRecordTest, TheLargestRecordTheClientKeepsReadsBackWhole) {
+    std::vector<LocalGameServices::Score> scores, unlocked, scoresAgain, unlockedAgain;
+    for (size_t i = 0; i < LocalGameServices::kMaxEntries; ++i) {
+        std::string id(LocalServicesConfig::kMaxTextLength, 'a');
+        id.replace(0, std::to_string(i).size(), std::to_string(i));
+        (i % 2 ? scores : unlocked).push_back({id, INT_MAX, "9999-12-31"});
+    }
+    std::string problem;
+    EXPECT_TRUE(LocalGameServices::Read(LocalGameServices::Write(scores, unlocked), scoresAgain,
+                                        unlockedAgain, problem))
+        << problem;
+    ASSERT_EQ(scoresAgain.size(), scores.size());
+    EXPECT_EQ(scoresAgain.back().value, INT_MAX);
+    EXPECT_EQ(unlockedAgain.size(), unlocked.size());
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ TEST_P(ServiceShots, LeaderboardAndAchievements) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ServiceShots,
                          ::testing::Values(engine::SizeInt{720, 1280}, engine::SizeInt{390, 844},
-                                           engine::SizeInt{600, 800}));
+                                           engine::SizeInt{600, 800}),
+                         picture_shots::SizeName);
 
 }  // namespace

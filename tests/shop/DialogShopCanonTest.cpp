@@ -5,9 +5,12 @@
 #include "../dialogs/DialogFixture.h"
 #include "app/TavikPool.h"
 #include "data/FormatUtil.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
+#include "screens/RefuseShake.h"
 #include "shop/BulletUI.h"
 #include "shop/CanonItem.h"
 #include "shop/DialogShopCanon.h"
@@ -24,6 +27,11 @@ class DialogShopCanonTest : public DialogFixture {
         return shop;
     }
     static bool Shown(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
+    int Plays(const char* clip) {
+        auto& device =
+            dynamic_cast<engine::NullAudioDevice&>(world->System<engine::AudioSystem>().device());
+        return device.CountPlays(clip);
+    }
     static std::string UseLabel(DialogShopCanon* shop) {
         auto* t = shop->ButtonUse->gameObject()->GetComponentInChildren<engine::ui::Text>(true);
         return t ? t->text() : "";
@@ -92,11 +100,24 @@ TEST_F(DialogShopCanonTest, BuyingWithExactlyThePriceLeavesNothingAndSelectsIt) 
     const int price = shop->GetCanonItem(2)->PriceCoin;
     ASSERT_GT(price, 0);
     data().Coin = price - 1;
+    const engine::Vec2 buyAt = shop->ButtonBuy->transform().localPosition();
     Click(shop->ButtonBuy);
+    RunFrames(2);
+    // Too few coins: it closes, with the refusal of the upgrade buttons and a word why.
+    auto* shake = shop->ButtonBuy->gameObject()->GetComponent<RefuseShake>();
+    EXPECT_TRUE(shake && shake->IsShaking());
+    EXPECT_EQ(Plays("refuse"), 1);
+    EXPECT_TRUE(Active(dialogs().Toast()));
+    EXPECT_EQ(TextOf(dialogs().Toast()->Text), "Not enough coins");
     RunSeconds(0.5f);
-    EXPECT_FALSE(shop->IsOpen()) << "too few coins: it closes";
+    EXPECT_FALSE(shop->IsOpen());
     EXPECT_FALSE(data().CannonStatuses[2].IsOpen);
     EXPECT_EQ(data().Coin, price - 1);
+    RunSeconds(1.f);
+    EXPECT_FALSE(Active(dialogs().Toast())) << "the toast closes itself";
+    // The shake outlasts the closing; the button is back in its place when the shop reopens.
+    shop = Open(2);
+    EXPECT_EQ(shop->ButtonBuy->transform().localPosition(), buyAt);
 
     data().Coin = price;
     shop = Open(2);
@@ -216,6 +237,43 @@ TEST_F(DialogShopCanonTest, APreviewBulletGoesBackOnTheFirstStepAboveTheTop) {
     bullet->FixedUpdate();
     EXPECT_FALSE(bullet->gameObject()->activeSelf()) << "at 306: back in the pool";
     EXPECT_EQ(TavikPool::Spawn(card->BulletPrefab, nullptr), bullet->gameObject());
+}
+
+// The card list is clipped by a rectangle inside the panel, which slides with it: neighbours
+// beside the focused card end at the panel's frame and no card is drawn once the panel has gone.
+TEST_F(DialogShopCanonTest, TheCardListIsClippedInsideThePanel) {
+    DialogShopCanon* shop = Open(3);
+    const engine::ui::RectTransform* clip = nullptr;
+    for (auto* r = engine::ui::RectTransform::Of(shop->HorizontalScrollSnap->gameObject()); r;
+         r = r->parentRect())
+        if (r->rectMask()) clip = r;
+    ASSERT_NE(clip, nullptr);
+    auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.x >= outer.x && inner.xMax() <= outer.xMax() && inner.y >= outer.y &&
+               inner.yMax() <= outer.yMax();
+    };
+    EXPECT_TRUE(inside(clip->worldRect(), shop->Group->worldRect()));
+    EXPECT_LT(clip->worldRect().width, shop->Group->worldRect().width);
+    // Every card, the focused one's firing previews included, lies under the clip.
+    RunSeconds(1.f);
+    ASSERT_GT(ActivePreviews(shop), 0);
+    std::vector<BulletUI*> previews;
+    shop->gameObject()->GetComponentsInChildren<BulletUI>(previews);
+    std::vector<const engine::GameObject*> drawn;
+    for (CanonItem* item : shop->CanonItems) drawn.push_back(item->gameObject());
+    for (BulletUI* bullet : previews) drawn.push_back(bullet->gameObject());
+    for (const engine::GameObject* go : drawn) {
+        bool under = false;
+        for (auto* r = engine::ui::RectTransform::Of(go); r && !under; r = r->parentRect())
+            under = r == clip;
+        EXPECT_TRUE(under) << go->name;
+    }
+    // Half-way through the slide after USE the clip has left with the panel.
+    const float before = clip->worldRect().center().x;
+    Click(shop->ButtonUse);
+    RunSeconds(0.12f);
+    EXPECT_NE(clip->worldRect().center().x, before);
+    EXPECT_TRUE(inside(clip->worldRect(), shop->Group->worldRect()));
 }
 
 }  // namespace

@@ -41,6 +41,17 @@ TEST_P(ShopShots, RocketLaserAndLockedCards) {
     Shoot("shop-locked");
 }
 
+TEST_P(ShopShots, ClosingAfterUse) {
+    DialogShopCanon* shop = dialogs().DialogShopCanon();
+    shop->Show(1);
+    RunSeconds(1.f);
+    Click(shop->ButtonUse);
+    RunSeconds(0.12f);
+    Shoot("shop-closing");
+    RunSeconds(0.4f);
+    Shoot("shop-closed");
+}
+
 TEST_P(ShopShots, PlayWithRocketsAndLaser) {
     PlayWith(8, 3.2f);
     Shoot("play-rockets");
@@ -53,6 +64,7 @@ TEST_P(ShopShots, PlayWithLaser) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopShots,
                          ::testing::Values(engine::SizeInt{720, 1280}, engine::SizeInt{390, 844},
-                                           engine::SizeInt{600, 800}));
+                                           engine::SizeInt{600, 800}),
+                         picture_shots::SizeName);
 
 }  // namespace

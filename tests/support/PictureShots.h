@@ -3,13 +3,26 @@
 // otherwise): the folder, and one frame of a world rendered off-screen into a PNG there.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/render/Image.h"
 #include "engine/render/Rect.h"
 
+namespace engine {
+// Window sizes read "720x1280" in test names and messages.
+inline void PrintTo(const SizeInt& size, std::ostream* os) {
+    *os << size.width << 'x' << size.height;
+}
+}  // namespace engine
+
 namespace picture_shots {
+
+// The name of a test instance by its window size: "720x1280".
+inline std::string SizeName(const ::testing::TestParamInfo<engine::SizeInt>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 // Sets `dir` to $KESTRONY_ART_DIR and makes the folder; false (and `dir` untouched) when the
 // variable is unset or empty, and the test skips.

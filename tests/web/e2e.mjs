@@ -2,12 +2,16 @@
 //   node tests/web/e2e.mjs --site build-web/site [--out DIR] [--chromium /usr/bin/chromium]
 // Serves the page on localhost, loads it in fixed-step mode (?fixed-step: frames of exactly
 // 1/60 s from a timer, so the run does not depend on how often headless Chromium paints), and
-// checks: a loading screen counts the download and gives way to the game; a non-blank portrait
+// checks: opened on a phone held sideways, the page waits paused behind the "turn your phone"
+// card and starts when turned upright; a loading screen counts the download (each file sent
+// once on this first visit) and gives way to the game; a non-blank portrait
 // frame fills the window; a scripted touch (and a mouse click) reaches the game and starts a
 // run, which asks the page to keep the screen awake; hiding and showing the tab pause and
-// resume the game; the stored record (localStorage "Kestrony") survives a reload; the web app
+// resume the game, and so does the window losing focus (the screen may sleep then); the stored
+// record (localStorage "Kestrony") survives a reload; the web app
 // manifest passes Chromium's installability check; with the server stopped the page loads
-// and plays from its service worker, and a new build's worker replaces the old cache; a
+// and plays from its service worker (a nested address opens the game at the root; other
+// addresses get a plain offline message), and a new build's worker replaces the old cache; a
 // 390x844 phone shows the game edge to edge, a landscape phone the "turn your phone" card, and
 // a landscape desktop window letterboxes the game.
 // Prints one line per check and "N passed, N failed" at the end; exit code 1 on a failure.
@@ -140,7 +144,9 @@ async function main() {
     const page = await browser.newPage();
     await page.send('Runtime.enable');
     await page.send('Page.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: SCALE, mobile: true });
+    // Opened on a phone held sideways.
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+      screenOrientation: { type: 'landscapePrimary', angle: 90 } });
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
     // Loads and runs; every value the loading bar shows is noted on the way.
@@ -154,9 +160,18 @@ async function main() {
         new MutationObserver(note).observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
       });` });
     await page.send('Page.navigate', { url });
+    await page.waitFor(`${RUNNING} && (Module._kestrony_paused() === 1 || Module._kestrony_frames() > 0)`,
+      'the game to start (behind the card)', 60000);
+    await new Promise((ok) => setTimeout(ok, 300));
+    const behind = await page.evaluate(`[Module.kestronyPage.turnCardShown(), Module._kestrony_paused(), Module._kestrony_frames()]`);
+    check(behind[0] && behind[1] === 1 && behind[2] === 0, 'a page opened sideways waits paused behind the card',
+      `card ${behind[0]}, paused ${behind[1]}, ${behind[2]} frames`);
+    await page.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: SCALE, mobile: true,
+      screenOrientation: { type: 'portraitPrimary', angle: 0 } });
     await page.waitFor(`${RUNNING} && Module._kestrony_frames() > 0`, 'the first frame', 60000);
     await waitFrames(page, 60, 'a second of frames');
-    check(true, 'the page loads and runs frames', `${await frames(page)} frames`);
+    check(!(await page.evaluate('Module.kestronyPage.turnCardShown()')), 'the page loads and runs frames once upright',
+      `${await frames(page)} frames`);
     const bar = await page.evaluate('window.kestronyBar');
     const rising = bar.every((v, i) => i === 0 || v >= bar[i - 1]);
     const between = bar.filter((v) => v > 0 && v < 100).length;
@@ -234,6 +249,16 @@ async function main() {
       const awakeInRun = await page.evaluate('Module.kestronyPage.keepAwake()');
       check(!awakeInMenu && awakeInRun, 'the page keeps the screen awake during a run, not in the menu',
         `menu ${awakeInMenu}, run ${awakeInRun}`);
+      // The window loses focus with the tab still shown (another window in front): the game
+      // freezes and lets the screen sleep; focus back, the run goes on awake.
+      await page.evaluate(`window.dispatchEvent(new FocusEvent('blur'))`);
+      await page.waitFor(`Module._kestrony_paused() === 1`, 'the game to freeze', 3000).catch(() => {});
+      const frozen = await page.evaluate(`[Module._kestrony_paused(), Module.kestronyPage.keepAwake()]`);
+      await page.evaluate(`window.dispatchEvent(new FocusEvent('focus'))`);
+      await waitFrames(page, 5, 'frames after the focus comes back');
+      const back = await page.evaluate('Module.kestronyPage.keepAwake()');
+      check(frozen[0] === 1 && !frozen[1], 'a window without focus freezes the run and lets the screen sleep',
+        `paused ${frozen[0]}, awake ${frozen[1]} while frozen, ${back} after`);
       const held = await page.evaluate('Module.kestronyPage.wakeLockHeld()');
       if (!held) skip('the wake lock is let go in a hidden tab', 'this browser grants no screen wake lock');
       else {
@@ -254,6 +279,25 @@ async function main() {
       check(runs(second) === runs(first) + 1, 'the touch starts a run', `runs played ${runs(first)} -> ${runs(second)}`);
     } else {
       skip('the touch starts a run', 'this build loads no stage');
+    }
+
+    // The first visit, once the service worker keeps every file, has been sent each file once;
+    // the page itself twice at most (the worker cannot have the copy the browser fetched before
+    // it ran). Served with no-store, nothing comes from the browser's HTTP cache.
+    const kept = Object.keys(JSON.parse(/const DIGESTS = (\{[^}]*\})/
+      .exec(readFileSync(join(resolve(options.site), 'sw.js'), 'utf8'))[1].replace(/'/g, '"')));
+    await page.waitFor(`caches.keys().then(async (all) => {
+        const names = all.filter((n) => n.startsWith('kestrony-site-'));
+        return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= ${kept.length + 1}; })`,
+      'the service worker to keep every file', 30000).catch(() => {});
+    {
+      const sent = (file) => server.served.get(`/${file}`) || [];
+      const pageSent = sent('').length + sent('index.html').length;
+      const twice = kept.filter((file) => file !== 'index.html' && sent(file).length !== 1);
+      const bytes = [...server.served.values()].flat().reduce((a, b) => a + b, 0);
+      check(twice.length === 0 && pageSent <= 2, 'a first visit downloads each file once',
+        twice.length ? `sent other than once: ${twice.map((f) => `${f} ${sent(f).length}x`).join(', ')}`
+          : `${(bytes / 1e6).toFixed(2)} MB in ${[...server.served.values()].flat().length} responses, the page ${pageSent} times`);
     }
 
     // The stored record survives a reload: the reloaded game reads it and saves it again.
@@ -314,6 +358,19 @@ async function main() {
       check((await page.evaluate('Module._kestrony_pointer_downs()')) === before + 1 &&
               (await page.evaluate('Module.kestronyPage.keepAwake()')),
         'with the server stopped a touch starts a run');
+    }
+    if (offline) {
+      // A nested address (a bookmark) opens the game at the root, where its files are found;
+      // a file that is not kept gets a plain message.
+      await page.evaluate('window.kestronyBeforeReload = true');
+      await page.send('Page.navigate', { url: `http://127.0.0.1:${port}/play/level?fixed-step&seed=1` });
+      const nested = await page.waitFor(`!window.kestronyBeforeReload && ${RUNNING} && Module._kestrony_frames() > 30`,
+        'frames from a nested address offline', 30000).then(() => true, () => false);
+      const where = await page.evaluate('location.pathname + location.search');
+      check(nested && where === '/?fixed-step&seed=1', 'offline, a nested address opens the game at the root', where);
+      const other = await page.evaluate(`fetch('/play/level/art.png').then(async (r) => [r.status, r.headers.get('Content-Type'), await r.text()])`);
+      check(other[0] === 503 && /^text\/plain/.test(other[1]) && /offline/.test(other[2]),
+        'offline, an address that is not kept gets a plain offline message', `${other[0]} ${other[2].trim()}`);
     }
 
     // A new build (here: the same files under a new version) replaces the old cache. A running

@@ -1,5 +1,6 @@
 // A tiny static file server for the built page: node serve.mjs <folder> [port] [host].
 // Serves on the loopback address only; port 0 picks a free one (printed on the first line).
+// server.served counts the bytes of each file sent, by address path ('/index.wasm': [bytes, ...]).
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -19,6 +20,7 @@ const TYPES = {
 
 export function serve(folder, port = 0, host = '127.0.0.1') {
   const root = resolve(folder);
+  const served = new Map();
   const server = createServer(async (req, res) => {
     try {
       const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -32,11 +34,13 @@ export function serve(folder, port = 0, host = '127.0.0.1') {
         'Cache-Control': 'no-store',
       });
       res.end(req.method === 'HEAD' ? undefined : body);
+      if (req.method !== 'HEAD') served.set(path, [...(served.get(path) || []), body.length]);
     } catch (e) {
       res.writeHead(e && e.code === 'ENOENT' ? 404 : 500, { 'Content-Type': 'text/plain' });
       res.end(e && e.code === 'ENOENT' ? 'not found\n' : 'error\n');
     }
   });
+  server.served = served;
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, host, () => ok(server));

@@ -1,5 +1,6 @@
 #include "content/ui/DialogKit.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,19 @@ using engine::ui::Text;
 // The white panel with a ribbon title across its top edge.
 void Panel(RectTransform* group, const char* ribbon, const char* title) {
     AddImage(Fill("Panel", group), art::kPanel, kSliced);
-    RectTransform* band = Node("Title", group, Anchor::Top, Anchor::Center, {0.f, -6.f},
+    constexpr float kDrop = 6.f;  // the ribbon's centre below the panel's top edge
+    RectTransform* band = Node("Title", group, Anchor::Top, Anchor::Center, {0.f, -kDrop},
                                {group->sizeDelta().x - 40.f, look::kRibbonHeight});
+    // The ribbon rises above the panel: the dialog keeps room for it, shrinking on screens too
+    // short for the panel, the ribbon and the margins.
+    if (RectTransform* root = group->parentRect())
+        if (auto* fit = root->gameObject()->GetComponent<engine::ui::ShrinkToFit>()) {
+            const float rise = look::kRibbonHeight / 2.f - kDrop;
+            Vec2 needed = fit->needed();
+            needed.y =
+                std::max(needed.y, group->sizeDelta().y + 2.f * (rise + look::kScreenMargin));
+            fit->SetNeeded(needed);
+        }
     AddImage(band, std::string("Images/UI/ribbon_") + ribbon, kSliced);
     RectTransform* text =
         Node("Text", band, Anchor::Center, {0.f, 8.f}, {band->sizeDelta().x - 150.f, 80.f});

@@ -303,10 +303,19 @@ ModeGame* BuildModeGame(RectTransform* parent) {
     mode->Button = AddButton(press, "", Image::Type::Simple);
     if (Image* face = press->gameObject()->GetComponent<Image>()) face->SetColor(Color::Clear());
     AddPressEffect(mode->Button.Get(), AdditionButton::EFFECT_TYPE::RECTANGLE);
-    mode->PreMode = Icon("PreMode", holder, "Images/UI/icon_arrow_left", 44.f,
-                         {-layout::kModeCardSize.x * 0.5f - 30.f, 0.f});
-    mode->NextMode = Icon("NextMode", holder, "Images/UI/icon_arrow_right", 44.f,
-                          {layout::kModeCardSize.x * 0.5f + 30.f, 0.f});
+    // The arrows belong to the press area: a press on either switches the mode, as the card does.
+    // Each takes the pointer over the card's height, from the card's edge to just past the arrow.
+    const float arrowX = layout::kModeCardSize.x * 0.5f + 30.f;
+    for (const bool left : {true, false}) {
+        const float x = left ? -arrowX : arrowX;
+        RectTransform* hit = Node(left ? "PreModeArea" : "NextModeArea", press, Anchor::Center,
+                                  {x, 0.f}, {2.f * 30.f + 20.f, layout::kModeCardSize.y});
+        AddImage(hit, "", Image::Type::Simple, Color::Clear(), true);
+        Image* arrow = Icon(left ? "PreMode" : "NextMode", hit,
+                            left ? "Images/UI/icon_arrow_left" : "Images/UI/icon_arrow_right", 44.f,
+                            {0.f, 0.f});
+        (left ? mode->PreMode : mode->NextMode) = arrow;
+    }
     return mode;
 }
 

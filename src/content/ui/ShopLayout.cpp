@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/ShrinkToFit.h"
@@ -48,6 +49,7 @@ constexpr float kRibbonDrop = 40.f;
 constexpr Color kBackdrop{0.04f, 0.06f, 0.17f, 0.8f};
 // The list: one page per card, narrower than the panel so that the neighbours show beside it.
 constexpr Vec2 kViewSize{380.f, 420.f};
+constexpr float kPanelBorder = 16.f;  // the panel picture's frame, left and right
 constexpr Vec2 kCardSize{330.f, 400.f};
 constexpr float kShowcaseY = 10.f;      // the list's centre above the panel's centre
 constexpr float kCannonBase = 48.f;     // the cannon's ground line above the card's bottom
@@ -231,8 +233,11 @@ void BuildShopCanon(GameObject& go) {
     dialog->TextCoin = AddText(amount, "0", 36.f, TextAnchor::MiddleCenter, Palette::Gold);
 
     // The list: its parent is where the previews fly (300 units above the list's middle at most).
+    // It clips the cards and their previews to the panel's inside, so that the neighbours
+    // beside the focused card end at the panel's frame and nothing outlives the panel's slide.
     RectTransform* showcase = Node("Showcase", g, Anchor::Center, Anchor::Center, {0.f, kShowcaseY},
-                                   {kPanelSize.x, 600.f});
+                                   {kPanelSize.x - 2.f * kPanelBorder, 600.f});
+    showcase->gameObject()->AddComponent<engine::ui::RectMask2D>();
     RectTransform* view =
         Node("HorizontalScrollSnap", showcase, Anchor::Center, {0.f, 0.f}, kViewSize);
     AddImage(view, "", Image::Type::Simple, Color::Clear(), true);  // takes the drags

@@ -1,13 +1,16 @@
 #include "engine/audio/WavWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/util/Log.h"
+#include "engine/util/SafeFile.h"
 
 namespace engine {
 namespace {
@@ -45,14 +48,19 @@ bool WriteWav(const std::string& path, const AudioClip& clip) {
         const float s = std::clamp(d[i], -1.f, 1.f);
         Put16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lrint(s * 32767.f))));
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        Log::Warning("audio: cannot write '%s'", path.c_str());
+    std::string why;
+    const int fd = SafeFile::OpenForWriting(path, why);
+    if (fd < 0) {
+        Log::Warning("audio: cannot write %s", why.c_str());
         return false;
     }
-    const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!ok || !closed) Log::Warning("audio: writing '%s' failed", path.c_str());
+    const bool ok =
+        SafeFile::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    const int error = errno;
+    const bool closed = SafeFile::Close(fd, why);
+    if (!ok || !closed)
+        Log::Warning("audio: writing '%s' failed: %s", path.c_str(),
+                     ok ? why.c_str() : std::strerror(error));
     return ok && closed;
 }
 

@@ -52,6 +52,12 @@ class World {
                                   bool includeInactive) const;
     GameObject* FindWithTag(const char* tag) const;
     int ObjectCount() const { return _liveObjects; }
+    // Every live object, active or not, in the order the world keeps them.
+    template <class Fn>
+    void ForEachObject(Fn&& fn) const {
+        for (const auto& go : _objects)
+            if (go) fn(*go);
+    }
 
     // Stages are built by registered code; a load replaces every object not kept across loads.
     static void RegisterStage(const std::string& name, std::function<void(World&)> builder);

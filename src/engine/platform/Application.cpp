@@ -18,6 +18,8 @@
 #include "engine/platform/WebMainLoop.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/replay/ReplaySession.h"
+#include "engine/util/Clock.h"
 #include "engine/util/Log.h"
 #include "engine/util/ProductName.h"
 #include "engine/util/Random.h"
@@ -27,6 +29,39 @@ namespace engine {
 namespace {
 
 Application* g_current = nullptr;
+
+void NoteInSession(ReplayEventKind kind, bool down = false, int32_t x = 0, int32_t y = 0,
+                   int64_t value = 0) {
+    ReplaySession* session = ReplaySession::Current();
+    if (!session || !session->recording()) return;
+    ReplayEvent e;
+    e.kind = kind;
+    e.down = down;
+    e.x = x;
+    e.y = y;
+    e.value = value;
+    session->Note(e);
+}
+
+// Time steps are whole units of 1/15360 s, as a replay stores them; a 60 Hz frame is 256
+// units, so 256 / 15360.f is exactly 1.f / 60.
+uint32_t StepUnits(double seconds) {
+    const double units = std::round(seconds * ReplayFrame::kUnitsPerSecond);
+    return units > 0.0 ? static_cast<uint32_t>(units) : 0u;
+}
+float StepSeconds(uint32_t units) {
+    return static_cast<float>(units) / static_cast<float>(ReplayFrame::kUnitsPerSecond);
+}
+
+// A recorded session's clock runs with its frames; when the real one has moved away from it
+// (time spent in the background, a clock set by hand) it catches up, and the jump is recorded.
+void FollowTheRealClock() {
+    constexpr int64_t kLeeway = 2 * Clock::kTicksPerSecond;
+    const int64_t drift = Clock::ReferenceTicks() - Clock::LocalNowTicks();
+    if (drift > -kLeeway && drift < kLeeway) return;
+    Clock::Shift(drift);
+    NoteInSession(ReplayEventKind::ClockJump, false, 0, 0, drift);
+}
 
 }  // namespace
 
@@ -117,7 +152,10 @@ void Application::EndAfterLostDisplay() {
 void Application::FinishQuit() {
     if (_quitting) return;
     _quitting = true;
+    NoteInSession(ReplayEventKind::Quit);
     _world->SendApplicationQuit();
+    if (ReplaySession* session = ReplaySession::Current(); session && session->recording())
+        session->Finish();
 }
 
 void Application::SetHostBackground(bool background) {
@@ -129,13 +167,22 @@ void Application::UpdatePause() {
     const bool background = _backendBackground || _hostBackground;
     if (background == _paused) return;
     _paused = background;
-    if (_paused) Input::Reset();  // fingers down when leaving are gone when coming back
+    NoteInSession(ReplayEventKind::Background, _paused);
+    if (_paused) {
+        Input::Reset();  // fingers down when leaving are gone when coming back
+        // Nothing is played while frozen: the display may sleep (the next frame asks again).
+        _backend->SetKeepScreenOn(false);
+    }
     _world->SendApplicationPause(_paused);
 }
 
 bool Application::Step() {
     if (_quitting) return false;
     if (!_opened && !Open()) return false;
+    ReplaySession* session = ReplaySession::Current();
+    if (session && session->playing()) return PlayStep(*session);
+    const bool recording = session && session->recording();
+    if (recording && _paused) NoteInSession(ReplayEventKind::InputFrame);
     Input::BeginFrame();
     PlatformEvents events;
     _backend->PollEvents(events);
@@ -144,6 +191,7 @@ bool Application::Step() {
         FinishQuit();
         return false;
     }
+    if (recording && !headless() && Clock::overridden()) FollowTheRealClock();
     _backendBackground = events.inBackground;
     UpdatePause();
     if (_paused) {
@@ -154,11 +202,11 @@ bool Application::Step() {
         return true;
     }
 
-    float dt = 1.f / Time::kFrameRate;
+    uint32_t units = StepUnits(1.0 / Time::kFrameRate);
     if (!headless() && !_options.fixedTimestep) {
         const double now = _backend->Now();
         if (_haveLastTime)
-            dt = static_cast<float>(
+            units = StepUnits(
                 std::clamp(now - _lastTime, 0.0, static_cast<double>(_options.maxDeltaTime)));
         _lastTime = now;
         _haveLastTime = true;
@@ -166,12 +214,14 @@ bool Application::Step() {
     RenderSystem& rs = renderSystem();
     _backend->SetAspectRange(rs.aspectRange());
     const SizeInt size = _backend->outputSize();
-    if (!(size == rs.windowSize())) rs.SetWindowSize(size);
+    if (!(size == rs.windowSize())) {
+        rs.SetWindowSize(size);
+        NoteInSession(ReplayEventKind::Resize, false, size.width, size.height);
+    }
     _backend->SetKeepScreenOn(Screen::sleepTimeout == Screen::kNeverSleep);
 
-    _world->Frame(dt);
-    ++_frames;
-    _elapsed += dt;
+    RunFrame(units);
+    if (recording) session->FrameRan(units);
     if (_frameCallback) _frameCallback();
     if (_catchesStopSignals) _stopSignal = StopSignals::Received();
 
@@ -179,6 +229,68 @@ bool Application::Step() {
         _options.frames >= 0 && _frames >= static_cast<uint64_t>(_options.frames);
     const bool timeDone = _options.seconds >= 0.0 && _elapsed + 1e-6 >= _options.seconds;
     if (_quitRequested || _stopSignal != 0 || framesDone || timeDone) {
+        FinishQuit();
+        return false;
+    }
+    return true;
+}
+
+void Application::RunFrame(uint32_t units) {
+    const float dt = StepSeconds(units);
+    _world->Frame(dt);
+    ++_frames;
+    _elapsed += dt;
+}
+
+bool Application::PlayStep(ReplaySession& session) {
+    // The devices still tell of a closed window or a stop signal; their input is ignored.
+    Input::IgnoreDevices(true);
+    Input::BeginFrame();
+    PlatformEvents events;
+    _backend->PollEvents(events);
+    if (_catchesStopSignals) _stopSignal = StopSignals::Received();
+    const ReplayFrame* frame = session.NextFrame();
+    if (!frame || events.quit || _quitRequested || _stopSignal != 0) {
+        FinishQuit();
+        return false;
+    }
+    for (const ReplayEvent& e : frame->events) {
+        switch (e.kind) {
+            case ReplayEventKind::Background:
+                _backendBackground = e.down;
+                UpdatePause();
+                break;
+            case ReplayEventKind::Resize:
+                renderSystem().SetWindowSize({e.x, e.y});
+                break;
+            case ReplayEventKind::ClockJump:
+                Clock::Shift(e.value);
+                break;
+            case ReplayEventKind::InputFrame:
+                Input::BeginFrame();
+                break;
+            case ReplayEventKind::Quit:
+                FinishQuit();
+                session.FramePlayed();
+                return false;
+            case ReplayEventKind::Outcome:
+                break;
+            default:
+                Input::Replay(e);
+                break;
+        }
+    }
+    if (frame->stepUnits > 0) {
+        RenderSystem& rs = renderSystem();
+        _backend->SetAspectRange(rs.aspectRange());
+        RunFrame(frame->stepUnits);
+    }
+    session.FramePlayed();
+    if (_frameCallback) _frameCallback();
+    const bool framesDone =
+        _options.frames >= 0 && _frames >= static_cast<uint64_t>(_options.frames);
+    const bool timeDone = _options.seconds >= 0.0 && _elapsed + 1e-6 >= _options.seconds;
+    if (framesDone || timeDone) {
         FinishQuit();
         return false;
     }
@@ -236,7 +348,7 @@ bool Application::RenderScreenshot(const std::string& path, double atSeconds) {
             Log::Error("the game quit before %.2f s", atSeconds);
             return false;
         }
-    auto offscreen = OffscreenBackend::Create(_backend->outputSize());
+    auto offscreen = OffscreenBackend::Create(renderSystem().windowSize());
     if (!offscreen) return false;
     RenderSystem& rs = renderSystem();
     rs.SetTarget(offscreen.get());
@@ -246,8 +358,8 @@ bool Application::RenderScreenshot(const std::string& path, double atSeconds) {
     Image image;
     if (!offscreen->ReadPixels(image)) return false;
     for (uint32_t& p : image.pixels) p |= 0xFF000000u;  // the screen is opaque
-    if (!WritePng(path.c_str(), image)) {
-        Log::Error("cannot write '%s'", path.c_str());
+    if (!WritePng(path.c_str(), image, why)) {
+        Log::Error("cannot write the screenshot: %s", why.c_str());
         return false;
     }
     Log::Info("screenshot at %.3f s: %s (%dx%d)", _elapsed, path.c_str(), image.width,

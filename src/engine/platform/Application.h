@@ -11,6 +11,7 @@
 namespace engine {
 
 class RenderSystem;
+class ReplaySession;
 
 struct ApplicationOptions {
     bool headless = false;  // no window, no sound, exactly 1/60 s a frame, as fast as it goes
@@ -92,6 +93,8 @@ class Application {
     // The window's display went away (the X connection broke): saves as on closing and ends
     // the program at once with 0, the window and its sound being beyond a clean teardown.
     [[noreturn]] static void EndAfterLostDisplay();
+    void RunFrame(uint32_t stepUnits);
+    bool PlayStep(ReplaySession& session);
     void UpdatePause();
 
     ApplicationOptions _options;

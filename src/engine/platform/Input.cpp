@@ -1,6 +1,9 @@
 #include "engine/platform/Input.h"
 
+#include <cmath>
 #include <vector>
+
+#include "engine/replay/ReplaySession.h"
 
 namespace engine {
 namespace {
@@ -49,6 +52,34 @@ std::vector<Scripted>& ScriptedQueue() {
 
 void ButtonEdge(int button, bool down) {
     if (button >= 0 && button < kButtons) Edge(g_buttons[button], down);
+}
+
+bool g_ignoreDevices = false;
+
+int32_t QuarterPixels(float v) {
+    // Far outside any screen; kept finite and in range of the recorded form.
+    constexpr float kLimit = 4'000'000.f;
+    if (!(v > -kLimit)) return static_cast<int32_t>(-kLimit * 4);
+    if (!(v < kLimit)) return static_cast<int32_t>(kLimit * 4);
+    return static_cast<int32_t>(std::lround(v * 4.f));
+}
+
+// Notes an event in the session being recorded, if any.
+void Note(ReplayEventKind kind, uint8_t code, bool down, int64_t value, Vec2 position) {
+    ReplaySession* session = ReplaySession::Current();
+    if (!session || !session->recording()) return;
+    ReplayEvent e;
+    e.kind = kind;
+    e.code = code;
+    e.down = down;
+    e.value = value;
+    e.x = QuarterPixels(position.x);
+    e.y = QuarterPixels(position.y);
+    session->Note(e);
+}
+
+Vec2 FromQuarterPixels(int32_t x, int32_t y) {
+    return {static_cast<float>(x) * 0.25f, static_cast<float>(y) * 0.25f};
 }
 
 }  // namespace
@@ -126,7 +157,7 @@ void Input::QueueKey(KeyCode key, bool down) {
         {down ? Action::KeyDown : Action::KeyUp, static_cast<int64_t>(key), Vec2{}});
 }
 
-void Input::PointerDown(Source source, int64_t device, Vec2 position) {
+void Input::ApplyDown(Source source, int64_t device, Vec2 position) {
     if (Find(source, device)) return;  // already down
     Pointer* ps = _pointers;
     // The lowest finger id not in use, as touch screens number their fingers.
@@ -159,7 +190,7 @@ void Input::PointerDown(Source source, int64_t device, Vec2 position) {
     }
 }
 
-void Input::PointerMove(Source source, int64_t device, Vec2 position) {
+void Input::ApplyMove(Source source, int64_t device, Vec2 position) {
     Pointer* p = Find(source, device);
     if (!p) {
         if (source == Source::Mouse) g_mouse = position;
@@ -170,7 +201,7 @@ void Input::PointerMove(Source source, int64_t device, Vec2 position) {
     if (p->primary) g_mouse = position;
 }
 
-void Input::PointerUp(Source source, int64_t device, Vec2 position) {
+void Input::ApplyUp(Source source, int64_t device, Vec2 position) {
     Pointer* p = Find(source, device);
     if (!p) return;
     p->position = position;
@@ -184,7 +215,7 @@ void Input::PointerUp(Source source, int64_t device, Vec2 position) {
     }
 }
 
-void Input::PointerCancel(Source source, int64_t device) {
+void Input::ApplyCancel(Source source, int64_t device) {
     Pointer* p = Find(source, device);
     if (!p) return;
     p->phase = TouchPhase::Canceled;
@@ -192,16 +223,97 @@ void Input::PointerCancel(Source source, int64_t device) {
     if (p->primary) ButtonEdge(0, false);
 }
 
-void Input::MouseMove(Vec2 position) { PointerMove(Source::Mouse, 0, position); }
-
-void Input::MouseButton(int button, bool down, Vec2 position) {
+void Input::ApplyMouseButton(int button, bool down, Vec2 position) {
     g_mouse = position;
     ButtonEdge(button, down);
 }
 
-void Input::Key(KeyCode key, bool down) {
+void Input::ApplyKey(KeyCode key, bool down) {
     const int k = static_cast<int>(key);
     if (k >= 0 && k < kKeys) Edge(g_keys[k], down);
+}
+
+Vec2 Input::Quantize(Vec2 position) {
+    return FromQuarterPixels(QuarterPixels(position.x), QuarterPixels(position.y));
+}
+
+void Input::PointerDown(Source source, int64_t device, Vec2 position) {
+    if (g_ignoreDevices) return;
+    position = Quantize(position);
+    Note(ReplayEventKind::PointerDown, static_cast<uint8_t>(source), false, device, position);
+    ApplyDown(source, device, position);
+}
+
+void Input::PointerMove(Source source, int64_t device, Vec2 position) {
+    if (g_ignoreDevices) return;
+    position = Quantize(position);
+    Note(ReplayEventKind::PointerMove, static_cast<uint8_t>(source), false, device, position);
+    ApplyMove(source, device, position);
+}
+
+void Input::PointerUp(Source source, int64_t device, Vec2 position) {
+    if (g_ignoreDevices) return;
+    position = Quantize(position);
+    Note(ReplayEventKind::PointerUp, static_cast<uint8_t>(source), false, device, position);
+    ApplyUp(source, device, position);
+}
+
+void Input::PointerCancel(Source source, int64_t device) {
+    if (g_ignoreDevices) return;
+    Note(ReplayEventKind::PointerCancel, static_cast<uint8_t>(source), false, device, Vec2{});
+    ApplyCancel(source, device);
+}
+
+void Input::MouseMove(Vec2 position) {
+    if (g_ignoreDevices) return;
+    position = Quantize(position);
+    Note(ReplayEventKind::MouseMove, 0, false, 0, position);
+    ApplyMove(Source::Mouse, 0, position);
+}
+
+void Input::MouseButton(int button, bool down, Vec2 position) {
+    if (g_ignoreDevices) return;
+    position = Quantize(position);
+    Note(ReplayEventKind::MouseButton, static_cast<uint8_t>(button), down, 0, position);
+    ApplyMouseButton(button, down, position);
+}
+
+void Input::Key(KeyCode key, bool down) {
+    if (g_ignoreDevices) return;
+    Note(ReplayEventKind::Key, static_cast<uint8_t>(key), down, 0, Vec2{});
+    ApplyKey(key, down);
+}
+
+void Input::IgnoreDevices(bool ignore) { g_ignoreDevices = ignore; }
+
+void Input::Replay(const ReplayEvent& e) {
+    const Vec2 at = FromQuarterPixels(e.x, e.y);
+    const Source source = e.code == 0 ? Source::Mouse : Source::Touch;
+    switch (e.kind) {
+        case ReplayEventKind::PointerDown:
+            ApplyDown(source, e.value, at);
+            break;
+        case ReplayEventKind::PointerMove:
+            ApplyMove(source, e.value, at);
+            break;
+        case ReplayEventKind::PointerUp:
+            ApplyUp(source, e.value, at);
+            break;
+        case ReplayEventKind::PointerCancel:
+            ApplyCancel(source, e.value);
+            break;
+        case ReplayEventKind::MouseMove:
+            ApplyMove(Source::Mouse, 0, at);
+            break;
+        case ReplayEventKind::MouseButton:
+            ApplyMouseButton(e.code, e.down, at);
+            break;
+        case ReplayEventKind::Key:
+            if (e.code < kKeys) ApplyKey(static_cast<KeyCode>(e.code), e.down);
+            break;
+        default:
+            break;  // not the pointers' or keys'
+    }
 }
 
 void Input::Reset() {

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+struct ReplayEvent;
+
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -65,7 +67,22 @@ class Input {
     // Forgets every pointer and key (a new test, losing focus).
     static void Reset();
 
+    // --- Replays ----------------------------------------------------------------------------
+    // Positions are kept to a quarter of a pixel, so that what a recorded session saw is what
+    // its replay feeds back, bit for bit.
+    static Vec2 Quantize(Vec2 position);
+    // While a replay plays, the devices' own events are ignored; Replay() feeds the recorded
+    // ones. Each event fed while a session records is noted in it (engine/replay).
+    static void IgnoreDevices(bool ignore);
+    static void Replay(const ReplayEvent& event);
+
   private:
+    static void ApplyDown(Source source, int64_t device, Vec2 position);
+    static void ApplyMove(Source source, int64_t device, Vec2 position);
+    static void ApplyUp(Source source, int64_t device, Vec2 position);
+    static void ApplyCancel(Source source, int64_t device);
+    static void ApplyMouseButton(int button, bool down, Vec2 position);
+    static void ApplyKey(KeyCode key, bool down);
     struct Pointer {
         bool active = false;
         Source source = Source::Touch;

@@ -17,6 +17,7 @@ class NullBackend : public Backend {
     void SetRecordTexts(bool on) { _recordTexts = on; }
     void PollEvents(PlatformEvents& events) override;
     void WaitEvents(double) override {}
+    void SetKeepScreenOn(bool on) override { _keepScreenOn = on; }
 
     // Notifications delivered by the next polls.
     void SetInBackground(bool background) { _background = background; }
@@ -24,6 +25,7 @@ class NullBackend : public Backend {
 
     // What was asked of it.
     int framesRendered() const { return _frames; }
+    bool keepScreenOn() const { return _keepScreenOn; }
     int lastBatchCount() const { return _lastBatches; }
     int lastTriangleCount() const { return _lastTriangles; }
     // The last frame (its draw lists stay valid until the next frame is built, while the
@@ -37,6 +39,7 @@ class NullBackend : public Backend {
     bool _recordTexts = true;
     bool _background = false;
     bool _quit = false;
+    bool _keepScreenOn = false;
     int _frames = 0;
     int _lastBatches = 0;
     int _lastTriangles = 0;

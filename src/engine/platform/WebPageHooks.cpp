@@ -36,6 +36,7 @@ int CountPointerDowns(void*, SDL_Event* e) {
 
 void WebPageHooks::Install(Application& app) {
     g_app = &app;
+    UpdateHostBackground();  // the page may have covered the game before main() ran
     static bool installed = false;
     if (installed) return;
     installed = true;

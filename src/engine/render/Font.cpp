@@ -1,11 +1,14 @@
 #include "engine/render/Font.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/render/FontFileCheck.h"
 #include "engine/render/TextureAtlas.h"
+#include "engine/util/ExecutablePath.h"
 #include "engine/util/Log.h"
 #include "engine/util/ProductName.h"
 
@@ -95,20 +98,36 @@ std::unique_ptr<Font> Font::LoadFirst(const std::vector<std::string>& paths) {
 
 void Font::SetDefaultPath(std::string path) { DefaultPathSetting() = std::move(path); }
 
+std::vector<std::string> Font::DefaultCandidates(const std::string& variable,
+                                                 const std::string& setting,
+                                                 const std::string& programFolder) {
+    static const char* const kNames[] = {"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"};
+    std::vector<std::string> paths{variable, setting};
+    if (!programFolder.empty()) {
+        // The copy shipped with the game: beside the program in a build tree, under
+        // share/<name>/fonts once installed (bin/ and share/ are siblings).
+        const std::string installed =
+            programFolder + "/../share/" + ProductName::Lower() + "/fonts/";
+        // Only those present: an installed game has no fonts/ beside it, which is no warning.
+        for (const char* name : kNames)
+            for (const std::string& path : {programFolder + "/fonts/" + name, installed + name})
+                if (access(path.c_str(), F_OK) == 0) paths.push_back(path);
+    }
+    paths.push_back("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
+    paths.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    return paths;
+}
+
 Font* Font::Default() {
     static std::unique_ptr<Font> font;
     static bool tried = false;
     if (tried) return font.get();
     tried = true;
     const char* env = std::getenv(ProductName::Variable("FONT").c_str());
-    font = LoadFirst({
-        env ? env : "",
-        DefaultPathSetting(),
-        "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    });
+    font = LoadFirst(
+        DefaultCandidates(env ? env : "", DefaultPathSetting(), ExecutablePath::Folder()));
     if (font)
-        Log::Debug("font: %s", font->name().c_str());
+        Log::Info("font: %s", font->name().c_str());
     else
         Log::Error("no font found: texts are not drawn (set %s)",
                    ProductName::Variable("FONT").c_str());

@@ -22,10 +22,15 @@ struct GlyphImage {
 // rasterised once per (glyph, pixel size bucket) into the shared atlas and kept.
 class Font {
   public:
-    // The game's font, loaded on first use from (in order) the KESTRONY_FONT environment
-    // variable, the path given to SetDefaultPath, Comfortaa Bold and DejaVu Sans Bold.
-    // Null (logged) when none can be read.
+    // The game's font, loaded on first use from the first of DefaultCandidates that passes
+    // the file check. Null (logged) when none can be read.
     static Font* Default();
+    // In order: the KESTRONY_FONT environment variable, the path given to SetDefaultPath, the
+    // copy shipped with the program (Comfortaa Bold or DejaVu Sans Bold, in fonts/ beside it
+    // or in ../share/kestrony/fonts/), then the system's Comfortaa Bold and DejaVu Sans Bold.
+    static std::vector<std::string> DefaultCandidates(const std::string& variable,
+                                                      const std::string& setting,
+                                                      const std::string& programFolder);
     // Used by the next Default() that has not loaded yet (the --font setting).
     static void SetDefaultPath(std::string path);
     // The first of `paths` that loads (empty ones are skipped); null when none does.

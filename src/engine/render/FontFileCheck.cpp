@@ -1,6 +1,8 @@
 #include "engine/render/FontFileCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -448,26 +450,26 @@ class Checker {
 
 bool FontFileCheck::ReadFile(const std::string& path, std::vector<unsigned char>& out,
                              std::string& reason) {
+    // What is checked is the file that was opened (a pipe put in its place meanwhile is
+    // neither waited on nor read).
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
         reason = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        reason = S_ISDIR(st.st_mode) ? "a directory, not a font file" : "not a regular file";
-        return false;
-    }
-    if (st.st_size < static_cast<off_t>(kMinBytes)) {
-        reason = "file too small for a font";
-        return false;
-    }
-    if (st.st_size > static_cast<off_t>(kMaxBytes)) {
-        reason = "file too large for a font";
-        return false;
-    }
-    FILE* f = std::fopen(path.c_str(), "rb");
+    const char* refused = nullptr;
+    if (!S_ISREG(st.st_mode))
+        refused = S_ISDIR(st.st_mode) ? "a directory, not a font file" : "not a regular file";
+    else if (st.st_size < static_cast<off_t>(kMinBytes))
+        refused = "file too small for a font";
+    else if (st.st_size > static_cast<off_t>(kMaxBytes))
+        refused = "file too large for a font";
+    FILE* f = refused ? nullptr : ::fdopen(fd, "rb");
     if (!f) {
-        reason = std::strerror(errno);
+        reason = refused ? refused : std::strerror(errno);
+        ::close(fd);
         return false;
     }
     // Read at most one byte past the size seen, so a file that grows meanwhile is noticed.

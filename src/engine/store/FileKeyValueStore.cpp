@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "engine/util/Log.h"
@@ -85,6 +89,29 @@ std::string ResolveLinks(const std::string& path) {
     return current;
 }
 
+// Names drawn for a temporary before a write gives up.
+constexpr int kTempAttempts = 16;
+
+// "<target>%tmp-<pid>-<16 hex digits>": the process id lets a later start tell a crashed
+// writer's leftover from a running one's; the rest is drawn afresh for every name.
+std::string TemporaryName(const std::string& target) {
+    static std::uint64_t counter = 0;
+    std::uint64_t bits =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    bits ^= ++counter * 0x9E3779B97F4A7C15ull;
+    bits ^= reinterpret_cast<std::uintptr_t>(&counter);
+    static std::random_device device;
+    bits ^= (static_cast<std::uint64_t>(device()) << 32) | device();
+    // splitmix64's finaliser spreads every input bit over the name.
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ull;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBull;
+    bits ^= bits >> 31;
+    char random[17];
+    std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(bits));
+    return target + std::string(kTempMarker) + std::to_string(static_cast<long>(::getpid())) + "-" +
+           random;
+}
+
 // The reason a write failed, as the player is told it.
 std::string WriteReason(int error) {
     switch (error) {
@@ -107,24 +134,39 @@ KeyValueStore::WriteResult WriteThroughTemporary(const std::string& target, int 
                                                  const std::function<bool(int)>& body,
                                                  std::string_view what,
                                                  const std::string& ownFolder) {
-    const std::string temp =
-        target + std::string(kTempMarker) + std::to_string(static_cast<long>(::getpid()));
+    std::string temp;
     auto fail = [&](const char* step, const std::string& path) {
         const int error = errno;
         Log::Warning("Could not store \"%.*s\": %s \"%s\" failed: %s",
                      static_cast<int>(what.size()), what.data(), step, path.c_str(),
                      std::strerror(error));
-        ::unlink(temp.c_str());
+        if (!temp.empty()) ::unlink(temp.c_str());
         return KeyValueStore::WriteResult{false, WriteReason(error)};
     };
 
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    int fd = ::open(temp.c_str(), flags, 0644);
-    if (fd < 0 && errno == ENOENT && DirName(target) == ownFolder && MakeFolders(ownFolder)) {
-        // The folder went away while running; make it again once.
+    // A new file of a name nobody can guess, made here and now: whatever already has the name
+    // (a link planted in a folder others may write) is never opened, another name is drawn.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = -1;
+    bool remade = false;
+    for (int attempt = 0; fd < 0 && attempt < kTempAttempts; ++attempt) {
+        temp = TemporaryName(target);
         fd = ::open(temp.c_str(), flags, 0644);
+        if (fd < 0 && errno == ENOENT && !remade && DirName(target) == ownFolder &&
+            MakeFolders(ownFolder)) {
+            // The folder went away while running; make it again once.
+            remade = true;
+            fd = ::open(temp.c_str(), flags, 0644);
+        }
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return fail("create", temp);
+    if (fd < 0) {
+        const int error = errno;
+        const std::string tried = temp;
+        temp.clear();  // not ours: fail() must not remove it
+        errno = error;
+        return fail("create", tried);
+    }
     if ((mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) || !body(fd) ||
         ::fsync(fd) != 0) {
         const int error = errno;
@@ -214,16 +256,31 @@ std::string FileKeyValueStore::FileNameForKey(std::string_view key) {
     return name;
 }
 
+bool FileKeyValueStore::IsFileOfKey(std::string_view name, std::string_view key) {
+    const std::string file = FileNameForKey(key);
+    if (name == file || IsBackupOf(name, file)) return true;
+    return name.size() > file.size() && name.substr(0, file.size()) == file &&
+           name.substr(file.size()).find(kTempMarker) != std::string_view::npos;
+}
+
 std::string FileKeyValueStore::DefaultFolder() {
     auto env = [](const char* name) -> const char* {
         const char* value = std::getenv(name);
         return value && *value ? value : nullptr;
     };
-    const std::string& name = ProductName::Lower();
     if (const char* dir = env(ProductName::Variable("DATA_DIR").c_str())) return dir;
-    if (const char* dir = env("XDG_DATA_HOME")) return std::string(dir) + "/" + name;
-    if (const char* dir = env("HOME")) return std::string(dir) + "/.local/share/" + name;
-    return name + "-data";
+    return UserFolder();
+}
+
+std::string FileKeyValueStore::UserFolder() {
+    auto absolute = [](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        return value && value[0] == '/' ? value : nullptr;
+    };
+    const std::string& name = ProductName::Lower();
+    if (const char* dir = absolute("XDG_DATA_HOME")) return std::string(dir) + "/" + name;
+    if (const char* dir = absolute("HOME")) return std::string(dir) + "/.local/share/" + name;
+    return {};
 }
 
 std::string FileKeyValueStore::PathForKey(std::string_view key) const {
@@ -372,9 +429,10 @@ void FileKeyValueStore::RemoveStaleTemporaries() const {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) continue;
 
-        // The writer's process id ends the name; a writer that is still running may be
+        // The writer's process id follows the marker; a writer that is still running may be
         // in the middle of a save (another instance of the game on the same folder).
-        const std::string_view digits = name.substr(marker + kTempMarker.size());
+        std::string_view digits = name.substr(marker + kTempMarker.size());
+        digits = digits.substr(0, digits.find('-'));
         long owner = 0;
         bool named = !digits.empty() && digits.size() < 12;
         for (char c : digits) {

@@ -52,8 +52,14 @@ class FileKeyValueStore final : public KeyValueStore {
     // byte becomes %XX; "", "." and ".." are escaped too, so no key names a path
     // outside the folder and different keys never share a file.
     static std::string FileNameForKey(std::string_view key);
-    // $KESTRONY_DATA_DIR, else $XDG_DATA_HOME/kestrony, else $HOME/.local/share/kestrony.
+    // True when the store keeps the file `name` for `key`: the key's file, a backup of it or
+    // a temporary of a save in progress.
+    static bool IsFileOfKey(std::string_view name, std::string_view key);
+    // $KESTRONY_DATA_DIR, else UserFolder().
     static std::string DefaultFolder();
+    // $XDG_DATA_HOME/kestrony, else $HOME/.local/share/kestrony; a relative value does not
+    // count (it would move with the current folder). Empty when neither names a folder.
+    static std::string UserFolder();
 
     // A temporary older than this is left over whoever made it.
     static constexpr int STALE_TEMPORARY_SECONDS = 60;

@@ -12,6 +12,7 @@ bool g_started = false;
 int64_t g_startTicks = 0;
 double g_startSeconds = 0.0;
 Clock::SecondsSource g_source = nullptr;
+int64_t g_referenceOffset = 0;
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -58,6 +59,13 @@ void Clock::StartAt(int64_t ticks, SecondsSource seconds) {
     g_startSeconds = g_source();
     g_startTicks = ticks;
     g_started = true;
+    g_referenceOffset = ticks - SystemLocalTicks();
+}
+
+int64_t Clock::ReferenceTicks() { return SystemLocalTicks() + g_referenceOffset; }
+
+void Clock::Shift(int64_t ticks) {
+    if (g_started) g_startTicks += ticks;
 }
 
 bool Clock::overridden() { return g_override != 0 || g_started; }

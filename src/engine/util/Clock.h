@@ -23,6 +23,11 @@ class Clock {
     static void Advance(int64_t ticks);
     // The clock reads `ticks` now and then moves on with `seconds` (null: the steady clock).
     static void StartAt(int64_t ticks, SecondsSource seconds = nullptr);
+    // A started clock moves on by `ticks` at once (time spent away, a clock set by hand).
+    static void Shift(int64_t ticks);
+    // The time a started clock should read by the system's clock: the system's local time
+    // moved by the difference it had to the start time given to StartAt.
+    static int64_t ReferenceTicks();
     static bool overridden();
 
     // The local calendar day of a tick count (days since 1 January of year 1).

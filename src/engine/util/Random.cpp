@@ -40,6 +40,10 @@ uint64_t Random::EntropySeed() {
     return SplitMix(seed);
 }
 
+uint64_t Random::StateFingerprint() {
+    return (static_cast<uint64_t>(g_s[0] ^ Rotl(g_s[2], 16)) << 32) | (g_s[1] ^ Rotl(g_s[3], 16));
+}
+
 uint32_t Random::NextU32() {
     const uint32_t result = Rotl(g_s[1] * 5, 7) * 9;
     const uint32_t t = g_s[1] << 9;

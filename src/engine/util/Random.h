@@ -22,6 +22,8 @@ class Random {
     static float Value();  // [0, 1]
     static Vec2 InsideUnitCircle();
     static bool Chance(float probability) { return Value() < probability; }
+    // The generator's state as one number (equal states, equal numbers), for replay checks.
+    static uint64_t StateFingerprint();
 };
 
 }  // namespace engine

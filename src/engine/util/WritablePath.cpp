@@ -1,9 +1,11 @@
 #include "engine/util/WritablePath.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace engine {
@@ -13,6 +15,31 @@ std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 std::string Reason(const std::string& path, int error) {
     return Quoted(path) + ": " + std::strerror(error);
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// Where a write to `path` lands: symbolic links followed to their target, also to one that
+// does not exist yet.
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) break;
+        const std::string next(target, static_cast<std::size_t>(n));
+        current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
+    }
+    return current;
+}
+
+bool SameNode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // An existing folder that may be written to.
@@ -76,11 +103,46 @@ bool WritablePath::CanCreateFile(const std::string& path, std::string& why) {
         why = Quoted(path) + " is a folder, not a file";
         return false;
     }
+    if (!S_ISREG(info.st_mode)) {
+        why = Quoted(path) + " is not a regular file";
+        return false;
+    }
     if (::access(path.c_str(), W_OK) != 0) {
         why = Quoted(path) + " cannot be replaced (" + std::strerror(errno) + ")";
         return false;
     }
     return true;
+}
+
+bool WritablePath::ReachesKeptFile(const std::string& path, const std::string& folder,
+                                   const std::function<bool(std::string_view name)>& kept) {
+    struct stat keptFolder {};
+    if (path.empty() || ::stat(folder.c_str(), &keptFolder) != 0) return false;
+    // By name: the folder the write lands in is the kept folder (compared as files, so that
+    // "./d", "d/" and a linked folder all count) and the name is one it keeps.
+    const std::string landing = FollowLinks(path);
+    std::string name = landing.substr(landing.rfind('/') + 1);
+    struct stat landingFolder {};
+    if (!name.empty() && ::stat(FolderOf(landing).c_str(), &landingFolder) == 0 &&
+        SameNode(landingFolder, keptFolder) && kept(name))
+        return true;
+    // By identity: the file written is one of the kept files under another name.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    bool reached = false;
+    while (dirent* entry = ::readdir(dir)) {
+        name = entry->d_name;
+        struct stat info {};
+        if (kept(name) && ::stat((folder + "/" + name).c_str(), &info) == 0 &&
+            SameNode(info, target)) {
+            reached = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return reached;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
@@ -89,6 +90,34 @@ TEST_F(ApplicationTest, BackgroundStopsEveryClockUntilTheGameReturns) {
     EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
     EXPECT_NEAR(Time::time, time + 1.0 / 60.0, 1e-6) << "the clock goes on from where it stopped";
     EXPECT_EQ(backend->framesRendered(), drawn + 1);
+}
+
+TEST_F(ApplicationTest, AFrozenGameLetsTheDisplaySleepUntilItPlaysAgain) {
+    ApplicationOptions o;
+    o.headless = true;
+    o.seconds = -1.0;
+    o.frames = 1000;
+    Make(o);
+    const int before = Screen::sleepTimeout;
+    Screen::sleepTimeout = Screen::kNeverSleep;  // a run is played
+    ASSERT_TRUE(app->Step());
+    EXPECT_TRUE(backend->keepScreenOn());
+
+    // Focus lost (the window behind another, the tab still visible), then the page's cover.
+    backend->SetInBackground(true);
+    ASSERT_TRUE(app->Step());
+    EXPECT_FALSE(backend->keepScreenOn()) << "focus lost";
+    backend->SetInBackground(false);
+    ASSERT_TRUE(app->Step());
+    EXPECT_TRUE(backend->keepScreenOn()) << "focus back";
+    app->SetHostBackground(true);
+    EXPECT_FALSE(backend->keepScreenOn()) << "covered by the page";
+    ASSERT_TRUE(app->Step());
+    EXPECT_FALSE(backend->keepScreenOn());
+    app->SetHostBackground(false);
+    ASSERT_TRUE(app->Step());
+    EXPECT_TRUE(backend->keepScreenOn()) << "uncovered";
+    Screen::sleepTimeout = before;
 }
 
 TEST_F(ApplicationTest, QuitNotificationAndLimitsEndTheLoop) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontFileCheck.h"
 #include "engine/util/Log.h"
+#include "engine/util/ProductName.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -126,6 +128,35 @@ TEST_F(FontLoadTest, PathsThatAreNoFontFileFallBack) {
     const std::string huge = Write("huge.ttf", {});
     fs::resize_file(huge, FontFileCheck::kMaxBytes + 1);  // sparse
     ExpectFallback(huge, "a file over the size limit");
+#ifndef __EMSCRIPTEN__
+    const std::string pipe = (dir / "pipe.ttf").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ExpectFallback(pipe, "a pipe, which is not waited on");
+#endif
+}
+
+// The copy shipped beside the program (build tree) or under share/ (installed) comes before the
+// system's fonts; a damaged shipped copy is checked and passed over like any other candidate.
+TEST_F(FontLoadTest, TheShippedCopyComesFirstAndIsCheckedLikeTheRest) {
+    const fs::path bin = dir / "prefix" / "bin";
+    fs::create_directories(bin);
+    const fs::path fonts = bin / ".." / "share" / ProductName::Lower() / "fonts";
+    fs::create_directories(fonts);
+    const std::string shipped = (fonts / "Comfortaa-Bold.ttf").string();
+    std::ofstream(shipped, std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
+
+    const std::vector<std::string> paths = Font::DefaultCandidates("", "", bin.string());
+    std::unique_ptr<Font> font = Font::LoadFirst(paths);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->name(), shipped);
+
+    fs::resize_file(shipped, 100);  // a cut copy: the system's font is used instead
+    const int warnings = Log::WarningCount();
+    font = Font::LoadFirst(paths);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->name().rfind("/usr/share/fonts/", 0), 0u) << font->name();
+    EXPECT_EQ(Log::WarningCount() - warnings, 1);
 }
 
 TEST_F(FontLoadTest, DamagedFontsFallBackWithoutCrashing) {

@@ -171,7 +171,9 @@ TEST_F(FileKeyValueStoreTest, OpenRemovesOnlyTemporariesNoWriterIsStillUsing) {
         {"Kestrony%tmp-" + dead, 0, true},    // its writer crashed
         {"Kestrony%tmp-" + live, 0, false},   // another instance is saving right now
         {"Kestrony%tmp-" + live, 120, true},  // no save takes minutes: left over
-        {"Kestrony%tmp-x", 0, false},         // no owner to ask, too young to judge
+        {"Kestrony%tmp-" + dead + "-0123456789abcdef", 0, true},
+        {"Kestrony%tmp-" + live + "-0123456789abcdef", 0, false},
+        {"Kestrony%tmp-x", 0, false},  // no owner to ask, too young to judge
         {"Kestrony%tmp-x", 120, true},
     };
     for (const Case& c : cases) {
@@ -279,6 +281,44 @@ TEST_F(FileKeyValueStoreTest, SymlinkedRecordIsWrittenThroughToItsTarget) {
     EXPECT_EQ(ReadFile(backup), "new");
 }
 
+// Others may write the folder (a shared or world-writable one): a link planted under the name
+// a temporary used to have, or any guessable one, is never written through, also for backups.
+TEST_F(FileKeyValueStoreTest, APlantedLinkIsNeverWrittenThrough) {
+    FileKeyValueStore store(Folder());
+    const fs::path victim = _root / "victim";
+    std::ofstream(victim) << "untouched";
+    const std::string pid = std::to_string(static_cast<long>(::getpid()));
+    const std::string record = store.PathForKey("Kestrony");
+    for (const std::string& planted :
+         {record + "%tmp-" + pid, record + "%tmp-" + pid + "-0000000000000000"})
+        fs::create_symlink(victim, planted);
+    ASSERT_TRUE(store.SetString("Kestrony", "saved"));
+    EXPECT_FALSE(store.KeepBackup("Kestrony", "copy").empty());
+    ASSERT_TRUE(store.SetString("Kestrony", "saved again"));
+    EXPECT_EQ(ReadFile(victim), "untouched");
+    EXPECT_EQ(store.GetString("Kestrony"), "saved again");
+    EXPECT_FALSE(fs::is_symlink(record));
+}
+
+TEST(FileKeyValueStoreNames, AKeysFileBackupsAndTemporariesAreItsOwn) {
+    struct Case {
+        const char* name;
+        bool own;
+    };
+    const Case cases[] = {
+        {"Kestrony", true},
+        {"Kestrony~damaged-20270103-101500", true},
+        {"Kestrony%tmp-41-00ff00ff00ff00ff", true},
+        {"Kestrony%tmp-41", true},
+        {"Kestrony.png", false},
+        {"Kestrony~", false},
+        {"kestrony", false},
+        {"Other", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileKeyValueStore::IsFileOfKey(c.name, "Kestrony"), c.own) << c.name;
+}
+
 TEST_F(FileKeyValueStoreTest, BackupsKeepTheRecordsModeAndOnlyTheNewestThree) {
     FileKeyValueStore store(Folder());
     ASSERT_TRUE(store.SetString("Kestrony", "private"));
@@ -366,6 +406,15 @@ TEST(FileKeyValueStoreDefaultFolder, PrefersOverrideThenXdgThenHome) {
     EXPECT_EQ(FileKeyValueStore::DefaultFolder(), "/x/kestrony");
     xdg.Set("");  // an empty variable counts as unset
     EXPECT_EQ(FileKeyValueStore::DefaultFolder(), "/h/.local/share/kestrony");
+    // A relative folder would follow the current folder about: it names no place at all.
+    xdg.Set("x");
+    EXPECT_EQ(FileKeyValueStore::DefaultFolder(), "/h/.local/share/kestrony");
+    home.Set("h");
+    EXPECT_EQ(FileKeyValueStore::DefaultFolder(), "");
+    home.Set(nullptr);
+    EXPECT_EQ(FileKeyValueStore::UserFolder(), "");
+    dataDir.Set("/d");
+    EXPECT_EQ(FileKeyValueStore::DefaultFolder(), "/d");
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "engine/replay/ReplaySession.h"
+
+namespace engine {
+namespace {
+ReplaySession* g_current = nullptr;
+const ReplayHeader kNoHeader{};
+}  // namespace
+
+std::unique_ptr<ReplaySession> ReplaySession::Record(const std::string& path,
+                                                     const ReplayHeader& header, std::string& why) {
+    std::unique_ptr<ReplaySession> session(new ReplaySession());
+    session->_writer = std::make_unique<ReplayWriter>();
+    if (!session->_writer->Open(path, header, why)) return nullptr;
+    session->_pending.reserve(256);
+    return session;
+}
+
+std::unique_ptr<ReplaySession> ReplaySession::Play(const std::string& path, std::string& why) {
+    std::unique_ptr<ReplaySession> session(new ReplaySession());
+    session->_reader = std::make_unique<ReplayReader>();
+    if (!session->_reader->Open(path, why)) return nullptr;
+    return session;
+}
+
+ReplaySession* ReplaySession::Current() { return g_current; }
+void ReplaySession::SetCurrent(ReplaySession* session) { g_current = session; }
+
+ReplaySession::~ReplaySession() {
+    if (g_current == this) g_current = nullptr;
+}
+
+const ReplayHeader& ReplaySession::header() const {
+    return _reader ? _reader->header() : kNoHeader;
+}
+
+void ReplaySession::Note(const ReplayEvent& event) {
+    if (!_writer) return;
+    // A flood between two frames (hundreds of events) is still kept whole; the buffer grows
+    // once and keeps its size.
+    _pending.push_back(event);
+}
+
+void ReplaySession::FrameRan(uint32_t stepUnits) {
+    if (!_writer) return;
+    _writer->BeginFrame(stepUnits);
+    for (const ReplayEvent& e : _pending) _writer->Event(e);
+    _pending.clear();
+    _units += stepUnits;
+    if (_units >= (_seconds + 1) * ReplayFrame::kUnitsPerSecond) {
+        _writer->EndSecond(Hash());
+        ++_seconds;
+    }
+}
+
+void ReplaySession::Finish() {
+    if (!_writer || !_writer->isOpen()) return;
+    if (!_pending.empty()) FrameRan(0);
+    _writer->Finish(Hash());
+}
+
+const ReplayFrame* ReplaySession::NextFrame() {
+    if (!_reader || _next >= _reader->frames().size()) return nullptr;
+    return &_reader->frames()[_next++];
+}
+
+void ReplaySession::FramePlayed() {
+    if (!_reader) return;
+    const auto& seconds = _reader->seconds();
+    if (_second >= seconds.size()) return;
+    const ReplayReader::Second& s = seconds[_second];
+    if (_next != s.firstFrame + s.frameCount) return;
+    if (Hash() != s.hash && _firstMismatch < 0) _firstMismatch = static_cast<long>(_second);
+    ++_second;
+    ++_checked;
+}
+
+}  // namespace engine

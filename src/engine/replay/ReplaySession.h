@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/replay/ReplayReader.h"
+#include "engine/replay/ReplayTypes.h"
+#include "engine/replay/ReplayWriter.h"
+
+namespace engine {
+
+// A session being recorded or played back, driven by the application's loop.
+//
+// Recording: Input and the application report what comes in from outside (Note); every frame
+// that runs writes its step and those events (FrameRan), and every whole second of game time
+// the world's hash. Playback hands the frames back in order (NextFrame) and compares the
+// world's hash at the end of each second with the stored one.
+class ReplaySession {
+  public:
+    using Hasher = std::function<uint64_t()>;
+
+    static std::unique_ptr<ReplaySession> Record(const std::string& path,
+                                                 const ReplayHeader& header, std::string& why);
+    static std::unique_ptr<ReplaySession> Play(const std::string& path, std::string& why);
+    // The session Input and the application report to (null: none).
+    static ReplaySession* Current();
+    static void SetCurrent(ReplaySession* session);
+    ~ReplaySession();
+
+    bool recording() const { return _writer != nullptr; }
+    bool playing() const { return _reader != nullptr; }
+    const ReplayHeader& header() const;
+    // The state of the world as a number; equal worlds give equal numbers.
+    void SetHasher(Hasher hasher) { _hasher = std::move(hasher); }
+    uint64_t Hash() const { return _hasher ? _hasher() : 0; }
+
+    // --- Recording ---------------------------------------------------------------------------
+    void Note(const ReplayEvent& event);
+    // A frame of `stepUnits` ran after the events noted since the last one.
+    void FrameRan(uint32_t stepUnits);
+    // The session ends: what is noted goes into a last frame that runs nothing, then the
+    // closing block.
+    void Finish();
+    uint64_t bytesWritten() const { return _writer ? _writer->bytesWritten() : 0; }
+    bool writeFailed() const { return _writer && _writer->failed(); }
+
+    // --- Playback ----------------------------------------------------------------------------
+    // The next frame, or null after the last.
+    const ReplayFrame* NextFrame();
+    // After the frame NextFrame gave has run: checks the hash when it ended a second.
+    void FramePlayed();
+    bool truncated() const { return _reader && _reader->truncated(); }
+    size_t framesPlayed() const { return _next; }
+    size_t frameCount() const { return _reader ? _reader->frames().size() : 0; }
+    size_t secondsChecked() const { return _checked; }
+    size_t secondCount() const { return _reader ? _reader->seconds().size() : 0; }
+    // The first second whose hash differed, or -1.
+    long firstMismatch() const { return _firstMismatch; }
+    uint64_t endHash() const { return _reader ? _reader->endHash() : 0; }
+
+  private:
+    ReplaySession() = default;
+
+    Hasher _hasher;
+    // Recording.
+    std::unique_ptr<ReplayWriter> _writer;
+    std::vector<ReplayEvent> _pending;
+    uint64_t _units = 0;
+    uint64_t _seconds = 0;
+    // Playback.
+    std::unique_ptr<ReplayReader> _reader;
+    size_t _next = 0;
+    size_t _second = 0;
+    size_t _checked = 0;
+    long _firstMismatch = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#include "engine/replay/ReplayWriter.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/replay/ReplayFormat.h"
+#include "engine/util/SafeFile.h"
+
+namespace engine {
+namespace {
+constexpr uint8_t kEndOfFrame = 0;
+}  // namespace
+
+ReplayWriter::ReplayWriter() {
+    _frames.Reserve(16 << 10);
+    _block.Reserve(16 << 10);
+}
+
+ReplayWriter::~ReplayWriter() {
+    if (_file) std::fclose(_file);
+}
+
+bool ReplayWriter::Open(const std::string& path, const ReplayHeader& header, std::string& why) {
+    if (_file) std::fclose(_file);
+    // Never through a pipe or a device put in the file's place.
+    _file = SafeFile::OpenStreamForWriting(path, why);
+    if (!_file) return false;
+    _failed = false;
+    _written = 0;
+    if (std::fwrite(ReplayFormat::kMagic, 1, sizeof ReplayFormat::kMagic, _file) !=
+        sizeof ReplayFormat::kMagic)
+        _failed = true;
+    _written += sizeof ReplayFormat::kMagic;
+    ReplayByteWriter version;
+    version.Varint(ReplayFormat::kVersion);
+    if (std::fwrite(version.bytes().data(), 1, version.size(), _file) != version.size())
+        _failed = true;
+    _written += version.size();
+
+    ReplayByteWriter payload;
+    payload.Text(header.buildId);
+    payload.Fixed64(header.seed);
+    payload.Signed(header.clockStartTicks);
+    payload.Varint(static_cast<uint32_t>(header.width));
+    payload.Varint(static_cast<uint32_t>(header.height));
+    payload.Varint(header.files.size());
+    for (const auto& [name, text] : header.files) {
+        payload.Text(name);
+        payload.Text(text);
+    }
+    WriteBlock(ReplayFormat::kHeaderBlock, payload);
+    _second = 0;
+    _framesInBlock = 0;
+    _frames.Clear();
+    _inFrame = false;
+    if (_failed) {
+        why = "cannot write '" + path + "': " + std::strerror(errno);
+        std::fclose(_file);
+        _file = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void ReplayWriter::BeginFrame(uint32_t stepUnits) {
+    if (!_file) return;
+    EndFrame();
+    if (_framesInBlock == 0) {
+        // Each second decodes on its own: the deltas start again.
+        _lastStep = 0;
+        _lastX = _lastY = 0;
+    }
+    _frames.Signed(static_cast<int64_t>(stepUnits) - static_cast<int64_t>(_lastStep));
+    _lastStep = stepUnits;
+    ++_framesInBlock;
+    _inFrame = true;
+}
+
+void ReplayWriter::EndFrame() {
+    if (!_inFrame) return;
+    _frames.Byte(kEndOfFrame);
+    _inFrame = false;
+}
+
+void ReplayWriter::Position(int32_t x, int32_t y) {
+    _frames.Signed(static_cast<int64_t>(x) - _lastX);
+    _frames.Signed(static_cast<int64_t>(y) - _lastY);
+    _lastX = x;
+    _lastY = y;
+}
+
+void ReplayWriter::Event(const ReplayEvent& e) {
+    if (!_file || !_inFrame) return;
+    _frames.Byte(static_cast<uint8_t>(e.kind));
+    switch (e.kind) {
+        case ReplayEventKind::PointerDown:
+        case ReplayEventKind::PointerMove:
+        case ReplayEventKind::PointerUp:
+            _frames.Byte(e.code);
+            _frames.Signed(e.value);
+            Position(e.x, e.y);
+            break;
+        case ReplayEventKind::PointerCancel:
+            _frames.Byte(e.code);
+            _frames.Signed(e.value);
+            break;
+        case ReplayEventKind::MouseMove:
+            Position(e.x, e.y);
+            break;
+        case ReplayEventKind::MouseButton:
+            _frames.Byte(e.code);
+            _frames.Byte(e.down ? 1 : 0);
+            Position(e.x, e.y);
+            break;
+        case ReplayEventKind::Key:
+            _frames.Byte(e.code);
+            _frames.Byte(e.down ? 1 : 0);
+            break;
+        case ReplayEventKind::Background:
+            _frames.Byte(e.down ? 1 : 0);
+            break;
+        case ReplayEventKind::Resize:
+            _frames.Varint(static_cast<uint32_t>(e.x));
+            _frames.Varint(static_cast<uint32_t>(e.y));
+            break;
+        case ReplayEventKind::ClockJump:
+            _frames.Signed(e.value);
+            break;
+        case ReplayEventKind::Outcome:
+            _frames.Byte(e.code);
+            _frames.Signed(e.value);
+            break;
+        case ReplayEventKind::Quit:
+        case ReplayEventKind::InputFrame:
+            break;
+    }
+}
+
+void ReplayWriter::EndSecond(uint64_t hash) {
+    if (!_file) return;
+    EndFrame();
+    ReplayByteWriter& payload = _block;
+    payload.Clear();
+    payload.Varint(_second);
+    payload.Varint(_framesInBlock);
+    payload.Append(_frames.bytes().data(), _frames.size());
+    payload.Fixed64(hash);
+    WriteBlock(ReplayFormat::kSecondBlock, payload);
+    ++_second;
+    _framesInBlock = 0;
+    _frames.Clear();
+}
+
+void ReplayWriter::Finish(uint64_t hash) {
+    if (!_file) return;
+    if (_framesInBlock > 0) EndSecond(hash);
+    ReplayByteWriter payload;
+    payload.Varint(_second);
+    payload.Fixed64(hash);
+    WriteBlock(ReplayFormat::kEndBlock, payload);
+    if (std::fclose(_file) != 0) _failed = true;
+    _file = nullptr;
+}
+
+void ReplayWriter::WriteBlock(uint8_t type, const ReplayByteWriter& payload) {
+    if (!_file || _failed) return;
+    uint8_t head[11];
+    size_t headSize = 0;
+    head[headSize++] = type;
+    uint64_t length = payload.size();
+    while (length >= 0x80) {
+        head[headSize++] = static_cast<uint8_t>(length | 0x80);
+        length >>= 7;
+    }
+    head[headSize++] = static_cast<uint8_t>(length);
+    uint32_t crc = ReplayBytes::Crc32(head, headSize);
+    crc = ReplayBytes::Crc32(payload.bytes().data(), payload.size(), crc);
+    uint8_t tail[4];
+    for (int i = 0; i < 4; ++i) tail[i] = static_cast<uint8_t>(crc >> (8 * i));
+    const bool ok =
+        std::fwrite(head, 1, headSize, _file) == headSize &&
+        std::fwrite(payload.bytes().data(), 1, payload.size(), _file) == payload.size() &&
+        std::fwrite(tail, 1, 4, _file) == 4 && std::fflush(_file) == 0;
+    if (!ok) _failed = true;
+    _written += headSize + payload.size() + 4;
+}
+
+}  // namespace engine

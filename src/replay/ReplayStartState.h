@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/render/Rect.h"
+#include "engine/replay/ReplayTypes.h"
+
+namespace engine {
+class MemoryKeyValueStore;
+}
+
+// What a session starts from, as its replay keeps it: this build, the seed, the clock, the
+// screen, the stored record and the other stored keys the game reads, and the local services'
+// settings (services.cfg and --ads together).
+class ReplayStartState {
+  public:
+    // This build's name for replays ("<commit>-<platform>"); a replay of another build may
+    // play differently.
+    static const char* BuildId();
+
+    // From the current key-value store and services settings.
+    static engine::ReplayHeader Capture(uint64_t seed, int64_t clockStartTicks,
+                                        engine::SizeInt screen);
+    // Puts the stored keys into `store` and the services settings into effect. False, with
+    // `why`, when the replay's settings do not read.
+    static bool Restore(const engine::ReplayHeader& header, engine::MemoryKeyValueStore& store,
+                        std::string& why);
+};
