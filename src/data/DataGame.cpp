@@ -1,27 +1,14 @@
 #include "data/DataGame.h"
 
-#include <cmath>
-#include <limits>
-
-namespace {
-
-// float -> int32 toward zero, saturating, so a huge stored FirePower cannot overflow.
-int32_t TruncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
-}  // namespace
+#include "data/Saturating.h"
 
 int32_t DataGame::CoinDrop() const {
     const float p = FirePower;
     float sum = p + static_cast<float>(FireSpeed) / 10.0f;
     sum = sum + 0.6f;
     const float scaled = sum * 0.75f;
-    int32_t a = TruncateToInt(scaled);
-    if (p > static_cast<float>(a)) a = TruncateToInt(p);
+    int32_t a = Saturating::TruncateToInt(scaled);
+    if (p > static_cast<float>(a)) a = Saturating::TruncateToInt(p);
     return a > 1 ? a : 1;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <pugixml.hpp>
 #include <variant>
 
@@ -173,13 +174,21 @@ bool ParseBool(std::string_view text, bool& out) {
     return false;
 }
 
+// False when `text` is no integer of the type; a whole number beyond the type is held at the
+// type's nearer end (also false: the stored value is not what is kept).
 template <class Int>
 bool ParseInt(std::string_view text, Int& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return false;
     Int value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return false;
+    if (end != text.data() + text.size()) return false;
+    if (error == std::errc::result_out_of_range) {
+        out =
+            text.front() == '-' ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
+        return false;
+    }
+    if (error != std::errc()) return false;
     out = value;
     return true;
 }
@@ -189,6 +198,42 @@ bool ParseFiniteFloat(std::string_view text, float& out) {
     if (!FloatText::Parse(text, value) || !std::isfinite(value)) return false;
     out = value;
     return true;
+}
+
+constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+
+// The namespace an element or attribute prefix stands for where `node` is: the nearest
+// declaration on it or its ancestors ("xmlns" for no prefix); empty when there is none.
+std::string_view NamespaceOf(pugi::xml_node node, std::string_view prefix) {
+    const std::string declaration =
+        prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix);
+    for (; node && node.type() == pugi::node_element; node = node.parent()) {
+        if (pugi::xml_attribute a = node.attribute(declaration.c_str())) return a.value();
+    }
+    return {};
+}
+
+// Only elements in no namespace are the record's (a prefixed name is always in one).
+bool InNoNamespace(const pugi::xml_node& node) {
+    return std::string_view(node.name()).find(':') == std::string_view::npos &&
+           NamespaceOf(node, {}).empty();
+}
+
+// xsi:nil="true", under whatever prefix the schema-instance namespace has there.
+bool IsNil(const pugi::xml_node& node) {
+    for (pugi::xml_attribute a : node.attributes()) {
+        const std::string_view name = a.name();
+        const std::size_t colon = name.find(':');
+        if (colon == std::string_view::npos || name.substr(colon + 1) != "nil") continue;
+        if (NamespaceOf(node, name.substr(0, colon)) != kXsiNamespace) continue;
+        bool nil = false;
+        if (ParseBool(Trimmed(a.value()), nil) && nil) return true;
+    }
+    return false;
+}
+
+bool IsItem(const pugi::xml_node& node, std::string_view itemName) {
+    return node.type() == pugi::node_element && itemName == node.name() && InNoNamespace(node);
 }
 
 class XmlIn {
@@ -213,7 +258,7 @@ class XmlIn {
     void Cannons(const pugi::xml_node& list, std::string_view name, CannonList& field) {
         CannonList items;
         for (pugi::xml_node item : list.children()) {
-            if (item.type() != pugi::node_element || kCannonItem != item.name()) continue;
+            if (!IsItem(item, kCannonItem)) continue;
             if (item == _cutItem) break;
             if (items.size() == DataGameXml::MAX_LIST_ITEMS) {
                 _problems.Add(std::string(name) + " (more than " +
@@ -221,21 +266,28 @@ class XmlIn {
                 break;
             }
             CannonStatus& c = items.emplace_back();
+            bool seenOpen = false, seenTry = false, seenId = false;
             for (pugi::xml_node part : item.children()) {
-                if (part.type() != pugi::node_element) continue;
+                if (part.type() != pugi::node_element || !InNoNamespace(part)) continue;
                 std::string_view partName = part.name();
-                bool ok = true;
-                if (partName == "IsOpen") {
-                    ok = ParseBool(Text(part), c.IsOpen);
-                } else if (partName == "NumTry") {
-                    ok = ParseInt(Text(part), c.NumTry);
-                } else if (partName == "Id") {
-                    ok = ParseInt(Text(part), c.Id);
+                bool* seen = partName == "IsOpen"   ? &seenOpen
+                             : partName == "NumTry" ? &seenTry
+                             : partName == "Id"     ? &seenId
+                                                    : nullptr;
+                if (!seen) continue;
+                const std::string where = std::string(name) + "[" +
+                                          std::to_string(items.size() - 1) + "]." +
+                                          std::string(partName);
+                // As the standard reader does, the first of repeated values counts.
+                if (*seen) {
+                    _problems.Add(where + " repeated (first kept)");
+                    continue;
                 }
-                if (!ok) {
-                    _problems.Add(std::string(name) + "[" + std::to_string(items.size() - 1) +
-                                  "]." + std::string(partName));
-                }
+                *seen = true;
+                const bool ok = seen == &seenOpen  ? ParseBool(Text(part), c.IsOpen)
+                                : seen == &seenTry ? ParseInt(Text(part), c.NumTry)
+                                                   : ParseInt(Text(part), c.Id);
+                if (!ok) _problems.Add(where);
             }
         }
         KeepTailIfCut(list, items, field);
@@ -245,7 +297,7 @@ class XmlIn {
     void Bools(const pugi::xml_node& list, std::string_view name, BoolList& field) {
         BoolList items;
         for (pugi::xml_node item : list.children()) {
-            if (item.type() != pugi::node_element || kBoolItem != item.name()) continue;
+            if (!IsItem(item, kBoolItem)) continue;
             if (item == _cutItem) break;
             if (items.size() == DataGameXml::MAX_LIST_ITEMS) {
                 _problems.Add(std::string(name) + " (more than " +
@@ -346,7 +398,8 @@ DataGameXml::ReadStatus DataGameXml::Read(std::string_view text, DataGame& recor
     // A broken text still holds what was parsed up to the fault; the positions only map
     // back onto the text when it needed no conversion.
     if (!parsed && parsed.encoding != pugi::encoding_utf8) return ReadStatus::NotXml;
-    if (std::string_view(root.name()) != "DataGame") return ReadStatus::WrongRoot;
+    if (std::string_view(root.name()) != "DataGame" || !InNoNamespace(root))
+        return ReadStatus::WrongRoot;
 
     pugi::xml_node cutField, cutItem;
     if (!parsed) {
@@ -362,12 +415,32 @@ DataGameXml::ReadStatus DataGameXml::Read(std::string_view text, DataGame& recor
     }
 
     XmlIn in(problems, cutField, cutItem);
+    // Read as the standard reader does: of a repeated value the first counts, of a repeated
+    // list the last; a list that is xsi:nil keeps the record's own.
+    std::array<bool, kFields.size()> seen{};
     for (pugi::xml_node node : root.children()) {
         if (node.type() != pugi::node_element) continue;
+        if (!InNoNamespace(node)) {
+            // Not the record's; worth a word only when it looks like one of its fields.
+            const std::string_view name = node.name();
+            const std::size_t colon = name.find(':');
+            const std::string_view local =
+                colon == std::string_view::npos ? name : name.substr(colon + 1);
+            if (FindField(local)) problems.Add(std::string(name) + " (another namespace)");
+            continue;
+        }
         const Field* f = FindField(node.name());
         if (!f) continue;  // not a field of the record: skipped
         const bool isList = std::holds_alternative<CannonList DataGame::*>(f->member) ||
                             std::holds_alternative<BoolList DataGame::*>(f->member);
+        if (isList && IsNil(node)) continue;
+        bool& fieldSeen = seen[static_cast<std::size_t>(f - kFields.data())];
+        if (fieldSeen) {
+            problems.Add(std::string(f->name) +
+                         (isList ? " repeated (last kept)" : " repeated (first kept)"));
+            if (!isList) continue;
+        }
+        fieldSeen = true;
         if (node == cutField && (!isList || !LastElementChild(node))) {
             problems.Add(std::string(f->name) + " (cut off)");
             continue;

@@ -23,8 +23,13 @@ class DataGameXml {
 
     // Sets every field present in `text` on `record`; fields absent keep their value,
     // unknown elements are skipped; an element's value is all of its text and CDATA.
-    // Values that cannot be read (wrong type, out of the type's range, non-finite float)
-    // keep their value and are named in `problems`. A text broken part way (cut short,
+    // As the .NET reader takes a text: only elements in no namespace are fields (a root in a
+    // namespace is WrongRoot); of a repeated value the first counts (also inside a
+    // CannonStatus), of a repeated list the last, each repeat named in `problems`; a list
+    // marked xsi:nil="true" keeps the value `record` has.
+    // Values that cannot be read (wrong type, non-finite or out-of-range float) keep their
+    // value and are named in `problems`; a whole number beyond its int type is held at the
+    // type's nearer end, also named. A text broken part way (cut short,
     // mismatched tags) is Ok with the fault in `problems`: every field that was closed
     // before the fault is read, a field cut off keeps its value, and a list cut off keeps
     // the items that are whole over the field's own items.

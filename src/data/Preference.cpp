@@ -4,6 +4,7 @@
 
 #include "data/DataGameXml.h"
 #include "data/RecordProblems.h"
+#include "data/RecordRanges.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/util/Log.h"
 
@@ -11,66 +12,6 @@ namespace {
 
 // A legitimate record is a few kilobytes; anything far larger is not read at all.
 constexpr std::size_t kMaxRecordBytes = 4u << 20;
-// Daily missions index DoneMi 0..3.
-constexpr std::size_t kMissionCount = 4;
-// Days of the reward calendar: DailyRewardCycleCount is 0..6.
-constexpr int32_t kRewardDays = 7;
-
-template <class Int>
-void NotNegative(Int& value, const char* name, RecordProblems& problems) {
-    if (value < 0) {
-        value = 0;
-        problems.Add(std::string(name) + " < 0");
-    }
-}
-
-void NotNegativePrice(float& value, float fallback, const char* name, RecordProblems& problems) {
-    if (value < 0) {
-        value = fallback;
-        problems.Add(std::string(name) + " < 0");
-    }
-}
-
-// Range rules for a loaded record, so later code can index and spend with it safely:
-// - negative coins, counters, levels and times become 0;
-// - a negative price or fire power keeps the default (0 would make upgrades free);
-// - CurrenCanon outside the cannon list and a calendar day outside 0..6 become 0;
-// - DoneMi gets at least the four mission entries.
-// Non-finite and unreadable values never get here: the reader keeps the defaults.
-void ApplyRangeRules(DataGame& r, RecordProblems& problems) {
-    const DataGame defaults;
-    NotNegative(r.Coin, "Coin", problems);
-    NotNegative(r.LastDay, "LastDay", problems);
-    NotNegative(r.LastOnlineTime, "LastOnlineTime", problems);
-    NotNegative(r.DailyRewardLastTime, "DailyRewardLastTime", problems);
-    NotNegative(r.NumLose, "NumLose", problems);
-    NotNegative(r.NumBallShoot, "NumBallShoot", problems);
-    NotNegative(r.NumUpgradeSpeed, "NumUpgradeSpeed", problems);
-    NotNegative(r.NumBossKill, "NumBossKill", problems);
-    NotNegative(r.NumPlay, "NumPlay", problems);
-    NotNegative(r.HighScore, "HighScore", problems);
-    NotNegative(r.HighPercent, "HighPercent", problems);
-    NotNegative(r.CurrentLevel, "CurrentLevel", problems);
-    NotNegative(r.FireSpeed, "FireSpeed", problems);
-    for (CannonStatus& c : r.CannonStatuses) NotNegative(c.NumTry, "NumTry", problems);
-    NotNegativePrice(r.CoinUpgradeSpeed, defaults.CoinUpgradeSpeed, "CoinUpgradeSpeed", problems);
-    NotNegativePrice(r.CoinUpgradePower, defaults.CoinUpgradePower, "CoinUpgradePower", problems);
-    NotNegativePrice(r.FirePower, defaults.FirePower, "FirePower", problems);
-
-    if (r.CurrenCanon < 0 || static_cast<std::size_t>(r.CurrenCanon) >= r.CannonStatuses.size()) {
-        problems.Add("CurrenCanon " + std::to_string(r.CurrenCanon) + " is no cannon (now 0)");
-        r.CurrenCanon = 0;
-    }
-    if (r.DailyRewardCycleCount < 0 || r.DailyRewardCycleCount >= kRewardDays) {
-        problems.Add("DailyRewardCycleCount " + std::to_string(r.DailyRewardCycleCount) +
-                     " (now 0)");
-        r.DailyRewardCycleCount = 0;
-    }
-    if (r.DoneMi.size() < kMissionCount) {
-        problems.Add("DoneMi has " + std::to_string(r.DoneMi.size()) + " entries");
-        r.DoneMi.resize(kMissionCount, false);
-    }
-}
 
 std::string BackupSuffix() {
     std::time_t now = std::time(nullptr);
@@ -112,6 +53,8 @@ void Preference::LoadData() {
         _writeRefused.clear();
     }
 
+    // The record about to be read holds whatever was promised before its last save.
+    Wallet.ForgetPromises();
     std::string text;
     const engine::KeyValueStore::ReadResult read = store.ReadString(DATA, text, kMaxRecordBytes);
     ::DataGame loaded;
@@ -146,7 +89,7 @@ void Preference::LoadData() {
             break;
     }
     loaded.UpgradeCannonStatuses();
-    ApplyRangeRules(loaded, problems);
+    RecordRanges::Apply(loaded, problems);
     DataGame = std::move(loaded);
     if (problems.Empty()) return;
 
@@ -177,7 +120,12 @@ bool Preference::SaveData() {
         return false;
     }
     Utf8StringWriter writer;
+    // Promised coins are the player's already: the stored balance holds them, while the one in
+    // memory waits for them to land.
+    const int32_t landed = DataGame.Coin;
+    DataGame.Coin = Wallet.StoredBalance();
     DataGameXml::Write(DataGame, writer);
+    DataGame.Coin = landed;
     const engine::KeyValueStore::WriteResult written =
         engine::KeyValueStore::Current().WriteString(DATA, writer.Text());
     if (!written.ok) {

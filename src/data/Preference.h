@@ -4,6 +4,7 @@
 
 #include "data/DataGame.h"
 #include "data/Utf8StringWriter.h"
+#include "data/Wallet.h"
 
 // Holder of the one player record. Made and loaded on first access; the record is
 // changed in place by every subsystem and written to the current key-value store
@@ -15,6 +16,8 @@ class Preference {
     static constexpr const char* DATA = "Kestrony";
 
     ::DataGame DataGame;
+    // Every change of DataGame.Coin goes through it.
+    ::Wallet Wallet{DataGame};
 
     static Preference& Instance();
     // Drops the instance so the next Instance() builds and loads a fresh one.
@@ -26,8 +29,9 @@ class Preference {
     // as it is: play goes on with the defaults (or what could be read) in memory, and
     // nothing is written under DATA for the rest of the session.
     void LoadData();
-    // Writes the record. False when it did not reach the store: the write failed, or
-    // this session keeps the stored record untouched; SaveProblem() says why.
+    // Writes the record, its balance with the coins promised and not yet landed (Wallet). False
+    // when it did not reach the store: the write failed, or this session keeps the stored record
+    // untouched; SaveProblem() says why.
     bool SaveData();
     // Empty while progress is being saved; otherwise a short reason that follows
     // "Progress can't be saved: ". Set by a failed save and by a load that must leave the

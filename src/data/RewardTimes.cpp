@@ -10,16 +10,14 @@ using engine::Clock;
 
 bool RewardTimes::DailyRewardDue(const DataGame& data, int64_t now) {
     const int64_t last = data.DailyRewardLastTime;
-    return last <= 0 || Clock::DayOf(now) > Clock::DayOf(last);
+    return last <= 0 || Clock::DayOf(now) != Clock::DayOf(last);
 }
 
 bool RewardTimes::ForgetTimesAhead(DataGame& data, int64_t now) {
     bool changed = false;
-    for (int64_t* time : {&data.LastOnlineTime, &data.DailyRewardLastTime}) {
-        if (*time > 0 && *time - now > kSetBackTrusted) {
-            *time = now;
-            changed = true;
-        }
+    if (data.LastOnlineTime > 0 && data.LastOnlineTime - now > kSetBackTrusted) {
+        data.LastOnlineTime = now;
+        changed = true;
     }
     return changed;
 }

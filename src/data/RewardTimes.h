@@ -4,9 +4,10 @@
 struct DataGame;
 
 // What the player is owed for coming back, by the local clock and the record's times (ticks of
-// local time). The phone's clock is the player's to set: a clock set back never pays a day
-// again, and a stored time far ahead of the clock (a clock that was wrong, or a damaged record)
-// is brought back to now instead of holding the calendar shut until that date.
+// local time). The phone's clock is the player's to set: any other local date than the last
+// calendar opening's offers the next day, a clock set back or a time zone crossed westward too;
+// a leave time far ahead of the clock (a clock that was wrong, or a damaged record) is brought
+// back to now instead of holding the idle earnings shut until that date.
 class RewardTimes {
   public:
     // How far behind a stored time the clock may be before the stored time is given up.
@@ -16,9 +17,10 @@ class RewardTimes {
     // Away longer than this (seconds) offers the idle earnings.
     static constexpr int64_t kIdleAfterSeconds = 600;
 
-    // The daily reward is due on a new record and on every local day after the last opening's.
+    // The daily reward is due on a new record and on every local date other than the last
+    // opening's.
     static bool DailyRewardDue(const DataGame& data, int64_t now);
-    // Stored times more than kSetBackTrusted ahead of `now` become `now`; true when one did.
+    // A leave time more than kSetBackTrusted ahead of `now` becomes `now`; true when it did.
     static bool ForgetTimesAhead(DataGame& data, int64_t now);
     // Seconds from the last leave time to `now`; 0 when no leave time is stored or it is ahead.
     static double SecondsAway(const DataGame& data, int64_t now);

@@ -5,6 +5,7 @@
 #include "data/DATA_RESOURCES.h"
 #include "data/FormatUtil.h"
 #include "data/Preference.h"
+#include "data/Saturating.h"
 #include "dialogs/MissionItem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -111,10 +112,10 @@ void DialogDailyMission::Show() {
 void DialogDailyMission::Refresh() {
     const DataGame& data = Data();
     // Rewards grow with the power upgrade's price: 20, 40 and 80 coins at the start.
-    const int a = static_cast<int>(data.CoinUpgradePower) / 10 * 5;
-    _reward = 2 * a;
-    _reward2Day = 4 * a;
-    _reward4Day = 8 * a;
+    const int64_t a = static_cast<int>(data.CoinUpgradePower) / 10 * 5;
+    _reward = Saturating::ToInt(2 * a);
+    _reward2Day = Saturating::ToInt(4 * a);
+    _reward4Day = Saturating::ToInt(8 * a);
     for (size_t i = 0; i < MissionItems.size() && i < kMissions; ++i) {
         MissionItem* item = MissionItems[i].Get();
         if (!item) continue;
@@ -172,7 +173,7 @@ void DialogDailyMission::CollectChest(const engine::Ref<Button>& chest, bool& fl
 }
 
 void DialogDailyMission::Paid(int coins, engine::Vec2 from) {
-    Data().Coin += coins;
+    Preference::Instance().Wallet.Credit(coins);
     Preference::Instance().SaveData();
     StartCoinEffect(from);
     if (::MenuUI* menu = MenuUI()) menu->UpdateMission();

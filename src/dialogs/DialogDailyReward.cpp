@@ -1,7 +1,10 @@
 #include "dialogs/DialogDailyReward.h"
 
+#include <cstdint>
+
 #include "app/GameController.h"
 #include "data/Preference.h"
+#include "data/Saturating.h"
 #include "dialogs/DialogManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -32,7 +35,6 @@ void DialogDailyReward::Show(int day) {
     if (IsOpen() && !_collected) Collect();
     Popup::Show();
     _currentDay = day >= 0 && day < kDays ? day : 0;
-    _taken = false;
     _collected = false;
     const auto& cannons = Data().CannonStatuses;
     for (size_t i = 0; i < Days.size(); ++i) {
@@ -50,60 +52,41 @@ void DialogDailyReward::Show(int day) {
         SetActive(cell.GoCannon, !owned);
         SetActive(cell.GoCoin, owned);
     }
-}
-
-void DialogDailyReward::OnShowComplete() {
-    Popup::OnShowComplete();
     TakeDay();
 }
 
 void DialogDailyReward::TakeDay() {
-    if (_taken) return;
-    _taken = true;
-    DataGame& data = Data();
+    Preference& preference = Preference::Instance();
+    DataGame& data = preference.DataGame;
     data.DailyRewardLastTime = engine::Clock::LocalNowTicks();
     data.DailyRewardCycleCount = (data.DailyRewardCycleCount + 1) % kDays;
     if (data.DailyRewardCycleCount < 0) data.DailyRewardCycleCount = 0;
-    Preference::Instance().SaveData();
+    const int cannon = CannonOfDay(_currentDay);
+    _trial = cannon >= 0 && static_cast<size_t>(cannon) < data.CannonStatuses.size() &&
+             !data.CannonStatuses[static_cast<size_t>(cannon)].IsOpen;
+    _ticket = Wallet::kNoTicket;
+    if (_trial) {
+        Saturating::Raise(data.CannonStatuses[static_cast<size_t>(cannon)].NumTry, kTrialRuns);
+    } else {
+        _ticket = preference.Wallet.Promise(CoinBonus(_currentDay));
+    }
+    // The day and what it gives reach the store in one write.
+    preference.SaveData();
 }
 
 void DialogDailyReward::Collect() {
     if (_collected || !IsOpen()) return;
     _collected = true;
-    // Collected before the opening ended: the day is taken now, so it cannot be paid twice.
-    TakeDay();
     Hide();
-    const int cannon = CannonOfDay(_currentDay);
-    if (Pay(true)) {
+    if (_trial) {
         if (DialogManager* dialogs = GameController::DialogManager.Get())
-            dialogs->DialogShopCanon()->Show(cannon);
+            dialogs->DialogShopCanon()->Show(CannonOfDay(_currentDay));
+        return;
     }
-}
-
-void DialogDailyReward::OnApplicationQuit() {
-    // The day is already counted as taken: leaving now must not lose what it gives.
-    if (!IsOpen() || !_taken || _collected) return;
-    _collected = true;
-    Pay(false);
-}
-
-bool DialogDailyReward::Pay(bool animated) {
-    DataGame& data = Data();
-    const int cannon = CannonOfDay(_currentDay);
-    const bool trial = cannon >= 0 && static_cast<size_t>(cannon) < data.CannonStatuses.size() &&
-                       !data.CannonStatuses[static_cast<size_t>(cannon)].IsOpen;
-    if (trial) {
-        data.CannonStatuses[static_cast<size_t>(cannon)].NumTry += kTrialRuns;
-        Preference::Instance().SaveData();
-        return true;
-    }
-    const int coins = CoinBonus(_currentDay);
-    ::MenuUI* menu = animated ? MenuUI() : nullptr;
-    if (menu) {
-        menu->StartAddCoinEffect(coins);
-    } else {
-        data.Coin += coins;
-        Preference::Instance().SaveData();
-    }
-    return false;
+    const Wallet::Ticket ticket = _ticket;
+    _ticket = Wallet::kNoTicket;
+    if (::MenuUI* menu = MenuUI())
+        menu->StartLandingEffect(ticket);
+    else
+        Preference::Instance().Wallet.Land(ticket);
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "data/Wallet.h"
 #include "dialogs/Day.h"
 #include "dialogs/Popup.h"
 #include "engine/core/Object.h"
@@ -13,7 +14,8 @@ class Button;
 
 // The seven-day reward calendar: once a local day the next day of the cycle is offered. Days 1
 // to 3 pay coins; days 4 to 7 give two trial runs of cannon 3 to 6 and open the shop at it, or
-// pay coins when that cannon is owned. The day counts as taken when the opening ends.
+// pay coins when that cannon is owned. The day is taken as it is offered, in one save with its
+// reward (coins promised, or the trial runs), so however the game stops it is paid exactly once.
 class DialogDailyReward : public Popup {
   public:
     static constexpr int kDays = 7;
@@ -28,16 +30,14 @@ class DialogDailyReward : public Popup {
     engine::Color ColorFocus;
 
     using Popup::Show;
-    // Offers day `day` (0 to 6; anything else is read as day 1).
+    // Offers day `day` (0 to 6; anything else is read as day 1) and takes it:
+    // DailyRewardLastTime is now, the cycle moves on and the reward is the player's.
     void Show(int day);
-    // Takes the day: DailyRewardLastTime is now and the cycle moves on.
-    void OnShowComplete() override;
-    // Closes and pays the offered day (or gives the trial runs and opens the shop).
+    // Closes and flies the offered day's coins to the counter (or opens the shop at the cannon
+    // whose trial runs it gave).
     void Collect();
-    // Backing out collects: the day is taken already, the reward is not lost.
+    // Backing out collects.
     void OnBackPressed() override { Collect(); }
-    // Quitting with the day taken but not yet collected pays it straight into the record.
-    void OnApplicationQuit() override;
 
     int CurrentDay() const { return _currentDay; }
     static int CoinBonus(int day);
@@ -49,12 +49,11 @@ class DialogDailyReward : public Popup {
 
   private:
     void TakeDay();
-    // Gives the day's reward: trial runs, or coins (flying into the menu when `animated`).
-    // True when the reward was trial runs of a cannon.
-    bool Pay(bool animated);
 
     int _currentDay = 0;
     static constexpr std::array<int, kDays> _coinBonus{100, 400, 1000, 1500, 2000, 2500, 3000};
-    bool _taken = true;
     bool _collected = true;
+    // The trial runs given by the current opening, or its promised coins.
+    bool _trial = false;
+    Wallet::Ticket _ticket = Wallet::kNoTicket;
 };

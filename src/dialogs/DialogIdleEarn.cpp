@@ -12,12 +12,6 @@
 #include "services/AdsController.h"
 #include "services/AnalyticsController.h"
 
-namespace {
-
-DataGame& Data() { return Preference::Instance().DataGame; }
-
-}  // namespace
-
 void DialogIdleEarn::Start() {
     if (ButtonCollect) ButtonCollect->onClick.AddListener([this] { Collect(); });
     if (ButtonX3) ButtonX3->onClick.AddListener([this] { CollectX3(); });
@@ -27,25 +21,32 @@ void DialogIdleEarn::Show() {
     // Still open from an earlier return: that amount is paid before the new one is offered.
     if (IsOpen()) Collect();
     Popup::Show();
-    DataGame& data = Data();
+    Preference& preference = Preference::Instance();
+    DataGame& data = preference.DataGame;
     const int64_t now = engine::Clock::LocalNowTicks();
     _coinEarn = RewardTimes::IdleEarnings(data, RewardTimes::SecondsAway(data, now));
-    _paid = 0;
+    _paid = _coinEarn;
+    _ticket = preference.Wallet.Promise(_coinEarn);
     if (TextCoin) TextCoin->SetText(std::to_string(_coinEarn));
-    // The same absence is never paid twice.
+    // The same absence is never paid twice, and never lost: one write spends it and keeps its
+    // coins.
     data.LastOnlineTime = now;
+    preference.SaveData();
 }
 
 void DialogIdleEarn::Collect() {
     if (!IsOpen()) return;
     Hide();
-    _paid = _coinEarn;
-    if (::MenuUI* menu = MenuUI()) {
-        menu->StartAddCoinEffect(_coinEarn);
-    } else {
-        Data().Coin += _coinEarn;
-        Preference::Instance().SaveData();
-    }
+    FlyToCounter();
+}
+
+void DialogIdleEarn::FlyToCounter() {
+    const Wallet::Ticket ticket = _ticket;
+    _ticket = Wallet::kNoTicket;
+    if (::MenuUI* menu = MenuUI())
+        menu->StartLandingEffect(ticket);
+    else
+        Preference::Instance().Wallet.Land(ticket);
 }
 
 void DialogIdleEarn::CollectX3() {
@@ -59,14 +60,12 @@ void DialogIdleEarn::CollectX3() {
         // Collected while the reward was on its way: the video still earns the rest.
         const int owed = dialog->_coinEarn * 3 - dialog->_paid;
         if (owed <= 0) return;
-        if (dialog->IsOpen()) dialog->Hide();
         dialog->_paid += owed;
-        if (::MenuUI* menu = MenuUI()) {
-            menu->StartAddCoinEffect(owed);
-        } else {
-            Data().Coin += owed;
-            Preference::Instance().SaveData();
-        }
+        Preference& preference = Preference::Instance();
+        dialog->_ticket = preference.Wallet.Raise(dialog->_ticket, owed);
+        preference.SaveData();
+        if (dialog->IsOpen()) dialog->Hide();
+        dialog->FlyToCounter();
         if (AnalyticsController* analytics = GameController::AnalyticsController.Get())
             analytics->LogEvent("x3_idle_earn");
     });

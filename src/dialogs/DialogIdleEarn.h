@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Wallet.h"
 #include "dialogs/Popup.h"
 #include "engine/core/Object.h"
 
@@ -16,7 +17,9 @@ class DialogIdleEarn : public Popup {
     engine::Ref<engine::ui::Button> ButtonCollect;
     engine::Ref<engine::ui::Button> ButtonX3;
 
-    // Works out the amount for the time since LastOnlineTime, then restarts that time.
+    // Works out the amount for the time since LastOnlineTime, then restarts that time. The
+    // amount is promised to the player in the same save that spends the time, so however the
+    // game stops from here on it is paid exactly once; collecting flies it to the counter.
     void Show() override;
     void Collect();
     // Asks for a rewarded video; after its reward the dialog closes and pays three times.
@@ -30,7 +33,12 @@ class DialogIdleEarn : public Popup {
     void Start() override;
 
   private:
+    // Flies the current promise to the menu's counter (or lands it when there is no menu).
+    void FlyToCounter();
+
     int _coinEarn = 0;
-    // Coins paid from the current opening (the video may still pay the rest after a collect).
+    // Coins promised from the current opening (the video may still add the rest after a collect).
     int _paid = 0;
+    // The promise of the current opening until it is flown to the counter.
+    Wallet::Ticket _ticket = Wallet::kNoTicket;
 };

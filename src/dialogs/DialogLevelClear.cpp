@@ -109,7 +109,7 @@ void DialogLevelClear::OnShowComplete() {
                         .Append(Tweens::LocalMoveX(t, 0.f, 0.2f).SetEase(Ease::Linear))
                         .SetTarget(TextLevel->gameObject());
     }
-    Data().Coin += _coinBonus;
+    Preference::Instance().Wallet.Credit(_coinBonus);
     // The bonus is written as it is paid.
     Preference::Instance().SaveData();
     if (AudioController* audio = GameController::AudioController.Get())

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/Preference.h"
+#include "data/Saturating.h"
 #include "engine/util/Random.h"
 #include "gameplay/FrameGame.h"
 #include "gameplay/PlayController.h"
@@ -71,9 +72,10 @@ int BallsManager::MaxHearth() const {
     const float d = _currentDamage;
     const float v = static_cast<float>(_currentLevel);
     const float s = static_cast<float>(_currentBulletPerSecond);
-    const int scaled =
-        static_cast<int>(_t2 * std::max(std::sqrt(d - 1.f) + 0.1f, 0.5f) * 3.f * std::sqrt(v * s));
-    return scaled + _currentLevel * _currentLevel / 3;
+    const int scaled = Saturating::TruncateToInt(_t2 * std::max(std::sqrt(d - 1.f) + 0.1f, 0.5f) *
+                                                 3.f * std::sqrt(v * s));
+    const int64_t level = _currentLevel;
+    return Saturating::ToInt(static_cast<int64_t>(scaled) + level * level / 3);
 }
 
 engine::Routine BallsManager::SpawnPasses() {

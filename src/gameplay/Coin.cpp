@@ -55,7 +55,7 @@ void Coin::OnTriggerEnter2D(engine::Collider2D* other) {
         !other->gameObject()->CompareTag("canon"))
         return;
     _collected = true;
-    Preference::Instance().DataGame.Coin += _coinValue;
+    Preference::Instance().Wallet.Credit(_coinValue);
     PlayController* pc = _frameGame ? _frameGame->PlayController.Get() : nullptr;
     if (pc) pc->CurrentCoin += _coinValue;
     if (TextCoin* text = InstantiatePrefab<TextCoin>(DATA_RESOURCES::PREFAB::TEXT_COIN)) {

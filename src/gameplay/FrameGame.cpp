@@ -10,6 +10,7 @@
 #include "bosses/BossHit.h"
 #include "data/DATA_RESOURCES.h"
 #include "data/Preference.h"
+#include "data/Saturating.h"
 #include "effects/EffectController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -193,7 +194,7 @@ void FrameGame::SplitBall(Ball* ball, Vec2 position) {
     engine::Destroy(ball->gameObject());
     Remove(ball);
 
-    Preference::Instance().DataGame.NumBallShoot += 1;
+    Saturating::Raise(Preference::Instance().DataGame.NumBallShoot);
     if (GameController::AudioController) {
         GameController::AudioController->PlayVibrate();
         GameController::AudioController->PlayOneShot(DATA_RESOURCES::AUDIO::BALL_BREAK1);
@@ -264,7 +265,7 @@ void FrameGame::EndBoss() {
     }
     Balls.clear();
     ClearBombs();
-    Preference::Instance().DataGame.NumBossKill += 1;
+    Saturating::Raise(Preference::Instance().DataGame.NumBossKill);
     if (pc) pc->NextLevel();
 }
 

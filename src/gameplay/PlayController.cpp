@@ -7,7 +7,9 @@
 #include "audio/AudioController.h"
 #include "data/DATA_RESOURCES.h"
 #include "data/Preference.h"
+#include "data/RecordRanges.h"
 #include "data/RewardTimes.h"
+#include "data/Saturating.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogGameOver.h"
 #include "dialogs/DialogIdleEarn.h"
@@ -139,7 +141,7 @@ void PlayController::StartGame() {
         CannonStatus& status = data.CannonStatuses[static_cast<size_t>(Canon->CanonId)];
         status.NumTry = std::max(0, status.NumTry - 1);
     }
-    data.NumPlay += 1;
+    Saturating::Raise(data.NumPlay);
     const bool first = engine::Random::Range(0, 2) == 0;
     if (AudioController* audio = Audio())
         audio->PlayLoop(first ? DATA_RESOURCES::AUDIO::BACKGROUND
@@ -206,7 +208,7 @@ engine::Routine PlayController::LevelClear() {
     }
     data.HighPercent = 0;
     data.NumLose = 0;
-    data.CurrentLevel += 1;
+    Saturating::Raise(data.CurrentLevel, 1, RecordRanges::MAX_LEVEL);
     // The cleared level and the coins of the run are kept even if the game dies from here on.
     SavePlayData();
     if (DialogManager* dialogs = Dialogs()) dialogs->DialogLevelClear()->Show();
@@ -240,7 +242,7 @@ void PlayController::GameOver() {
         SaveAfterPhysics();
         return;
     }
-    data.NumLose += 1;
+    Saturating::Raise(data.NumLose);
     SaveAfterPhysics();
     if (AnalyticsController* a = Analytics()) {
         a->LogEvent("lose_game", "time_play", _timePlay);
@@ -407,8 +409,9 @@ void PlayController::CheckOfflineEarn() {
         changed = true;
     }
     if (DailyRewardAvailable()) {
-        if (dialogs) dialogs->DialogDailyReward()->Show(data.DailyRewardCycleCount);
+        // Reset before the calendar's own save, so that the new day's missions go with it.
         data.ResetDailyReward();
+        if (dialogs) dialogs->DialogDailyReward()->Show(data.DailyRewardCycleCount);
         if (MenuUI) MenuUI->UpdateMission();
         changed = true;
     }

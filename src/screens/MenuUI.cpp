@@ -1,5 +1,6 @@
 #include "screens/MenuUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "data/DATA_RESOURCES.h"
 #include "data/FormatUtil.h"
 #include "data/Preference.h"
+#include "data/RecordRanges.h"
+#include "data/Saturating.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSetting.h"
@@ -42,12 +45,15 @@ namespace {
 
 DataGame& Data() { return Preference::Instance().DataGame; }
 
+::Wallet& Coins() { return Preference::Instance().Wallet; }
+
 // Each purchase raises its price by a tenth, in single precision: the product is rounded to a
 // float before the sum (kept in memory so no fused multiply-add skips that rounding), so the
-// sequence is the same on every platform.
+// sequence is the same on every platform. It stops at the top price, where it still converts
+// to an int.
 float NextPrice(float price) {
     const volatile float raise = price * 0.1f;
-    return price + raise;
+    return std::min(price + raise, RecordRanges::MAX_PRICE);
 }
 
 void PlayOneShot(const char* clip) {
@@ -58,6 +64,11 @@ void PlayOneShot(const char* clip) {
 
 void MenuUI::FirstFrameSetUp() {
     GameState::FirstFrameSetUp();
+    // Whoever changes the balance, the prices and the missions mark follow it.
+    _walletListener = Coins().AddListener([this] {
+        UpgradePrice();
+        UpdateMission();
+    });
     if (ButonUpgradeSpeed) ButonUpgradeSpeed->onClick.AddListener([this] { UpgradeSpeed(); });
     if (ButtonUpgradePower) ButtonUpgradePower->onClick.AddListener([this] { UpgradePower(); });
     if (ButtonShopCanon)
@@ -85,6 +96,13 @@ void MenuUI::FirstFrameSetUp() {
         RectTransform::Of(ImageArrow->gameObject())->Resolve();
         _arrowY = ImageArrow->transform().localPosition().y;
     }
+}
+
+void MenuUI::OnDestroy() {
+    ::Wallet& wallet = Coins();
+    wallet.RemoveListener(_walletListener);
+    wallet.LandAll();
+    GameState::OnDestroy();
 }
 
 void MenuUI::Open() {
@@ -144,13 +162,12 @@ void MenuUI::StartGame() {
 void MenuUI::UpgradeSpeed() {
     DataGame& data = Data();
     const int price = static_cast<int>(data.CoinUpgradeSpeed);
-    if (data.Coin >= price) {
+    if (data.FireSpeed < RecordRanges::MAX_FIRE_SPEED && Coins().Spend(price)) {
         data.FireSpeed += 1;
-        data.Coin -= price;
         data.CoinUpgradeSpeed = NextPrice(data.CoinUpgradeSpeed);
         UpgradePrice();
         PlayUpgradeFeedback("upgrade_speed", "speed", static_cast<float>(data.FireSpeed));
-        data.NumUpgradeSpeed += 1;
+        Saturating::Raise(data.NumUpgradeSpeed);
         UpdateMission();
         SavePurchase();
     } else {
@@ -162,9 +179,8 @@ void MenuUI::UpgradeSpeed() {
 void MenuUI::UpgradePower() {
     DataGame& data = Data();
     const int price = static_cast<int>(data.CoinUpgradePower);
-    if (data.Coin >= price) {
-        data.FirePower += 0.1f;
-        data.Coin -= price;
+    if (data.FirePower < RecordRanges::MAX_FIRE_POWER && Coins().Spend(price)) {
+        data.FirePower = std::min(data.FirePower + 0.1f, RecordRanges::MAX_FIRE_POWER);
         data.CoinUpgradePower = NextPrice(data.CoinUpgradePower);
         UpgradePrice();
         PlayUpgradeFeedback("upgrade_power", "power", data.FirePower);
@@ -257,19 +273,25 @@ void MenuUI::UpdateMission() {
 // ---- flying coins ----
 
 void MenuUI::StartAddCoinEffect(int coin) {
+    const Wallet::Ticket ticket = Coins().Promise(coin);
+    // Written before the first coin flies: quitting or a crash meanwhile keeps them.
+    if (ticket != Wallet::kNoTicket) Preference::Instance().SaveData();
+    StartLandingEffect(ticket);
+}
+
+void MenuUI::StartLandingEffect(Wallet::Ticket ticket) {
     PlayOneShot(DATA_RESOURCES::AUDIO::COIN_FLY);
     if (CoinSprites.empty()) {
         // Nothing to fly: the amount still reaches the counter.
-        Data().Coin += coin;
-        UpgradePrice();
-        Preference::Instance().SaveData();
+        Coins().Land(ticket);
         return;
     }
     // The bound is drawn again before every coin: 20 coins at least, more ever less likely.
-    for (int i = 0; i < engine::Random::Range(20, 30); ++i) FlyCoin(i, coin);
+    for (int i = 0; i < engine::Random::Range(20, 30); ++i)
+        FlyCoin(i, i == 0 ? ticket : Wallet::kNoTicket);
 }
 
-void MenuUI::FlyCoin(int index, int coin) {
+void MenuUI::FlyCoin(int index, Wallet::Ticket ticket) {
     const engine::Sprite* sprite = CoinSprites[static_cast<size_t>(
         engine::Random::Range(0, static_cast<int>(CoinSprites.size())))];
     Image* image = CreateImage(sprite, gameObject());
@@ -286,7 +308,7 @@ void MenuUI::FlyCoin(int index, int coin) {
 
     Ref<Image> flying(image);
     Ref<MenuUI> menu(this);
-    engine::Tweens::LocalMove(t, {x, y}, spread).OnComplete([flying, menu, index, coin] {
+    engine::Tweens::LocalMove(t, {x, y}, spread).OnComplete([flying, menu, index, ticket] {
         if (!flying) return;
         const float d = engine::Random::Range(0.3f, 0.6f);
         // Where the counter's coin is now: the menu may be sliding meanwhile.
@@ -296,13 +318,11 @@ void MenuUI::FlyCoin(int index, int coin) {
         engine::ui::UITweens::Fade(*flying, 0.2f, d).SetDelay(0.3f).SetEase(engine::Ease::InQuart);
         engine::Tweens::Move(flying->transform(), counter, d)
             .SetDelay(0.3f)
-            .OnComplete([flying, menu, index, coin] {
+            .OnComplete([flying, index, ticket] {
                 if (flying) engine::Destroy(flying->gameObject());
                 if (index != 0) return;
-                Data().Coin += coin;
-                if (menu) menu->UpgradePrice();
-                // A reward is written the moment it is credited.
-                Preference::Instance().SaveData();
+                // The listeners refresh the prices; the stored balance held these coins already.
+                Coins().Land(ticket);
             });
     });
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/Wallet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
@@ -71,8 +72,10 @@ class MenuUI : public GameState {
     void SetPriceUpgradePower(int price);
     // Flies 20 to 29 coins from the middle of the menu to the coin counter; the whole `coin`
     // is credited once, when the first of them arrives. Coins in flight go on while the menu
-    // is closed.
+    // is closed. The coins are promised (and saved) at once, so no stop of the game loses them.
     void StartAddCoinEffect(int coin);
+    // The same flight for coins promised already: `ticket` lands when the first coin arrives.
+    void StartLandingEffect(Wallet::Ticket ticket);
     // Points at the speed upgrade when it is affordable (after the first loss).
     void ShowTutorial();
     // Shows the notification dot while a daily mission is complete and not collected.
@@ -83,6 +86,8 @@ class MenuUI : public GameState {
 
   protected:
     void FirstFrameSetUp() override;
+    // Lands the coins still flying: their pictures go with the menu, the coins stay.
+    void OnDestroy() override;
 
   private:
     static void SetPrice(engine::ui::Button* button, engine::ui::Image* coinIcon,
@@ -93,11 +98,12 @@ class MenuUI : public GameState {
     void PlayUpgradeFeedback(const char* event, const char* parameter, float value);
     static void SavePurchase();
     void HideTutorial();
-    void FlyCoin(int index, int coin);
+    void FlyCoin(int index, Wallet::Ticket ticket);
     // The dialogs behind the shop, settings, missions and leaderboard buttons come later; until
     // then each says so in a toast.
     static void ShowComingSoon(const char* message);
 
+    int _walletListener = 0;
     engine::Tween _tweenArrow;
     // The arrow's laid-out height, where every bobbing starts.
     float _arrowY = 0.f;

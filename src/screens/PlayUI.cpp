@@ -5,6 +5,7 @@
 
 #include "data/FormatUtil.h"
 #include "data/Preference.h"
+#include "data/Saturating.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -88,7 +89,7 @@ void PlayUI::SetPercent(int score) {
 }
 
 void PlayUI::AddScore(int score) {
-    Score += score;
+    Score = Saturating::Add(Score, score);
     ScreenText::SetMoneyDetail(TextScore.Get(), Score);
     DataGame& data = Data();
     data.HighScore = std::max(data.HighScore, Score);

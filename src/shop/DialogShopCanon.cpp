@@ -180,7 +180,7 @@ void DialogShopCanon::BuyCannonByCoin(int id) {
             if (Toast* toast = dialogs->Toast()) toast->Show(kNotEnoughCoins);
         return;
     }
-    data.Coin -= item->PriceCoin;
+    Preference::Instance().Wallet.Spend(item->PriceCoin);
     data.CannonStatuses[static_cast<size_t>(id)].IsOpen = true;
     Preference::Instance().SaveData();
     Hide();

@@ -6,6 +6,7 @@
 
 #include "PreferenceFixture.h"
 #include "data/DataGameXml.h"
+#include "data/RecordRanges.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -46,12 +47,13 @@ std::vector<DamageCase> DamageCases() {
              EXPECT_FALSE(r.IsMusic);
              EXPECT_EQ(r.NumPlay, 3);
          }},
-        {"int overflow",
+        {"whole numbers beyond their type are held at its end, then in the field's range",
          R("<Coin>99999999999</Coin><LastOnlineTime>9223372036854775808"
-           "</LastOnlineTime><HighScore>12</HighScore>"),
+           "</LastOnlineTime><NumLose>-99999999999</NumLose><HighScore>12</HighScore>"),
          [](const DataGame& r) {
-             EXPECT_EQ(r.Coin, 0);
-             EXPECT_EQ(r.LastOnlineTime, 0);
+             EXPECT_EQ(r.Coin, 2147483647);
+             EXPECT_EQ(r.LastOnlineTime, RecordRanges::MAX_TICKS);
+             EXPECT_EQ(r.NumLose, 0);
              EXPECT_EQ(r.HighScore, 12);
          }},
         {"selected cannon past the list", R("<CurrenCanon>99</CurrenCanon>"),

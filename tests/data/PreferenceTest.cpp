@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PreferenceFixture.h"
 #include "data/DataGameXml.h"
 #include "data/Preference.h"
+#include "data/RecordRanges.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -149,13 +152,13 @@ TEST_F(PreferenceTest, SaveThenLoadGivesBackEveryField) {
     for (int i = 0; i < 12; ++i) r.CannonStatuses.push_back({i % 3 == 0, i * 7, 100 - i});
     r.Coin = 2147483647;
     r.CoinUpgradeSpeed = 24.2f;
-    r.CoinUpgradePower = 0.1f + 0.2f;  // needs nine digits to come back exactly
+    r.CoinUpgradePower = std::nextafter(24.2f, 0.f);  // needs nine digits to come back exactly
     r.FirstOpen = false;
     r.DailyRewardStatus = {true, false, true};
     r.LastDay = 17;
     r.LastOnlineTime = 638400000000000000;
     r.DailyRewardCycleCount = 6;
-    r.DailyRewardLastTime = 9223372036854775807;
+    r.DailyRewardLastTime = RecordRanges::MAX_TICKS;
     r.NumLose = 4;
     r.NumBallShoot = 5;
     r.NumUpgradeSpeed = 6;
@@ -167,7 +170,7 @@ TEST_F(PreferenceTest, SaveThenLoadGivesBackEveryField) {
     r.HighScore = 123456;
     r.HighPercent = 99;
     r.CurrentLevel = 41;
-    r.FirePower = 1e20f;
+    r.FirePower = 999.9f;
     r.FireSpeed = 33;
 
     Preference::Instance().DataGame = r;
@@ -191,7 +194,7 @@ TEST_F(PreferenceTest, ReadsWhatTheDotNetSerialiserWrites) {
         "\t<FireSpeed>9</FireSpeed>\r\n"
         "\t<!-- written by an older build -->\r\n"
         "\t<NewFeature><Level>3</Level><Deep><Deeper/></Deep></NewFeature>\r\n"
-        "\t<CoinUpgradePower> 1.5 </CoinUpgradePower>\r\n"
+        "\t<CoinUpgradePower> 21.5 </CoinUpgradePower>\r\n"
         "\t<FirePower>2.5E+1</FirePower>\r\n"
         "\t<CannonStatuses>\r\n"
         "\t\t<CannonStatus><Id>0</Id><IsOpen>true</IsOpen><Unknown>1</Unknown></CannonStatus>\r\n"
@@ -208,7 +211,7 @@ TEST_F(PreferenceTest, ReadsWhatTheDotNetSerialiserWrites) {
 
     DataGame expected;
     expected.FireSpeed = 9;
-    expected.CoinUpgradePower = 1.5f;
+    expected.CoinUpgradePower = 21.5f;
     expected.FirePower = 25;
     expected.CannonStatuses = {{true, 0, 0}, {false, 2, 1}};
     expected.UpgradeCannonStatuses();

@@ -50,17 +50,20 @@ class ComingBackTest : public DialogFixture {
     bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
 };
 
-TEST_F(ComingBackTest, ANewRecordIsOfferedDayOneAndTheDayIsTakenWhenTheOpeningEnds) {
+TEST_F(ComingBackTest, ANewRecordIsOfferedDayOneTakenWithItsCoinsAsItOpens) {
     data().DailyRewardLastTime = 0;
     const int64_t now = At(2027, 1, 1, 10);
     Clock::SetOverride(now);
     world->SendApplicationPause(false);
     ASSERT_TRUE(calendar()->IsOpen());
     EXPECT_EQ(calendar()->CurrentDay(), 0);
-    EXPECT_EQ(data().DailyRewardCycleCount, 0) << "not taken before the opening ends";
-    RunSeconds(0.5f);
+    // Taken in the same write that keeps its coins: no moment of stopping loses or repeats it.
     EXPECT_EQ(data().DailyRewardCycleCount, 1);
     EXPECT_EQ(data().DailyRewardLastTime, now);
+    EXPECT_EQ(Stored().DailyRewardCycleCount, 1);
+    EXPECT_EQ(Stored().Coin, 100);
+    EXPECT_EQ(data().Coin, 0) << "the counter waits for the coins to fly in";
+    RunSeconds(0.5f);
     // The offered cell is highlighted, none is marked claimed, cannon days show their cannon.
     ASSERT_EQ(calendar()->Days.size(), 7u);
     EXPECT_TRUE(Shown(calendar()->Days[0].Flash));
@@ -73,7 +76,8 @@ TEST_F(ComingBackTest, ANewRecordIsOfferedDayOneAndTheDayIsTakenWhenTheOpeningEn
     RunSeconds(1.6f);
     EXPECT_EQ(data().Coin, coins + 100);
     EXPECT_FALSE(calendar()->IsOpen());
-    EXPECT_EQ(Stored().DailyRewardCycleCount, 1) << "the day taken is in the store";
+    EXPECT_EQ(Stored().Coin, 100) << "paid once";
+    EXPECT_EQ(Stored().DailyRewardCycleCount, 1);
 }
 
 TEST_F(ComingBackTest, OnceADayJustAfterMidnightGivesTheNextDay) {
@@ -93,37 +97,88 @@ TEST_F(ComingBackTest, OnceADayJustAfterMidnightGivesTheNextDay) {
     EXPECT_TRUE(Shown(calendar()->Days[3].GoLocked)) << "days still to come";
 }
 
-TEST_F(ComingBackTest, AClockSetBackNeitherPaysADayAgainNorLocksTheCalendar) {
-    data().DailyRewardLastTime = 0;
-    TakeDayAt(At(2027, 3, 10, 10));
-    const int shown = calendar()->ShowCount();
-    // A day back, then to the same day again: nothing.
-    ComeBackAt(At(2027, 3, 9, 10));
-    ComeBackAt(At(2027, 3, 10, 10, 5));
-    EXPECT_EQ(calendar()->ShowCount(), shown);
-    EXPECT_EQ(data().DailyRewardCycleCount, 1);
-    EXPECT_EQ(TakeDayAt(At(2027, 3, 11, 9)), 1) << "the next real day pays";
-
-    // A month back: the stored time is given up at once (no pay), and the next day by this
-    // clock pays, rather than a month later.
-    ComeBackAt(At(2027, 2, 11, 9));
-    EXPECT_EQ(calendar()->ShowCount(), shown + 1);
-    EXPECT_EQ(data().DailyRewardLastTime, At(2027, 2, 11, 9));
-    EXPECT_EQ(TakeDayAt(At(2027, 2, 12, 9)), 2);
-    EXPECT_EQ(data().Coin, 100 + 400 + 1000);
+TEST_F(ComingBackTest, AnyOtherLocalDateOffersTheNextDayAClockSetBackToo) {
+    struct Case {
+        const char* what;
+        int64_t taken;
+        int64_t back;
+        bool due;
+    };
+    for (const Case& c : {
+             Case{"a day back", At(2027, 3, 10, 10), At(2027, 3, 9, 10), true},
+             Case{"a month back", At(2027, 3, 10, 10), At(2027, 2, 10, 10), true},
+             Case{"a year back", At(2027, 3, 10, 10), At(2026, 3, 10, 10), true},
+             // Flown from 01:00 across six zones westward: the evening before.
+             Case{"zones crossed westward", At(2027, 3, 10, 1), At(2027, 3, 9, 19), true},
+             Case{"zones crossed westward, same date", At(2027, 3, 10, 12), At(2027, 3, 10, 6),
+                  false},
+             Case{"an hour back the same day", At(2027, 3, 10, 10), At(2027, 3, 10, 9), false},
+         }) {
+        dialogs().HideAllDialog();
+        RunSeconds(0.5f);
+        data().Coin = 0;
+        data().DailyRewardCycleCount = 1;
+        data().DailyRewardLastTime = c.taken;
+        data().LastOnlineTime = 0;
+        const int shown = calendar()->ShowCount();
+        ComeBackAt(c.back);
+        EXPECT_EQ(calendar()->ShowCount(), shown + (c.due ? 1 : 0)) << c.what;
+        CollectAll();
+        EXPECT_EQ(data().Coin, c.due ? 400 : 0) << c.what;
+        EXPECT_EQ(data().DailyRewardCycleCount, c.due ? 2 : 1) << c.what;
+        EXPECT_EQ(data().DailyRewardLastTime, c.due ? c.back : c.taken) << c.what;
+        // Once paid, the set-back date is the last one: coming back on it again gives nothing.
+        const int after = calendar()->ShowCount();
+        ComeBackAt(c.back + 60 * kSecond);
+        EXPECT_EQ(calendar()->ShowCount(), after) << c.what;
+    }
 }
 
-TEST_F(ComingBackTest, QuittingWithTheDayTakenButNotCollectedStillPaysIt) {
+TEST_F(ComingBackTest, StoppingAtAnyMomentOfAnOfferPaysItExactlyOnce) {
+    // Calendar and idle earnings offered at once (119 minutes away at level 1: 23 coins).
     data().DailyRewardLastTime = 0;
-    ComeBackAt(At(2027, 1, 1, 10));  // the opening has ended: day 1 is taken
+    data().LastOnlineTime = At(2027, 1, 1, 8, 1);
+    Clock::SetOverride(At(2027, 1, 1, 10));
+    world->SendApplicationPause(false);
     ASSERT_TRUE(calendar()->IsOpen());
-    ASSERT_EQ(data().DailyRewardCycleCount, 1);
-    const int coins = data().Coin;
+    ASSERT_TRUE(idle()->IsOpen());
+    // Mid-opening, dialogs open, collected and in flight, landed: the store holds both rewards.
+    EXPECT_EQ(Stored().Coin, 100 + 23) << "mid-opening";
+    RunSeconds(0.5f);
     world->SendApplicationQuit();
-    EXPECT_EQ(data().Coin, coins + 100);
-    EXPECT_EQ(Stored().Coin, coins + 100) << "the day's coins reach the store";
+    EXPECT_EQ(Stored().Coin, 100 + 23) << "quit with both dialogs open";
+    calendar()->Collect();
+    RunSeconds(0.3f);
+    EXPECT_EQ(Stored().Coin, 100 + 23) << "coins in flight";
+    LocalServicesConfig::Current().choice = LocalServicesConfig::Choice::Watch;
+    idle()->CollectX3();
+    RunSeconds(2.f);
+    EXPECT_EQ(Stored().Coin, 100 + 3 * 23) << "the x3 video's reward";
+    RunSeconds(1.6f);
+    EXPECT_EQ(data().Coin, 100 + 3 * 23);
     world->SendApplicationQuit();
-    EXPECT_EQ(data().Coin, coins + 100) << "paid once";
+    EXPECT_EQ(Stored().Coin, 100 + 3 * 23) << "landed coins are not stored a second time";
+}
+
+TEST_F(ComingBackTest, ASecondCheckDuringTheOpeningNeverPaysADayTwice) {
+    data().DailyRewardLastTime = 0;
+    Clock::SetOverride(At(2027, 1, 1, 10));
+    world->SendApplicationPause(false);
+    // Left and back while the calendar still opens: the same day again, then the next day.
+    world->SendApplicationPause(true);
+    world->SendApplicationPause(false);
+    EXPECT_EQ(calendar()->CurrentDay(), 0);
+    EXPECT_EQ(data().DailyRewardCycleCount, 1);
+    world->SendApplicationPause(true);
+    Clock::SetOverride(At(2027, 1, 2, 10));
+    world->SendApplicationPause(false);
+    EXPECT_EQ(calendar()->CurrentDay(), 1) << "day 2 follows, none skipped";
+    EXPECT_EQ(data().DailyRewardCycleCount, 2);
+    RunSeconds(0.5f);
+    CollectAll();
+    // And the day away in the background its idle earnings (the cap, 40).
+    EXPECT_EQ(data().Coin, 100 + 400 + 40);
+    EXPECT_EQ(Stored().Coin, 100 + 400 + 40);
 }
 
 TEST_F(ComingBackTest, ADayLeftOpenPastMidnightIsPaidBeforeTheNextIsOffered) {

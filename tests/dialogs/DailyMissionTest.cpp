@@ -46,7 +46,9 @@ class DailyMissionTest : public DialogFixture {
 
 TEST_F(DailyMissionTest, RewardsFollowThePowerUpgradesPrice) {
     for (const auto& [price, single, two, four] :
-         {std::tuple{20.f, 20, 40, 80}, std::tuple{39.9f, 30, 60, 120}, std::tuple{9.f, 0, 0, 0}}) {
+         {std::tuple{20.f, 20, 40, 80}, std::tuple{39.9f, 30, 60, 120},
+          // The top price: the larger chests stop at the int maximum.
+          std::tuple{2147483520.f, 2147483520, 2147483647, 2147483647}, std::tuple{9.f, 0, 0, 0}}) {
         data().CoinUpgradePower = price;
         missions()->Show();
         EXPECT_EQ(missions()->Reward(), single) << price;

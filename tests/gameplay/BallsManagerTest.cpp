@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 
 #include "PlayStageFixture.h"
+#include "data/RecordRanges.h"
 #include "engine/physics/BoxCollider2D.h"
 
 namespace {
@@ -64,6 +66,18 @@ TEST_F(BallsManagerTest, HitPointRangesOfTheWorkedExamples) {
         EXPECT_FLOAT_EQ(plan()._t2, c.factor) << c.level;
         EXPECT_EQ(plan().MaxHearth(), c.max) << c.level;
     }
+}
+
+TEST_F(BallsManagerTest, AtTheTopOfTheRecordsRangesThePlanIsWholeAndHitPointsStopAtTheIntMax) {
+    data().CurrentLevel = RecordRanges::MAX_LEVEL;
+    data().FirePower = RecordRanges::MAX_FIRE_POWER;
+    data().FireSpeed = RecordRanges::MAX_FIRE_SPEED;
+    Play();
+    plan().Spawn();
+    EXPECT_EQ(plan().NumberOfBallToSpawn, (RecordRanges::MAX_LEVEL + 1) % 10 + 5);
+    EXPECT_GT(BallsManager::TotalBallInLevel, 0);
+    // The level's own term alone (100000^2 / 3) is beyond an int.
+    EXPECT_EQ(plan().MaxHearth(), std::numeric_limits<int>::max());
 }
 
 TEST_F(BallsManagerTest, TheFactorIsDrawnAnewOnceTheFirstBallsAreOut) {

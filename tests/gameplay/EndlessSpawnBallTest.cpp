@@ -102,7 +102,7 @@ TEST_F(EndlessSpawnBallTest, BurstsScoreAndTheLostRunStoresTheBestScore) {
 
 namespace {
 
-// A stored record whose best score is negative or past what the record holds.
+// A stored record whose best score is negative or past what the record holds (held at the end).
 class StoredHighScoreTest : public PlayStageFixture {
   protected:
     engine::KeyValueStore& StoreInUse() override {
@@ -117,7 +117,7 @@ TEST_F(StoredHighScoreTest, ANegativeOrAbsurdBestScoreLoadsAsTheRecordRulesSay) 
         int loaded;
     };
     for (const Case& c :
-         {Case{"-5", 0}, Case{"99999999999999", 0}, Case{"2147483647", 2147483647}}) {
+         {Case{"-5", 0}, Case{"99999999999999", 2147483647}, Case{"2147483647", 2147483647}}) {
         std::string xml =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><DataGame><CurrentLevel>12"
             "</CurrentLevel><HighScore>";

@@ -2,6 +2,7 @@
 
 #include "PlayStageFixture.h"
 #include "bosses/Boss.h"
+#include "data/RecordRanges.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogGameOver.h"
 #include "dialogs/DialogIdleEarn.h"
@@ -90,6 +91,15 @@ TEST_F(PlayControllerTest, ClearingALevelWaitsThenAdvancesAndResetsTheLossCount)
     EXPECT_EQ(dialogs().DialogLevelClear()->ShowCount(), 1);
     dialogs().DialogLevelClear()->Continue();
     EXPECT_EQ(play->GameStatus, Status::START);
+}
+
+TEST_F(PlayControllerTest, TheLastLevelStaysTheLastWhenCleared) {
+    data().CurrentLevel = RecordRanges::MAX_LEVEL;
+    play->StartGame();
+    play->NextLevel();
+    RunSeconds(4.1f);  // a boss level's wait, the longer one
+    EXPECT_EQ(play->GameStatus, Status::GAMEOVER);
+    EXPECT_EQ(data().CurrentLevel, RecordRanges::MAX_LEVEL);
 }
 
 TEST_F(PlayControllerTest, TheFirstGameOverNeverOffersASecondChanceAndSetsTheTutorial) {
@@ -226,7 +236,7 @@ TEST_F(PlayControllerTest, TheDailyRewardComesBackWithTheNextLocalDay) {
     Clock::SetOverride(day + Clock::kTicksPerDay);
     EXPECT_TRUE(play->DailyRewardAvailable());
     Clock::SetOverride(day - Clock::kTicksPerDay);
-    EXPECT_FALSE(play->DailyRewardAvailable()) << "a clock set back a day pays no day again";
+    EXPECT_TRUE(play->DailyRewardAvailable()) << "a clock set back a day is another date too";
     data().DailyRewardLastTime = 0;
     EXPECT_TRUE(play->DailyRewardAvailable());
 }

@@ -65,6 +65,29 @@ TEST_F(SaveProgressTest, AClearedLevelIsStoredAtTheClearAndAgainWhenItsBonusIsPa
     EXPECT_EQ(counting.writes, atStart + 2) << "and none while the dialog waits";
 }
 
+// A new record: the calendar opens over the menu at boot.
+class SaveProgressNewRecordTest : public SaveProgressTest {
+  protected:
+    SaveProgressNewRecordTest() { dailyRewardDueAtBoot = true; }
+};
+
+TEST_F(SaveProgressNewRecordTest, TheDailyRewardIsOnDiskWhileItsCoinsStillFly) {
+    StartBot();
+    int framesInFlight = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (data().DailyRewardCycleCount == 1 && data().Coin < 100) {
+                ++framesInFlight;
+                EXPECT_EQ(OnDisk().Coin, 100) << "a crash now keeps the day's coins";
+                EXPECT_EQ(OnDisk().DailyRewardCycleCount, 1);
+            }
+            return data().Coin >= 100;
+        },
+        5.f));
+    EXPECT_GT(framesInFlight, 30) << "the dialog and the coins' flight take a while";
+    EXPECT_EQ(OnDisk().Coin, data().Coin) << "landed, they are not stored twice";
+}
+
 TEST_F(SaveProgressTest, ALostRunIsStoredAtTheGameOverAndTheX2TallyWhenItArrives) {
     Run(1.f);  // the daily reward of a new record comes and goes
     data().Coin = 7;

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "PlayScreensFixture.h"
 #include "content/sounds/RefuseSound.h"
 #include "content/ui/DialogLayouts.h"
+#include "data/DataGameXml.h"
+#include "data/RecordProblems.h"
+#include "data/RecordRanges.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogSetting.h"
+#include "engine/core/WorldShortcuts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -35,6 +40,12 @@ class MenuUITest : public PlayScreensFixture {
     void TearDown() override {
         GameController::DialogManager = nullptr;
         PlayScreensFixture::TearDown();
+    }
+    int32_t StoredCoin() {
+        DataGame stored;
+        RecordProblems problems;
+        DataGameXml::Read(store.GetString(Preference::DATA), stored, problems);
+        return stored.Coin;
     }
     int Plays(const char* clip) {
         auto& device =
@@ -156,6 +167,45 @@ TEST_F(MenuUITest, APurchaseBelowThePriceChangesNothingButHidesTheHint) {
     EXPECT_FALSE(HintShown());
 }
 
+TEST_F(MenuUITest, PricesAndUpgradesStopAtTheTopOfTheirRanges) {
+    using RR = RecordRanges;
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        bool speed;  // which button
+        float price;
+        float firePower;
+        int fireSpeed;
+        bool bought;
+        float priceAfter;
+    };
+    const Case cases[] = {
+        {"a price near the top rises only to it", true, 2.0e9f, 1.f, 5, true, RR::MAX_PRICE},
+        {"the top price stays", false, RR::MAX_PRICE, 1.f, 5, true, RR::MAX_PRICE},
+        {"the fastest cannon sells no more speed", true, 20.f, 1.f, RR::MAX_FIRE_SPEED, false,
+         20.f},
+        {"the strongest sells no more power", false, 20.f, RR::MAX_FIRE_POWER, 5, false, 20.f},
+        {"power rises only to the top", false, 20.f, RR::MAX_FIRE_POWER - 0.05f, 5, true, 22.f},
+    };
+    OpenMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data().Coin = kIntMax;
+        data().NumUpgradeSpeed = kIntMax;
+        data().FirePower = c.firePower;
+        data().FireSpeed = c.speed ? c.fireSpeed : 5;
+        (c.speed ? data().CoinUpgradeSpeed : data().CoinUpgradePower) = c.price;
+        Click(c.speed ? menu->ButonUpgradeSpeed : menu->ButtonUpgradePower);
+        const float price = c.speed ? data().CoinUpgradeSpeed : data().CoinUpgradePower;
+        EXPECT_EQ(price, c.priceAfter);
+        EXPECT_EQ(data().Coin, c.bought ? kIntMax - static_cast<int>(c.price) : kIntMax);
+        EXPECT_LE(data().FirePower, RR::MAX_FIRE_POWER);
+        EXPECT_LE(data().FireSpeed, RR::MAX_FIRE_SPEED);
+        EXPECT_EQ(data().NumUpgradeSpeed, kIntMax);
+        data().CoinUpgradeSpeed = data().CoinUpgradePower = 20.f;
+    }
+}
+
 TEST_F(MenuUITest, AnUpgradeTheCoinsDoNotCoverShakesAndSaysNoThenRestsWhereItWas) {
     data().Coin = 5;
     data().CoinUpgradeSpeed = 20.f;
@@ -228,6 +278,7 @@ TEST_F(MenuUITest, FlyingCoinsCreditTheWholeAmountOnceWhenTheFirstArrives) {
     const size_t before = MenuChildren();
     const int flyPlays = Plays("coin_fly");
     menu->StartAddCoinEffect(40);
+    EXPECT_EQ(StoredCoin(), 50) << "the coins in flight are saved as they start";
     std::vector<engine::Ref<engine::GameObject>> coins;
     for (engine::GameObject* c : CoinsSince(before)) coins.emplace_back(c);
     EXPECT_GE(coins.size(), 20u);
@@ -257,6 +308,29 @@ TEST_F(MenuUITest, CoinsInFlightAreCreditedWhileTheMenuIsClosed) {
     EXPECT_EQ(MenuChildren(), before);
     EXPECT_EQ(PriceText(menu->ButonUpgradeSpeed)->color().a, 1.f)
         << "prices refreshed behind the closed menu";
+}
+
+TEST_F(MenuUITest, CoinsInFlightLandWhenTheMenuGoesAway) {
+    OpenMenu();
+    menu->StartAddCoinEffect(75);
+    RunFrames(2);
+    engine::Destroy(menu->gameObject());
+    RunFrames(2);
+    EXPECT_EQ(data().Coin, 75);
+    EXPECT_EQ(Preference::Instance().Wallet.Promised(), 0);
+}
+
+TEST_F(MenuUITest, ACreditFromAnywhereRefreshesThePricesAndTheMissionsMark) {
+    data().Coin = 10;
+    OpenMenu();
+    ASSERT_FALSE(menu->FlashSpeed->activeSelf());
+    Preference::Instance().Wallet.Credit(30);
+    EXPECT_TRUE(menu->FlashSpeed->activeSelf());
+    data().NumBossKill = 1;
+    ASSERT_FALSE(menu->ImageDot->gameObject()->activeSelf());
+    Preference::Instance().Wallet.Spend(40);
+    EXPECT_FALSE(menu->FlashSpeed->activeSelf());
+    EXPECT_TRUE(menu->ImageDot->gameObject()->activeSelf());
 }
 
 TEST_F(MenuUITest, NoCoinsFlyingForNothingStillPlaysTheWholeAnimation) {
