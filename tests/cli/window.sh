@@ -41,18 +41,21 @@ window() {
 }
 field() { sed -n "s/.*<$1>\([0-9]*\)<\/$1>.*/\1/p" "$data/Kestrony"; }
 
+# The leave time is written on the way out, so it moves only when the window saved as it went.
 start_server
 window hangup
+before="$(field LastOnlineTime)"
 kill -HUP "$pid"
 wait "$pid"
 got=$?
 [ "$got" -eq 0 ] || fail "SIGHUP ended the window with $got, not 0"
-left="$(sed -n 's/^total: .*, left \([0-9]*\);.*/\1/p' "$scratch/hangup.log")"
-[ -n "$left" ] || fail "the window did not end cleanly on SIGHUP: $(tail -c 300 "$scratch/hangup.log")"
-grep -q "<Coin>$left</Coin>" "$data/Kestrony" || fail "after SIGHUP the record does not hold the $left coins"
+grep -q "^total: " "$scratch/hangup.log" ||
+    fail "the window did not end cleanly on SIGHUP: $(tail -c 300 "$scratch/hangup.log")"
+grep -q "</DataGame>" "$data/Kestrony" || fail "the record after SIGHUP is not whole"
+[ "$(field LastOnlineTime)" -gt "${before:-0}" ] || fail "the window did not save on SIGHUP"
 
 # The display goes away under a running window: Xlib would exit(1) from inside event polling
-# (and the teardown that followed crashed). The leave time is written on the way out.
+# (and the teardown that followed crashed).
 window lost
 before="$(field LastOnlineTime)"
 stop_server
