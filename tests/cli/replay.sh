@@ -69,7 +69,10 @@ expect 2 "--record" --headless --record "$scratch/missing/x.kreplay"
 # A window session (frames of the real time, when a display server can be started) is kept in
 # the data folder and replays headless.
 if command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a "$game" --autoplay --frames 600 --data-dir "$scratch/window" >/dev/null 2>&1 ||
+    # The sanitizer build: the system's GL driver and D-Bus keep a few allocations to the end of a
+    # window's life, which LeakSanitizer would report at exit.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        xvfb-run -a "$game" --autoplay --frames 600 --data-dir "$scratch/window" >/dev/null 2>&1 ||
         fail "the window session failed"
     recorded=("$scratch/window/replays/"*.kreplay)
     if [ -f "${recorded[0]}" ]; then
