@@ -117,6 +117,16 @@ int main(int argc, char** argv) {
     // Declared before the application so that it outlives the world, whose objects save into
     // it on the way out.
     std::unique_ptr<KeyValueStore> store;
+    auto noWindow = [](const std::string& why) {
+        std::fprintf(stderr,
+                     "kestrony: cannot open the window: %s\n"
+                     "(--headless and --screenshot need no display)\n",
+                     why.empty() ? "unknown reason" : why.c_str());
+        return CommandLine::EXIT_NO_WINDOW;
+    };
+    const bool window = !line.Options.headless && line.Options.screenshotPath.empty();
+    // A window that has nowhere to show says so before the data folder is looked at.
+    if (std::string why; window && !SdlBackend::HasDisplay(why)) return noWindow(why);
     if (!session) {
         // The saved record, found before any window opens: localStorage in a browser, files
         // elsewhere; headless and screenshot runs start from a fresh record in memory (same seed,
@@ -141,7 +151,6 @@ int main(int argc, char** argv) {
         // it plays.
         if (const auto* files = dynamic_cast<const FileKeyValueStore*>(store.get());
             files && files->SharedWithAnotherInstance()) {
-            const bool window = !line.Options.headless && line.Options.screenshotPath.empty();
             std::fprintf(stderr,
                          "kestrony: the data folder %s is in use by another running instance of "
                          "Kestrony; this one stops without touching it\n",
@@ -152,13 +161,7 @@ int main(int argc, char** argv) {
     }
     line.Options.productName = kProductName;
     Application app(line.Options);
-    if (!app.Open()) {
-        std::fprintf(stderr,
-                     "kestrony: cannot open the window: %s\n"
-                     "(--headless and --screenshot need no display)\n",
-                     app.openError().empty() ? "unknown reason" : app.openError().c_str());
-        return CommandLine::EXIT_NO_WINDOW;
-    }
+    if (!app.Open()) return noWindow(app.openError());
 
     if (session) {
         // The replay's start: its clock, its stored record and settings, kept in memory.

@@ -51,7 +51,8 @@ sleep 2
 expect 2 "data folder $data is in use" --headless --autoplay --seconds 5 --data-dir "$data"
 expect 2 "data folder $data is in use" --screenshot "$scratch/held.png" --at 1 --data-dir "$data"
 [ ! -e "$scratch/held.png" ] || fail "the second instance went on to play"
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --frames 2 --data-dir "$data" >"$scratch/out" 2>&1
+# (a display named that no server answers: the window's message box cannot show either).
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:99999 timeout 30 "$game" --frames 2 --data-dir "$data" >"$scratch/out" 2>&1
 got=$?
 [ "$got" -eq 2 ] || fail "a second window on the folder exited $got, not 2"
 grep -q "Kestrony is already running" "$scratch/out" || fail "the second window did not say so: $(head -c 300 "$scratch/out")"
