@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SdlBackend.h"
 #include "engine/render/Font.h"
 #include "engine/replay/ReplaySession.h"
 #include "engine/store/FileKeyValueStore.h"
@@ -118,15 +119,51 @@ int main(int argc, char** argv) {
     // Declared before the application so that it outlives the world, whose objects save into
     // it on the way out.
     std::unique_ptr<KeyValueStore> store;
-    line.Options.productName = kProductName;
-    Application app(line.Options);
-    if (!app.Open()) {
+    auto noWindow = [](const std::string& why) {
         std::fprintf(stderr,
                      "kestrony: cannot open the window: %s\n"
                      "(--headless and --screenshot need no display)\n",
-                     app.openError().empty() ? "unknown reason" : app.openError().c_str());
+                     why.empty() ? "unknown reason" : why.c_str());
         return CommandLine::EXIT_NO_WINDOW;
+    };
+    const bool window = !line.Options.headless && line.Options.screenshotPath.empty();
+    // A window that has nowhere to show says so before the data folder is looked at.
+    if (std::string why; window && !SdlBackend::HasDisplay(why)) return noWindow(why);
+    if (!session) {
+        // The saved record, found before any window opens: localStorage in a browser, files
+        // elsewhere; headless and screenshot runs start from a fresh record in memory (same seed,
+        // same run) unless --data-dir names a folder. A replay keeps its own in memory.
+        if (!line.Note.empty()) Log::Info("%s", line.Note.c_str());
+        switch (line.Record) {
+            case CommandLine::RecordPlace::Memory:
+                break;
+            case CommandLine::RecordPlace::Folder:
+                store = std::make_unique<FileKeyValueStore>(line.RecordFolder);
+                break;
+            case CommandLine::RecordPlace::Platform:
+                if (line.IgnoreDataDirVariable) {
+                    unsetenv("KESTRONY_DATA_DIR");
+                    Log::Warning("%s %s", line.Warning.c_str(),
+                                 FileKeyValueStore::DefaultFolder().c_str());
+                }
+                store = MakePlatformKeyValueStore();
+                break;
+        }
+        // Only the instance that holds the data folder saves there; a second one stops before
+        // it plays.
+        if (const auto* files = dynamic_cast<const FileKeyValueStore*>(store.get());
+            files && files->SharedWithAnotherInstance()) {
+            std::fprintf(stderr,
+                         "kestrony: the data folder %s is in use by another running instance of "
+                         "Kestrony; this one stops without touching it\n",
+                         files->Folder().c_str());
+            if (window) SdlBackend::ShowMessage(kProductName, "Kestrony is already running");
+            return CommandLine::EXIT_USAGE;
+        }
     }
+    line.Options.productName = kProductName;
+    Application app(line.Options);
+    if (!app.Open()) return noWindow(app.openError());
     // The same picture as the desktop's launcher entry, at the size title bars use, set as
     // soon as the window is there.
     if (!app.headless()) app.backend().SetWindowIcon(content::AppIcon(kWindowIconSize));
@@ -161,25 +198,6 @@ int main(int argc, char** argv) {
         Clock::StartAt(line.NowTicks, app.headless() ? frames : nullptr);
     }
 
-    // The saved record: localStorage in a browser, files elsewhere; headless and screenshot
-    // runs start from a fresh record in memory (same seed, same run) unless --data-dir names a
-    // folder.
-    if (!line.Note.empty()) Log::Info("%s", line.Note.c_str());
-    switch (line.Record) {
-        case CommandLine::RecordPlace::Memory:
-            break;
-        case CommandLine::RecordPlace::Folder:
-            store = std::make_unique<FileKeyValueStore>(line.RecordFolder);
-            break;
-        case CommandLine::RecordPlace::Platform:
-            if (line.IgnoreDataDirVariable) {
-                unsetenv("KESTRONY_DATA_DIR");
-                Log::Warning("%s %s", line.Warning.c_str(),
-                             FileKeyValueStore::DefaultFolder().c_str());
-            }
-            store = MakePlatformKeyValueStore();
-            break;
-    }
     if (store) KeyValueStore::SetCurrent(store.get());
 
     // The local platform services: their settings file in the data folder, then the flags.

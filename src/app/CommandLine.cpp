@@ -64,10 +64,11 @@ const char* const kHelp =
     "\n"
     "Exit codes: 0 done; 1 the run failed (the screenshot was not written, the analytics log\n"
     "lost events); 2 a bad option, value or path (also an output file that is a pipe, a device\n"
-    "or a file of the saved game, or a replay that cannot be read); 3 no window could be opened\n"
-    "(no display: a window needs DISPLAY or WAYLAND_DISPLAY, --headless and --screenshot need\n"
-    "neither); 4 a replay whose world went another way than when it was recorded; 130, 143 and\n"
-    "129: a run without a window stopped by SIGINT, SIGTERM or SIGHUP, after saving.\n";
+    "or a file of the saved game, or a replay that cannot be read), or the data folder is in\n"
+    "use by another running instance; 3 no window could be opened (no display: a window needs\n"
+    "DISPLAY or WAYLAND_DISPLAY, --headless and --screenshot need neither); 4 a replay whose\n"
+    "world went another way than when it was recorded; 130, 143 and 129: a run without a\n"
+    "window stopped by SIGINT, SIGTERM or SIGHUP, after saving (a window saves and exits 0).\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

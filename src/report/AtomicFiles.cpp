@@ -31,6 +31,21 @@ bool AtomicFiles::Commit(const std::string& final, std::string& why) {
 }
 
 bool AtomicFiles::WriteText(const std::string& final, const std::string& text, std::string& why) {
+    return Stage(final, text, why) && Commit(final, why);
+}
+
+bool AtomicFiles::CommitAll(std::string& why) {
+    while (!_pending.empty()) {
+        const std::string final = _pending.front().final;  // Commit drops the entry
+        if (!Commit(final, why)) {
+            Abandon();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AtomicFiles::Stage(const std::string& final, const std::string& text, std::string& why) {
     const std::string temp = Begin(final);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
@@ -50,7 +65,7 @@ bool AtomicFiles::WriteText(const std::string& final, const std::string& text, s
         Abandon();
         return false;
     }
-    return Commit(final, why);
+    return true;
 }
 
 void AtomicFiles::Abandon() {

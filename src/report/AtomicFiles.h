@@ -18,6 +18,12 @@ class AtomicFiles {
     bool Commit(const std::string& final, std::string& why);
     // Writes `text` to `final` through a temporary file.
     bool WriteText(const std::string& final, const std::string& text, std::string& why);
+    // Writes `text` to the temporary of `final`, flushed to disk, and leaves it pending; false
+    // with `why` (and every pending temporary removed).
+    bool Stage(const std::string& final, const std::string& text, std::string& why);
+    // Moves every pending temporary into place, in the order begun; false with `why` at the
+    // first that fails (the ones after it removed).
+    bool CommitAll(std::string& why);
     void Abandon();
 
   private:

@@ -15,6 +15,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/PngWriter.h"
 #include "report/AtomicFiles.h"
+#include "report/HeldStopSignals.h"
 #include "report/LevelTable.h"
 #include "report/PlayTimeSeries.h"
 #include "report/ReportChart.h"
@@ -85,6 +86,8 @@ int BalanceReport::Run(const CommandLine& line) {
             return 128 + signal;
     }
 
+    // From here a stop signal waits until the files are written, and then undoes them.
+    HeldStopSignals held;
     const LevelTable levels(sessions);
     const PlayTimeSeries time(sessions, line.Options.seconds, kTimeSteps);
     const UpgradePayoff payoff(sessions);
@@ -94,18 +97,9 @@ int BalanceReport::Run(const CommandLine& line) {
     setup.seedBase = plan.seedBase;
     if (line.FontPath.size()) engine::Font::SetDefaultPath(line.FontPath);
     const engine::Image chart = ReportChart::Draw(levels, time, ReportSummary::Title(setup));
-
-    // Writing takes a moment; a signal then waits until the files are whole, and ends the
-    // program as it would have.
-    sigset_t stop, before;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stop, &before);
-    const int code = Write(line.ReportDir, chart, sessions, levels, [&] {
-        return ReportSummary::Markdown(setup, sessions, levels, time, payoff);
-    });
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    const int code = Write(
+        line.ReportDir, chart, sessions, levels,
+        [&] { return ReportSummary::Markdown(setup, sessions, levels, time, payoff); }, held);
     if (code == CommandLine::EXIT_OK && !line.ReportQuiet)
         std::fprintf(stderr, "kestrony: the report is in %s\n", line.ReportDir.c_str());
     return code;
@@ -115,17 +109,30 @@ int BalanceReport::Run(const CommandLine& line) {
 #ifndef __EMSCRIPTEN__
 int BalanceReport::Write(const std::string& dir, const engine::Image& chart,
                          const std::vector<SessionRuns>& sessions, const LevelTable& levels,
-                         const std::function<std::string()>& markdown) {
+                         const std::function<std::string()>& markdown, HeldStopSignals& held) {
+    auto stopped = [](int signal) {
+        std::fprintf(stderr, "kestrony: the report was stopped; nothing was written\n");
+        return 128 + signal;
+    };
     std::string why;
     AtomicFiles files;
-    const std::string png = Join(dir, "report.png");
+    const char* const names[] = {"report.png", "runs.csv", "levels.csv", "report.md"};
+    const std::string png = Join(dir, names[0]);
     const std::string pngTemp = files.Begin(png);
     if (!engine::WritePng(pngTemp.c_str(), chart))
         return Fail("--report: cannot write " + pngTemp, CommandLine::EXIT_FAILED);
-    if (!files.WriteText(Join(dir, "runs.csv"), LevelTable::RunsCsv(sessions), why) ||
-        !files.WriteText(Join(dir, "levels.csv"), levels.LevelsCsv(), why) ||
-        !files.Commit(png, why) || !files.WriteText(Join(dir, "report.md"), markdown(), why))
+    if (!files.Stage(Join(dir, names[1]), LevelTable::RunsCsv(sessions), why) ||
+        !files.Stage(Join(dir, names[2]), levels.LevelsCsv(), why) ||
+        !files.Stage(Join(dir, names[3]), markdown(), why))
         return Fail("--report: " + why, CommandLine::EXIT_FAILED);
+    // A signal while writing: the files never get their names (an older report stays).
+    if (const int signal = held.Take()) return stopped(signal);
+    if (!files.CommitAll(why)) return Fail("--report: " + why, CommandLine::EXIT_FAILED);
+    // One during the renames themselves: the new files go again.
+    if (const int signal = held.Take()) {
+        for (const char* name : names) std::remove(Join(dir, name).c_str());
+        return stopped(signal);
+    }
     return CommandLine::EXIT_OK;
 }
 #endif

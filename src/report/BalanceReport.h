@@ -23,8 +23,10 @@ class BalanceReport {
     // The worker ends with the report that started it, even one killed outright.
     static void FollowParent();
 
-  private:
+    // The last step of Run: writes the four files into `dir` through temporaries and moves
+    // them into place; a stop signal that `held` kept back meanwhile leaves none of them
+    // (128 + the signal).
     static int Write(const std::string& dir, const engine::Image& chart,
                      const std::vector<SessionRuns>& sessions, const LevelTable& levels,
-                     const std::function<std::string()>& markdown);
+                     const std::function<std::string()>& markdown, class HeldStopSignals& held);
 };

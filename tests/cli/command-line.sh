@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program as a user starts it: bad flags and paths exit 2 at once naming the flag, a window
-# without a display exits 3, SIGTERM ends a headless run after saving (exit 143), and the seed
-# in use is logged. Usage: command-line.sh path/to/kestrony
+# without a display exits 3, SIGTERM ends a headless run after saving (exit 143), a second
+# instance on a data folder in use exits 2, and the seed in use is logged.
+# Usage: command-line.sh path/to/kestrony
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/cli-harness.sh" "$1"
 
@@ -63,6 +64,16 @@ for _ in $(seq 600); do
 done
 [ -s "$data/Kestrony" ] || fail "the headless run wrote no record"
 sleep 2
+# A second instance on the folder the first holds stops before it plays, naming the folder; a
+# window says the game is already running (in its log too, where no box can show).
+expect 2 "data folder $data is in use" --headless --autoplay --seconds 5 --data-dir "$data"
+expect 2 "data folder $data is in use" --screenshot "$scratch/held.png" --at 1 --data-dir "$data"
+[ ! -e "$scratch/held.png" ] || fail "the second instance went on to play"
+# (a display named that no server answers: the window's message box cannot show either).
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:99999 timeout 30 "$game" --frames 2 --data-dir "$data" >"$scratch/out" 2>&1
+got=$?
+[ "$got" -eq 2 ] || fail "a second window on the folder exited $got, not 2"
+grep -q "Kestrony is already running" "$scratch/out" || fail "the second window did not say so: $(head -c 300 "$scratch/out")"
 kill -TERM "$pid"
 wait "$pid"
 got=$?
@@ -73,6 +84,8 @@ left="$(sed -n 's/^total: .*, left \([0-9]*\);.*/\1/p' "$scratch/bot")"
 [ -n "$left" ] || fail "the run did not end cleanly: $(tail -c 300 "$scratch/bot")"
 grep -q "<Coin>$left</Coin>" "$data/Kestrony" ||
     fail "the record does not hold the $left coins of the run: $(grep -o '<Coin>[0-9]*' "$data/Kestrony")"
+# The lock went with the instance that held it.
+expect 0 "seed 1" --headless --frames 2 --data-dir "$data"
 
 # --now: two bot runs a day apart. The second is offered the next day of the calendar and the
 # idle earnings for the night, both land in the coins, and the leave time is the second run's.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,8 @@
 
 #include "app/CommandLine.h"
 #include "report/AtomicFiles.h"
+#include "report/BalanceReport.h"
+#include "report/HeldStopSignals.h"
 #include "report/LevelTable.h"
 #include "report/PlayTimeSeries.h"
 #include "report/SessionRuns.h"
@@ -266,3 +269,69 @@ TEST(AtomicFiles, OnlyWholeFilesGetTheirName) {
     EXPECT_EQ(std::remove(final.c_str()), 0);
     EXPECT_EQ(rmdir(folder), 0) << "something was left in the folder";
 }
+
+#ifndef __EMSCRIPTEN__
+// A stop signal that comes while the report's files are written (held back until they are)
+// leaves none of them under its name, whichever signal it is and whenever it came; an older
+// report in the folder stays as it was. Without one, all four are written.
+TEST(BalanceReportWrite, AStopSignalWhileWritingLeavesNoFile) {
+    const std::vector<SessionRuns> sessions = Fixture();
+    const LevelTable levels(sessions);
+    const engine::Image chart(4, 3, 0xFF336699u);
+    struct Case {
+        int signal;
+        bool beforeWriting;  // else while the last file is made
+        bool olderReport;
+    };
+    const Case cases[] = {{0, false, false},
+                          {SIGHUP, true, false},
+                          {SIGINT, false, false},
+                          {SIGTERM, false, true},
+                          {SIGHUP, false, true}};
+    for (const Case& c : cases) {
+        char folder[] = "/tmp/kestrony-report-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        const std::string dir = folder;
+        const std::string older = dir + "/report.md";
+        if (c.olderReport) std::ofstream(older) << "older";
+        int code = -1;
+        {
+            HeldStopSignals held;
+            if (c.beforeWriting) {
+                ASSERT_EQ(std::raise(c.signal), 0);
+            }
+            code = BalanceReport::Write(
+                dir, chart, sessions, levels,
+                [&] {
+                    if (c.signal && !c.beforeWriting) std::raise(c.signal);
+                    return std::string("# report\n");
+                },
+                held);
+            EXPECT_EQ(held.Take(), 0) << "the signal is taken by the writer";
+        }
+        std::vector<std::string> left;
+        for (const char* name : {"report.png", "runs.csv", "levels.csv", "report.md"}) {
+            std::ifstream in(dir + "/" + name);
+            if (in) left.emplace_back(name);
+        }
+        const std::string what = "signal " + std::to_string(c.signal);
+        if (c.signal == 0) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(left.size(), 4u) << what;
+        } else {
+            EXPECT_EQ(code, 128 + c.signal) << what;
+            EXPECT_EQ(left, c.olderReport ? std::vector<std::string>{"report.md"}
+                                          : std::vector<std::string>{})
+                << what;
+        }
+        if (c.olderReport && c.signal) {
+            std::ifstream in(older);
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, "older") << what;
+        }
+        for (const std::string& name : left) std::remove((dir + "/" + name).c_str());
+        EXPECT_EQ(rmdir(folder), 0) << what << ": a temporary was left in the folder";
+    }
+}
+#endif

@@ -28,10 +28,12 @@ float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 }  // namespace
 
 namespace {
-// Every mixer alive, for clips going away. Made and changed on the main thread only.
+// Every mixer alive, for clips going away. Made and changed on the main thread only. Never
+// destroyed: clips held by other statics go at exit after it would have, also when something
+// ends the program with exit() while a world and its mixers still stand.
 std::vector<AudioMixer*>& LiveMixers() {
-    static std::vector<AudioMixer*> mixers;
-    return mixers;
+    static auto* mixers = new std::vector<AudioMixer*>();
+    return *mixers;
 }
 }  // namespace
 

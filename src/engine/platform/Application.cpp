@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
@@ -117,6 +118,7 @@ bool Application::Open() {
             w.width = _options.windowSize.width;
             w.height = _options.windowSize.height;
             w.title = ProductName::Title();
+            w.onDisplayLost = &Application::EndAfterLostDisplay;
             _backend = SdlBackend::Create(w, &_openError);
             if (!_backend) return false;
         }
@@ -126,12 +128,25 @@ bool Application::Open() {
         renderSystem().SetTarget(_backend.get());
     else
         renderSystem().SetWindowSize(_backend->outputSize());
-    if (headless() && !_catchesStopSignals) {
+    // After the window: SDL only catches SIGINT and SIGTERM, and a terminal that goes away
+    // (SIGHUP) would end the window unsaved.
+    if (!_catchesStopSignals) {
         StopSignals::Install();
         _catchesStopSignals = true;
     }
     _opened = true;
     return true;
+}
+
+void Application::EndAfterLostDisplay() {
+    Application* app = g_current;
+    const bool playing = app && app->_opened;
+    Log::Warning(playing ? "the connection to the display was lost; saving and quitting"
+                         : "the connection to the display was lost while opening the window");
+    if (playing) app->FinishQuit();  // does nothing when already quitting
+    std::fflush(nullptr);
+    // Not exit(): static destructors would run while the window and the sound thread stand.
+    std::_Exit(playing ? 0 : 3);
 }
 
 void Application::FinishQuit() {
@@ -359,7 +374,8 @@ int Application::Run() {
         else if (next > now)
             std::this_thread::sleep_until(next);
     }
-    return _stopSignal != 0 ? 128 + _stopSignal : 0;
+    // A window stopped by a signal ends as a closed one.
+    return _stopSignal != 0 && headless() ? 128 + _stopSignal : 0;
 }
 
 bool Application::RenderScreenshot(const std::string& path, double atSeconds) {

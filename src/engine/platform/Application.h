@@ -41,7 +41,7 @@ struct ApplicationOptions {
 // Headless frames are exactly 1/60 s. Going to the background (focus lost, minimised) sends
 // OnApplicationPause(true) and stops the world: no frame runs, so clocks, routines, tweens,
 // physics and sound stand still until OnApplicationPause(false). Closing the window sends
-// OnApplicationQuit and ends the loop; so does SIGINT, SIGTERM or SIGHUP in a run without a window.
+// OnApplicationQuit and ends the loop; so does SIGINT, SIGTERM or SIGHUP, in a window too.
 class Application {
   public:
     // Without a backend, Open() makes one that fits the options.
@@ -80,7 +80,7 @@ class Application {
 
     // Runs to the end (quit, limits, or the screenshot); the process exit code: 0, 1 when
     // the screenshot failed, 128 + the signal's number when SIGINT, SIGTERM or SIGHUP
-    // stopped it.
+    // stopped a run without a window (a window stopped so ends as a closed one, with 0).
     int Run();
     // One turn of the loop: input, notifications, one frame unless in the background.
     // False once the application is quitting.
@@ -95,6 +95,9 @@ class Application {
     bool Poll(PlatformEvents& events);
     // The run's --frames or --seconds are used up.
     bool LimitsReached() const;
+    // The window's display went away (the X connection broke): saves as on closing and ends
+    // the program at once with 0, the window and its sound being beyond a clean teardown.
+    [[noreturn]] static void EndAfterLostDisplay();
     void RunFrame(uint32_t stepUnits);
     bool PlayStep(ReplaySession& session);
     bool PlayFrame(ReplaySession& session);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/platform/LostDisplayWatch.h"
 #include "engine/platform/WebPageHooks.h"
 #include "engine/render/Letterbox.h"
 #include "engine/util/Log.h"
@@ -46,6 +47,15 @@ bool SdlBackend::ShowsOnScreen(const char* driver, std::string& why) {
     return false;
 }
 
+void SdlBackend::ShowMessage(const std::string& title, const std::string& text) {
+    std::string why;
+    // SDL shows a message box before it is started; it waits for the player's OK.
+    if (HasDisplay(why) && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(),
+                                                    text.c_str(), nullptr) == 0)
+        return;
+    Log::Info("%s", text.c_str());
+}
+
 bool SdlBackend::HasDisplay(std::string& why) {
 #ifdef KESTRONY_NEEDS_DISPLAY_VARIABLES
     // Without one, SDL may still find a console or dummy driver and run a window nobody sees.
@@ -73,6 +83,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return Fail(why, noDisplay);
     }
+    LostDisplayWatch::Watch(SDL_GetCurrentVideoDriver(), options.onDisplayLost);
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->_window = SDL_CreateWindow(
         options.title.empty() ? ProductName::Title().c_str() : options.title.c_str(),

@@ -18,6 +18,9 @@ struct WindowOptions {
     std::string title;                    // the product name (ApplicationOptions::productName)
     std::string renderDriver = "opengl";  // preferred SDL render driver; others are tried after it
     bool vsync = false;                   // the application paces frames itself
+    // Runs instead of Xlib's exit() when the X connection breaks (LostDisplayWatch); it must
+    // not return.
+    void (*onDisplayLost)() = nullptr;
 };
 
 // The desktop (and browser) window: a resizable, high-DPI aware SDL window with an SDL
@@ -36,6 +39,9 @@ class SdlBackend : public Backend {
     // False, with the reason, when SDL chose one of its invisible video drivers (offscreen,
     // dummy) on its own because it reached no display.
     static bool ShowsOnScreen(const char* driver, std::string& why);
+    // A message box of its own, without a window or SDL started (a note in the log where
+    // none can show).
+    static void ShowMessage(const std::string& title, const std::string& text);
     ~SdlBackend() override;
 
     const char* name() const override { return "sdl"; }

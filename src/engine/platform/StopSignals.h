@@ -2,9 +2,9 @@
 
 namespace engine {
 
-// SIGINT, SIGTERM and SIGHUP as a request to stop, for runs without a window (a window's SDL
-// turns the first two into its quit event). The handler only records the signal; the main loop
-// notices it and ends through the ordinary quit notification, so the game saves as it does on
+// SIGINT, SIGTERM and SIGHUP as a request to stop, for windows and runs without one alike
+// (replacing SDL's own handlers of the first two). The handler only records the signal; the main
+// loop notices it and ends through the ordinary quit notification, so the game saves as it does on
 // closing. The first signal restores the default action, so a second one ends a run whose saving
 // hangs. Nothing happens on the web, which has no such signals.
 class StopSignals {

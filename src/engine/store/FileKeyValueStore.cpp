@@ -226,9 +226,10 @@ FileKeyValueStore::FileKeyValueStore(std::string folder) : _folder(std::move(fol
     if (_lock >= 0 && ::flock(_lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         _shared = true;
         Log::Warning(
-            "Another instance of the game is using the save folder \"%s\"; both go on, and "
-            "whichever saves last keeps its progress",
+            "Another instance of the game is using the save folder \"%s\"; this one does not "
+            "save there",
             _folder.c_str());
+        return;
     }
     RemoveStaleTemporaries();
 }
@@ -364,12 +365,14 @@ KeyValueStore::ReadResult FileKeyValueStore::ReadString(std::string_view key, st
 
 KeyValueStore::WriteResult FileKeyValueStore::WriteString(std::string_view key,
                                                           std::string_view value) {
+    if (_shared) return {false, kHeldElsewhere};
     const std::string target = ResolveLinks(PathForKey(key));
     return WriteThroughTemporary(
         target, ModeOf(target), [value](int fd) { return WriteAll(fd, value); }, key, _folder);
 }
 
 std::string FileKeyValueStore::KeepBackup(std::string_view key, std::string_view suffix) {
+    if (_shared) return {};
     const int source = ::open(PathForKey(key).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (source < 0) return {};
     struct stat info {};

@@ -17,9 +17,10 @@ class FileKeyValueStore final : public KeyValueStore {
     // Creates the folder (and its parents) when missing; a folder that cannot be
     // made is logged and every write then fails (logged, returns false). Removes the
     // temporaries that crashed writers left, never those of a writer still running.
-    // Also takes an advisory lock on the folder for as long as the store lives; when
-    // another instance holds it, that is said plainly in the log (both go on; each save
-    // stays whole, the last one written wins).
+    // Also takes an advisory lock on the folder for as long as the store lives. When
+    // another instance holds it, that is said plainly in the log and this store never
+    // writes the folder (every write fails with the reason, no backup is made, no
+    // temporary is removed), so the instance that holds it is the only one saving there.
     explicit FileKeyValueStore(std::string folder);
     ~FileKeyValueStore() override;
     FileKeyValueStore(const FileKeyValueStore&) = delete;
@@ -39,8 +40,12 @@ class FileKeyValueStore final : public KeyValueStore {
     std::string KeepBackup(std::string_view key, std::string_view suffix) override;
 
     const std::string& Folder() const { return _folder; }
-    // True when another running instance held the folder's lock when this store opened.
+    // True when another running instance held the folder's lock when this store opened; the
+    // store is then read-only.
     bool SharedWithAnotherInstance() const { return _shared; }
+    // The reason a write fails while another instance holds the folder.
+    static constexpr const char* kHeldElsewhere =
+        "another instance of the game is using the save folder";
     std::string PathForKey(std::string_view key) const;
 
     // The file name of a key: letters, digits, '.', '_' and '-' stay, every other

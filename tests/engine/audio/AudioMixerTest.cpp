@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -422,3 +423,22 @@ TEST_F(AudioSourceTest, DeactivatingTheObjectStopsItsSound) {
 }
 
 }  // namespace
+
+#if GTEST_HAS_DEATH_TEST
+// Something may end the program with exit() while a world still stands (Xlib does when the
+// display goes away): a clip kept by a static made before the first mixer then goes after the
+// list of live mixers would have, and must still find it whole (the sanitizer build sees a
+// use after free otherwise).
+TEST(AudioMixerDeathTest, AClipKeptByAStaticGoesQuietlyOnExitMidRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: statics in this order
+    EXPECT_EXIT(
+        {
+            static const AudioClip kept = Constant(0.1f, 4410);
+            NullAudioDevice device;
+            AudioMixer mixer(&device);
+            mixer.Play(&kept, 1.f, true);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+#endif

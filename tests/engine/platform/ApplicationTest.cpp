@@ -156,25 +156,29 @@ TEST_F(ApplicationTest, ScriptedPressesReachUpdate) {
 }
 
 #ifndef __EMSCRIPTEN__
-// SIGINT, SIGTERM and SIGHUP end a headless run the way closing the window does: the quit
-// notification (the game saves there) and the loop's end, with 128 + the signal as the exit code.
-// Afterwards the previous handlers are back.
-TEST_F(ApplicationTest, StopSignalsEndAHeadlessRunThroughTheQuitNotification) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        log.clear();
-        ApplicationOptions o;
-        o.headless = true;
-        o.seconds = 1e9;
-        Make(o);
-        for (int i = 0; i < 5; ++i) ASSERT_TRUE(app->Step());
-        ASSERT_EQ(std::raise(signal), 0);
-        EXPECT_EQ(app->Run(), 128 + signal);
-        EXPECT_EQ(log, std::vector<std::string>{"quit"}) << "signal " << signal;
-        EXPECT_EQ(app->frames(), 5u) << "no frame runs after the signal";
-        app.reset();
-        struct sigaction now {};
-        ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handler goes with the application";
+// SIGINT, SIGTERM and SIGHUP end a run the way closing the window does: the quit notification
+// (the game saves there) and the loop's end, with 128 + the signal as the exit code of a run
+// without a window and 0 for a window (a closed one). Afterwards the previous handlers are back.
+TEST_F(ApplicationTest, StopSignalsEndARunThroughTheQuitNotification) {
+    for (const bool window : {false, true}) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            log.clear();
+            ApplicationOptions o;
+            o.headless = !window;
+            o.fixedTimestep = true;
+            o.seconds = 1e9;
+            Make(o);
+            for (int i = 0; i < 5; ++i) ASSERT_TRUE(app->Step());
+            ASSERT_EQ(std::raise(signal), 0);
+            EXPECT_EQ(app->Run(), window ? 0 : 128 + signal) << "signal " << signal;
+            EXPECT_EQ(log, std::vector<std::string>{"quit"})
+                << "signal " << signal << (window ? " in a window" : "");
+            EXPECT_EQ(app->frames(), 5u) << "no frame runs after the signal";
+            app.reset();
+            struct sigaction now {};
+            ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
+            EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handler goes with the application";
+        }
     }
 }
 #endif

@@ -349,23 +349,36 @@ TEST_F(FileKeyValueStoreTest, BackupsKeepTheRecordsModeAndOnlyTheNewestThree) {
     }
 }
 
-TEST_F(FileKeyValueStoreTest, ASecondInstanceOnTheFolderIsToldPlainly) {
+TEST_F(FileKeyValueStoreTest, ASecondInstanceOnTheFolderIsToldPlainlyAndNeverWritesIt) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "file locks are not kept under node";
 #endif
     auto first = std::make_unique<FileKeyValueStore>(Folder());
     EXPECT_FALSE(first->SharedWithAnotherInstance());
+    ASSERT_TRUE(first->SetString("Kestrony", "level 70"));
+    // A temporary of a writer long gone: only the holder of the folder clears it.
+    const std::string crashed = Folder() + "/Kestrony%tmp-999999999";
+    { std::ofstream(crashed) << "half"; }
     const int warnings = engine::Log::WarningCount();
     {
         FileKeyValueStore second(Folder());
         EXPECT_TRUE(second.SharedWithAnotherInstance());
         EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
-        EXPECT_TRUE(second.SetString("Kestrony", "both still save"));
+        EXPECT_EQ(second.GetString("Kestrony"), "level 70") << "it may still read";
+        const auto written = second.WriteString("Kestrony", "level 9");
+        EXPECT_FALSE(written.ok);
+        EXPECT_EQ(written.reason, FileKeyValueStore::kHeldElsewhere);
+        EXPECT_FALSE(second.SetString("Other", "new key"));
+        EXPECT_TRUE(second.KeepBackup("Kestrony", "damaged").empty());
+        EXPECT_EQ(FilesIn(Folder()), (std::set<std::string>{"Kestrony", "Kestrony%tmp-999999999"}));
     }
+    EXPECT_EQ(ReadFile(Folder() + "/Kestrony"), "level 70");
+    EXPECT_TRUE(first->SetString("Kestrony", "level 71")) << "the holder goes on saving";
     first.reset();
     FileKeyValueStore later(Folder());
     EXPECT_FALSE(later.SharedWithAnotherInstance()) << "the lock goes with its store";
     EXPECT_EQ(FilesIn(Folder()), std::set<std::string>{"Kestrony"});
+    EXPECT_TRUE(later.SetString("Kestrony", "level 72"));
 }
 
 class ScopedEnv {
