@@ -204,7 +204,8 @@ void AutoPlayer::Finish() {
     t.seconds = _now;
     t.levelReached = data.CurrentLevel + 1;
     t.coinsStart = _started ? _coinsStart : data.Coin;
-    t.coinsEnd = data.Coin;
+    // What the player owns, coins still flying to the counter included (as the record keeps it).
+    t.coinsEnd = Preference::Instance().Wallet.StoredBalance();
     t.coinsSpent = _spent + _shopper.spent();
     t.speedBought = _speedBought;
     t.powerBought = _powerBought;
