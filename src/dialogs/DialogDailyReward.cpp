@@ -1,6 +1,7 @@
 #include "dialogs/DialogDailyReward.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "app/GameController.h"
 #include "data/Preference.h"
@@ -83,10 +84,5 @@ void DialogDailyReward::Collect() {
             dialogs->DialogShopCanon()->Show(CannonOfDay(_currentDay));
         return;
     }
-    const Wallet::Ticket ticket = _ticket;
-    _ticket = Wallet::kNoTicket;
-    if (::MenuUI* menu = MenuUI())
-        menu->StartLandingEffect(ticket);
-    else
-        Preference::Instance().Wallet.Land(ticket);
+    ::MenuUI::LandOnCounter(MenuUI(), std::exchange(_ticket, Wallet::kNoTicket));
 }

@@ -1,6 +1,7 @@
 #include "dialogs/DialogIdleEarn.h"
 
 #include <string>
+#include <utility>
 
 #include "app/GameController.h"
 #include "data/Preference.h"
@@ -41,12 +42,7 @@ void DialogIdleEarn::Collect() {
 }
 
 void DialogIdleEarn::FlyToCounter() {
-    const Wallet::Ticket ticket = _ticket;
-    _ticket = Wallet::kNoTicket;
-    if (::MenuUI* menu = MenuUI())
-        menu->StartLandingEffect(ticket);
-    else
-        Preference::Instance().Wallet.Land(ticket);
+    ::MenuUI::LandOnCounter(MenuUI(), std::exchange(_ticket, Wallet::kNoTicket));
 }
 
 void DialogIdleEarn::CollectX3() {

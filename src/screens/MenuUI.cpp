@@ -279,6 +279,13 @@ void MenuUI::StartAddCoinEffect(int coin) {
     StartLandingEffect(ticket);
 }
 
+void MenuUI::LandOnCounter(MenuUI* menu, Wallet::Ticket ticket) {
+    if (menu)
+        menu->StartLandingEffect(ticket);
+    else
+        Preference::Instance().Wallet.Land(ticket);
+}
+
 void MenuUI::StartLandingEffect(Wallet::Ticket ticket) {
     PlayOneShot(DATA_RESOURCES::AUDIO::COIN_FLY);
     if (CoinSprites.empty()) {

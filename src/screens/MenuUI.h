@@ -76,6 +76,8 @@ class MenuUI : public GameState {
     void StartAddCoinEffect(int coin);
     // The same flight for coins promised already: `ticket` lands when the first coin arrives.
     void StartLandingEffect(Wallet::Ticket ticket);
+    // Coins promised earlier fly to `menu`'s counter, or land at once where there is no menu.
+    static void LandOnCounter(MenuUI* menu, Wallet::Ticket ticket);
     // Points at the speed upgrade when it is affordable (after the first loss).
     void ShowTutorial();
     // Shows the notification dot while a daily mission is complete and not collected.

@@ -67,35 +67,33 @@ void AnalyticsController::Finish() {
     // would pass for a whole one.
 }
 
-void AnalyticsController::Write(std::string_view name, std::string_view param,
-                                const char* valueJson) {
-    if (!_log) return;
+bool AnalyticsController::OpenLine(std::string_view name, std::string_view param,
+                                   bool emptyParamIsNull) {
+    if (!_log) return false;
     if (!_problem.empty()) {
         ++_lost;
-        return;
+        return false;
     }
     std::fputs("{\"name\":", _log);
     PutJsonString(_log, name);
     std::fputs(",\"parameter\":", _log);
-    if (param.empty())
+    if (param.empty() && emptyParamIsNull)
         std::fputs("null", _log);
     else
         PutJsonString(_log, param);
+    return true;
+}
+
+void AnalyticsController::Write(std::string_view name, std::string_view param,
+                                const char* valueJson) {
+    if (!OpenLine(name, param, true)) return;
     std::fprintf(_log, ",\"value\":%s,\"time\":%.3f}\n", valueJson, engine::Time::unscaledTime);
     Finish();
 }
 
 void AnalyticsController::WriteString(std::string_view name, std::string_view param,
                                       std::string_view value) {
-    if (!_log) return;
-    if (!_problem.empty()) {
-        ++_lost;
-        return;
-    }
-    std::fputs("{\"name\":", _log);
-    PutJsonString(_log, name);
-    std::fputs(",\"parameter\":", _log);
-    PutJsonString(_log, param);
+    if (!OpenLine(name, param, false)) return;
     std::fputs(",\"value\":", _log);
     PutJsonString(_log, value);
     std::fprintf(_log, ",\"time\":%.3f}\n", engine::Time::unscaledTime);

@@ -49,6 +49,9 @@ class AnalyticsController : public BaseController {
     static const std::string& LogProblem() { return _problem; }
 
   private:
+    // Starts a line with its name and parameter (an empty one as null when asked); false, and
+    // nothing written, when no log is open or it has failed (the event is counted as lost).
+    static bool OpenLine(std::string_view name, std::string_view param, bool emptyParamIsNull);
     static void Write(std::string_view name, std::string_view param, const char* valueJson);
     static void WriteString(std::string_view name, std::string_view param, std::string_view value);
     // After an event's text: flushes it and notes a failure.
