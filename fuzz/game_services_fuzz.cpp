@@ -13,8 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/store/MemoryKeyValueStore.h"
-#include "engine/util/Log.h"
+#include "StoreFuzzInput.h"
 #include "services/LocalGameServices.h"
 
 namespace {
@@ -31,29 +30,18 @@ bool Same(const std::vector<LocalGameServices::Score>& a,
     return true;
 }
 
-engine::MemoryKeyValueStore& Store() {
-    static engine::MemoryKeyValueStore store;
-    return store;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetLevel(engine::LogLevel::None);
-    engine::KeyValueStore::SetCurrent(&Store());
+    StoreFuzzInput::Install();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string_view input(reinterpret_cast<const char*>(data), size);
-    unsigned control = 0;
-    if (!input.empty() && static_cast<unsigned char>(input.front()) < 8) {
-        control = static_cast<unsigned char>(input.front());
-        input.remove_prefix(1);
-    }
-    const bool readFails = control & 1, writesFail = control & 2;
-    std::string text(input);
-    if (control & 4) text.resize(LocalGameServices::kMaxStoredBytes + 1 + text.size(), '\n');
+    const StoreFuzzInput input(data, size);
+    const bool readFails = input.readFails, writesFail = input.writesFail;
+    std::string text(input.text);
+    if (input.oversized) text.resize(LocalGameServices::kMaxStoredBytes + 1 + text.size(), '\n');
 
     std::vector<LocalGameServices::Score> scores, unlocked, scoresAgain, unlockedAgain;
     std::string problem, none;
@@ -66,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(Same(scoresAgain, scores) && Same(unlockedAgain, unlocked));
     for (size_t i = 0; i < scores.size(); ++i) Check(scoresAgain[i].value == scores[i].value);
 
-    engine::MemoryKeyValueStore& store = Store();
+    engine::MemoryKeyValueStore& store = StoreFuzzInput::Store();
     const std::string key(LocalGameServices::kStoreKey);
     store.Clear();
     store.SetString(key, text);

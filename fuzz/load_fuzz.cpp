@@ -12,10 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "StoreFuzzInput.h"
 #include "data/DataGameXml.h"
 #include "data/Preference.h"
-#include "engine/store/MemoryKeyValueStore.h"
-#include "engine/util/Log.h"
 
 namespace {
 
@@ -35,31 +34,20 @@ void CheckUsable(const DataGame& r) {
     for (const CannonStatus& c : r.CannonStatuses) Check(c.NumTry >= 0);
 }
 
-engine::MemoryKeyValueStore& Store() {
-    static engine::MemoryKeyValueStore store;
-    return store;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetLevel(engine::LogLevel::None);
-    engine::KeyValueStore::SetCurrent(&Store());
+    StoreFuzzInput::Install();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string_view input(reinterpret_cast<const char*>(data), size);
-    unsigned control = 0;
-    if (!input.empty() && static_cast<unsigned char>(input.front()) < 8) {
-        control = static_cast<unsigned char>(input.front());
-        input.remove_prefix(1);
-    }
-    const bool readFails = control & 1, writesFail = control & 2;
-    std::string text(input);
-    if (control & 4) text.resize(kPastTheLimit + text.size(), ' ');
+    const StoreFuzzInput input(data, size);
+    const bool readFails = input.readFails, writesFail = input.writesFail;
+    std::string text(input.text);
+    if (input.oversized) text.resize(kPastTheLimit + text.size(), ' ');
 
-    engine::MemoryKeyValueStore& store = Store();
+    engine::MemoryKeyValueStore& store = StoreFuzzInput::Store();
     store.Clear();
     store.SetString(Preference::DATA, text);
     if (readFails) store.SetReadFault(Preference::DATA, "Input/output error");
