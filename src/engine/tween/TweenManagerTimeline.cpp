@@ -29,10 +29,9 @@ void TweenManager::Update(float dt, float unscaledDt) {
     if (_busy == 0 && _stale > 0) Compact();
 }
 
-bool TweenManager::Invoke(uint32_t i, int which, Root root) {
+bool TweenManager::RunCallback(uint32_t i, int which, Root root) {
     TweenSlot& s = S(i);
     const uint8_t bit = static_cast<uint8_t>(1u << which);
-    if (!(s.callbackMask & bit)) return Alive(root);
     // The busy scope closes last: its flush may then store callbacks set during this one.
     BusyScope busy(*this);
     const uint8_t wasRunning = s.runningMask & bit;
