@@ -308,6 +308,10 @@ int main(int argc, char** argv) {
         if (a <= 0.0 || b <= 0.0) return;
         const std::vector<double>& as = reporter.times[top];
         const std::vector<double>& bs = reporter.times[bottom];
+        if (as.empty() || bs.empty()) {  // aggregates only: no runs to give a range
+            std::printf("%s = %.3f (%.3f ms vs %.3f ms a frame, medians)\n", what, a / b, a, b);
+            return;
+        }
         std::printf(
             "%s = %.3f (%.3f ms vs %.3f ms a frame, medians of %zu and %zu runs; runs %.3f-%.3f "
             "ms vs %.3f-%.3f ms)\n",
