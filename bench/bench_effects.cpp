@@ -4,7 +4,9 @@
 // the pools are warm). BM_EffectStorm_Sdl draws it through SDL's OpenGL renderer and
 // BM_EffectStorm_Bare draws the same triangles with the same textures from a bare SDL program,
 // one SDL_RenderGeometry call per texture; both need a display: xvfb-run -a -s "-screen 0
-// 1280x1400x24". Prints "effects / bare" (median real time) at the end.
+// 1280x1400x24". Unless told otherwise each runs five times, in shuffled turns so that a machine
+// whose speed drifts weighs on all sides alike; prints "effects / bare" (the ratio of the
+// medians, with the range of the runs) at the end.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -277,7 +279,19 @@ BENCHMARK(BM_EffectStorm_Bare)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Unless told otherwise: five repetitions of each, run in shuffled turns.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(interleave);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     {
         // The bare program's triangles, whatever order the benchmarks run in.
         engine::NullBackend null({kWidth, kHeight});
@@ -288,15 +302,25 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double effects = reporter.Median("BM_EffectStorm_Sdl");
-    const double bare = reporter.Median("BM_EffectStorm_Bare");
-    const double still = reporter.Median("BM_StillStage_Sdl");
-    if (effects > 0.0 && bare > 0.0)
-        std::printf("effects / bare = %.3f (%.3f ms vs %.3f ms a frame)\n", effects / bare, effects,
-                    bare);
-    if (effects > 0.0 && still > 0.0)
-        std::printf("storm / still stage = %.3f (%.3f ms vs %.3f ms a frame)\n", effects / still,
-                    effects, still);
+    const auto print = [&reporter](const char* what, const char* top, const char* bottom) {
+        const double a = reporter.Median(top);
+        const double b = reporter.Median(bottom);
+        if (a <= 0.0 || b <= 0.0) return;
+        const std::vector<double>& as = reporter.times[top];
+        const std::vector<double>& bs = reporter.times[bottom];
+        if (as.empty() || bs.empty()) {  // aggregates only: no runs to give a range
+            std::printf("%s = %.3f (%.3f ms vs %.3f ms a frame, medians)\n", what, a / b, a, b);
+            return;
+        }
+        std::printf(
+            "%s = %.3f (%.3f ms vs %.3f ms a frame, medians of %zu and %zu runs; runs %.3f-%.3f "
+            "ms vs %.3f-%.3f ms)\n",
+            what, a / b, a, b, as.size(), bs.size(), *std::min_element(as.begin(), as.end()),
+            *std::max_element(as.begin(), as.end()), *std::min_element(bs.begin(), bs.end()),
+            *std::max_element(bs.begin(), bs.end()));
+    };
+    print("effects / bare", "BM_EffectStorm_Sdl", "BM_EffectStorm_Bare");
+    print("storm / still stage", "BM_EffectStorm_Sdl", "BM_StillStage_Sdl");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,7 +2,11 @@
 // walls, 300 bullets flying up at 15 units/s and put back at the bottom when above the top.
 // Our physics layer (bullets on the fast trigger path) against the same bodies in a bare
 // Box2D world with the bullets as kinematic sensors, plus our layer with the bullets left in
-// Box2D, and heap allocations per step in the steady scene.
+// Box2D, and heap allocations per step in the steady scene. The ratio against bare Box2D is
+// printed as measured (`ratio`) and with Box2D's profile clock frozen on both sides
+// (`ratio_no_b2profile`): Box2D 2.4.1 reads gettimeofday for its b2Profile thousands of times a
+// step (`b2_clock_reads/step`), which both sides pay and nothing reads
+// (support/Box2DProfileClock.h).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -21,6 +25,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "support/AllocCounter.h"
 #include "support/BareBox2D.h"
+#include "support/Box2DProfileClock.h"
 #include "support/Lcg.h"
 
 #if defined(__GLIBC__)
@@ -307,15 +312,16 @@ void BM_BareBox2D_SensorBullets(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2D_SensorBullets)->Unit(benchmark::kMicrosecond);
 
-// Both worlds stepped alternately in the same loop, so that they share the machine's state;
-// reports each one's mean step and their ratio (the target is at most 0.3).
+// Both worlds stepped alternately in the same loop, so that they share the machine's state,
+// once as they run and once with Box2D's profile clock frozen; reports each one's mean step and
+// their ratio both ways (the target is at most 0.3), and the profile's clock reads a step.
 void BM_SideBySide(benchmark::State& state) {
     auto ours = std::make_unique<OurScene>(true);
     auto bare = std::make_unique<BareScene>();
     Warm(*ours);
     Warm(*bare);
     using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, bareTime{};
+    Clock::duration oursTime{}, bareTime{}, oursFrozen{}, bareFrozen{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         ours->Step();
@@ -324,13 +330,39 @@ void BM_SideBySide(benchmark::State& state) {
         const auto t2 = Clock::now();
         oursTime += t1 - t0;
         bareTime += t2 - t1;
+        Box2DProfileClock::Frozen frozen;
+        const auto t3 = Clock::now();
+        ours->Step();
+        const auto t4 = Clock::now();
+        bare->Step();
+        const auto t5 = Clock::now();
+        oursFrozen += t4 - t3;
+        bareFrozen += t5 - t4;
+    }
+    constexpr int kCountedSteps = 100;
+    uint64_t oursReads = 0, bareReads = 0;
+    for (int i = 0; i < kCountedSteps; ++i) {
+        {
+            Box2DProfileClock::Counting reads;
+            ours->Step();
+            oursReads += reads.Reads();
+        }
+        Box2DProfileClock::Counting reads;
+        bare->Step();
+        bareReads += reads.Reads();
     }
     const double n = static_cast<double>(state.iterations());
-    const double oursUs = std::chrono::duration<double, std::micro>(oursTime).count() / n;
-    const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / n;
-    state.counters["ours_us"] = oursUs;
-    state.counters["box2d_us"] = bareUs;
-    state.counters["ratio"] = oursUs / bareUs;
+    const auto us = [n](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / n;
+    };
+    state.counters["ours_us"] = us(oursTime);
+    state.counters["box2d_us"] = us(bareTime);
+    state.counters["ratio"] = us(oursTime) / us(bareTime);
+    state.counters["ours_us_no_b2profile"] = us(oursFrozen);
+    state.counters["box2d_us_no_b2profile"] = us(bareFrozen);
+    state.counters["ratio_no_b2profile"] = us(oursFrozen) / us(bareFrozen);
+    state.counters["b2_clock_reads/step"] = static_cast<double>(bareReads) / kCountedSteps;
+    state.counters["ours_b2_clock_reads/step"] = static_cast<double>(oursReads) / kCountedSteps;
 }
 BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond);
 

@@ -9,7 +9,14 @@
 // flight in the real play stage (every behaviour's update, tweens, routines, the HUD, the
 // physics layer), against the same bodies in a bare Box2D world with the bullets as kinematic
 // sensors, stepped side by side; the target is at most 0.3 times the bare world. Heap
-// allocations per frame of that steady scene are counted after its first seconds.
+// allocations per frame of that steady scene are counted after its first seconds. The heaviest
+// weapons (rockets, laser) are measured the same way, each against a bare world built from its
+// own scene's bodies.
+//
+// Every ratio against bare Box2D is printed twice: `ratio` as measured, and
+// `ratio_no_b2profile` with Box2D's profile clock frozen on both sides. Box2D 2.4.1 reads
+// gettimeofday for its b2Profile thousands of times a step (`b2_clock_reads/step`), a cost
+// both sides pay and nothing reads (support/Box2DProfileClock.h).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -45,10 +52,12 @@
 #include "gameplay/PlayController.h"
 #include "support/AllocCounter.h"
 #include "support/BareBox2D.h"
+#include "support/Box2DProfileClock.h"
 #include "support/HeadlessGame.h"
 #include "support/Lcg.h"
 #include "weapons/Bullet.h"
 #include "weapons/Canon.h"
+#include "weapons/RocketBullet.h"
 
 namespace {
 
@@ -135,8 +144,9 @@ struct SceneBodies {
     std::vector<Box> solids;  // floor and walls
     Box canon;
     std::vector<Body> balls, coins;
-    std::vector<Vec2> bullets;
-    Vec2 bulletHalf;
+    std::vector<Vec2> bullets, rockets;
+    Vec2 bulletHalf, rocketHalf;
+    float rocketSpeed = 5.f;
     float bulletSpeed = 18.f, bulletBottom = -3.3f, bulletTop = 5.2f;
     float kick = 6.8f;  // the floor kick of the balls, as a speed
     float ballMass = 1.7f, coinMass = 1.f;
@@ -254,10 +264,14 @@ class HeavyGameScene {
                 {coin->transform().position(), coin->Rigidbody2D->velocity(), coin->_size});
         for (const engine::Transform* t : _field->transform().children()) {
             const engine::GameObject* go = t->gameObject();
-            const Bullet* bullet = go->GetComponent<Bullet>();
-            if (!go->activeSelf() || !bullet) continue;
-            s.bullets.push_back(t->position());
-            s.bulletHalf = bullet->BoxCollider2D->bounds().extents();
+            if (!go->activeSelf()) continue;
+            if (const Bullet* bullet = go->GetComponent<Bullet>()) {
+                s.bullets.push_back(t->position());
+                s.bulletHalf = bullet->BoxCollider2D->bounds().extents();
+            } else if (const RocketBullet* rocket = go->GetComponent<RocketBullet>()) {
+                s.rockets.push_back(t->position());
+                s.rocketHalf = rocket->BoxCollider2D->bounds().extents();
+            }
         }
         s.bulletSpeed = _canon->BulletVelocity.y;
         s.bulletBottom = _canon->BulletEmiter->position().y;
@@ -309,6 +323,9 @@ class BareScene {
                                    kCoin, kGround | kCoin | kCanon));
         for (Vec2 at : s.bullets)
             _box.AddBullet({at.x, at.y}, {s.bulletHalf.x, s.bulletHalf.y}, {0.f, s.bulletSpeed},
+                           BareBox2D::Filter(kBullet, kBall));
+        for (Vec2 at : s.rockets)
+            _box.AddBullet({at.x, at.y}, {s.rocketHalf.x, s.rocketHalf.y}, {0.f, s.rocketSpeed},
                            BareBox2D::Filter(kBullet, kBall));
         _box.SetFloor(floor, kBall, s.balls.size());
     }
@@ -380,11 +397,14 @@ void BM_HeavyStep_BareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_HeavyStep_BareBox2D)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Steps the game and the bare world in the same loop, so that they share the machine's state,
-// and reports each one's time per fixed step and their ratio; returns the fixed steps timed.
+// Steps the game and the bare world in the same loop, so that they share the machine's state:
+// each pass once as they run, then once with Box2D's profile clock frozen on both sides.
+// Reports each one's time per fixed step and their ratio both ways, and (from passes after
+// the timed ones) the profile's clock reads a fixed step; returns the fixed steps timed (each
+// way).
 double TimeSideBySide(benchmark::State& state, HeavyGameScene& scene, BareScene& bare) {
     using Clock = std::chrono::steady_clock;
-    Clock::duration gameTime{}, bareTime{};
+    Clock::duration gameTime{}, bareTime{}, gameFrozen{}, bareFrozen{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < kFramesPerPass; ++i) scene.Frame();
@@ -393,17 +413,45 @@ double TimeSideBySide(benchmark::State& state, HeavyGameScene& scene, BareScene&
         const auto t2 = Clock::now();
         gameTime += t1 - t0;
         bareTime += t2 - t1;
+        Box2DProfileClock::Frozen frozen;
+        const auto t3 = Clock::now();
+        for (int i = 0; i < kFramesPerPass; ++i) scene.Frame();
+        const auto t4 = Clock::now();
+        for (int i = 0; i < kStepsPerPass; ++i) bare.Step();
+        const auto t5 = Clock::now();
+        gameFrozen += t4 - t3;
+        bareFrozen += t5 - t4;
     }
+    constexpr int kCountedPasses = 20;
+    uint64_t gameReads = 0, bareReads = 0;
+    for (int pass = 0; pass < kCountedPasses; ++pass) {
+        {
+            Box2DProfileClock::Counting reads;
+            for (int i = 0; i < kFramesPerPass; ++i) scene.Frame();
+            gameReads += reads.Reads();
+        }
+        Box2DProfileClock::Counting reads;
+        for (int i = 0; i < kStepsPerPass; ++i) bare.Step();
+        bareReads += reads.Reads();
+    }
+    const double countedSteps = kCountedPasses * kStepsPerPass;
     const double steps = static_cast<double>(state.iterations()) * kStepsPerPass;
-    const double gameUs = std::chrono::duration<double, std::micro>(gameTime).count() / steps;
-    const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / steps;
-    state.counters["game_us/step"] = gameUs;
-    state.counters["box2d_us/step"] = bareUs;
-    state.counters["ratio"] = gameUs / bareUs;
+    const auto us = [steps](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / steps;
+    };
+    state.counters["game_us/step"] = us(gameTime);
+    state.counters["box2d_us/step"] = us(bareTime);
+    state.counters["ratio"] = us(gameTime) / us(bareTime);
+    state.counters["game_us/step_no_b2profile"] = us(gameFrozen);
+    state.counters["box2d_us/step_no_b2profile"] = us(bareFrozen);
+    state.counters["ratio_no_b2profile"] = us(gameFrozen) / us(bareFrozen);
+    state.counters["b2_clock_reads/step"] = static_cast<double>(bareReads) / countedSteps;
+    state.counters["game_b2_clock_reads/step"] = static_cast<double>(gameReads) / countedSteps;
     return steps;
 }
 
-// The game's heavy step against the bare world (the target is at most 0.3).
+// The game's heavy step against the bare world (the target is at most 0.3; both ratios, with
+// and without Box2D's profile clock).
 void BM_HeavyStep_SideBySide(benchmark::State& state) {
     HeavyGameScene& scene = Scene();
     BareScene bare(scene.Bodies());
@@ -414,13 +462,14 @@ void BM_HeavyStep_SideBySide(benchmark::State& state) {
 BENCHMARK(BM_HeavyStep_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // The heaviest weapons (run after the heavy step, whose scene they rearm): cannon 8 (rockets)
-// or 9 (laser) at fire speed 200 against 8 balls, per fixed step beside the bare Box2D world of
-// the heavy step (the same target, 0.3), and the heap allocations of 600 steady frames.
+// or 9 (laser) at fire speed 200 against 8 balls, per fixed step beside a bare Box2D world of
+// that scene's own bodies (its balls, coins, bullets and rockets; the same target, 0.3; both
+// ratios, with and without Box2D's profile clock), and the heap allocations of 600 steady
+// frames.
 void BM_HeavyWeapon_SideBySide(benchmark::State& state) {
     HeavyGameScene& scene = Scene();
-    static const SceneBodies heavy = scene.Bodies();  // the bare figure, before any rearming
     scene.ArmHeavyWeapon(static_cast<int>(state.range(0)));
-    BareScene bare(heavy);
+    BareScene bare(scene.Bodies());
     for (int i = 0; i < 200; ++i) bare.Step();
     TimeSideBySide(state, scene, bare);
     AllocCounter::Scope steady;

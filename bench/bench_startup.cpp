@@ -1,7 +1,12 @@
-// Start-up to the first presented frame: `kestrony --frames 1` (window, renderer, content,
-// font, first frame drawn and presented, then exit) against a bare SDL program that opens the
-// same window and presents one frame (this program run with --bare). Each run is a fresh
-// process, timed from spawn to exit. Needs a display:
+// Start-up to the first frame with content: `kestrony --frames 3` (window, renderer, font,
+// content, the loading frame, the play stage's first frame, then the first frame that shows the
+// menu, presented, then exit) against a bare SDL program that opens the same window, makes one
+// texture of the window's size from pixels it computes, draws it and presents that one frame
+// (this program run with --bare). The game's first two frames are the loader's black one and the
+// field before the menu opens on it; the third is the first a player sees the game in. Each run
+// is a fresh process, timed from spawn to exit. BM_FirstContentFrame_SideBySide spawns the two in
+// turns and reports their ratio (`ratio`); unless told otherwise each benchmark runs five times
+// in shuffled turns. Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x1400x24" ./bench_startup
 // The kestrony executable is looked for next to this one (or set KESTRONY_BIN).
 #include <SDL.h>
@@ -12,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +39,27 @@ int Bare() {
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!renderer) return 1;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) return 1;
+    // A sky of the menu's kind: a gradient with a sun, computed, as the game computes its art.
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int dx = x - w / 4, dy = y - h / 3;
+            const bool sun = dx * dx + dy * dy < w * w / 25;
+            const auto g = static_cast<uint32_t>(120 + 100 * y / h);
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                sun ? 0xFF80F0FFu : (0xFF000000u | (230u << 16) | (g << 8) | 250u);
+        }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
     SDL_SetRenderDrawColor(renderer, 25, 25, 30, 255);
     SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -65,6 +89,16 @@ bool RunOnce(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The first frame that shows the menu: the loader's frame, the play stage's first frame, then
+// the one the menu opens in.
+constexpr int kFirstMenuFrame = 3;
+
+std::vector<std::string> BareArgs() { return {g_self, "--bare"}; }
+std::vector<std::string> EngineArgs() {
+    const char* bin = std::getenv("KESTRONY_BIN");
+    return {bin ? bin : Dir(g_self) + "/kestrony", "--frames", std::to_string(kFirstMenuFrame)};
+}
+
 void Measure(benchmark::State& state, const std::vector<std::string>& args) {
     if (!RunOnce(args)) {  // also warms the file cache
         state.SkipWithError(("cannot run " + args[0]).c_str());
@@ -77,14 +111,49 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args) {
         }
 }
 
-void BM_StartupBare(benchmark::State& state) { Measure(state, {g_self, "--bare"}); }
-BENCHMARK(BM_StartupBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+void BM_FirstContentFrame_Bare(benchmark::State& state) { Measure(state, BareArgs()); }
+BENCHMARK(BM_FirstContentFrame_Bare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-void BM_StartupEngine(benchmark::State& state) {
-    const char* bin = std::getenv("KESTRONY_BIN");
-    Measure(state, {bin ? bin : Dir(g_self) + "/kestrony", "--frames", "1"});
+void BM_FirstContentFrame_Engine(benchmark::State& state) { Measure(state, EngineArgs()); }
+BENCHMARK(BM_FirstContentFrame_Engine)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
+
+// The two spawned in turns, so that they share the machine's state: each one's time to its
+// first frame with content and their ratio.
+void BM_FirstContentFrame_SideBySide(benchmark::State& state) {
+    const std::vector<std::string> bare = BareArgs(), engine = EngineArgs();
+    if (!RunOnce(bare) || !RunOnce(engine)) {
+        state.SkipWithError("cannot run both programs");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration bareTime{}, engineTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const bool bareRan = RunOnce(bare);
+        const auto t1 = Clock::now();
+        const bool engineRan = RunOnce(engine);
+        const auto t2 = Clock::now();
+        if (!bareRan || !engineRan) {
+            state.SkipWithError("run failed");
+            return;
+        }
+        bareTime += t1 - t0;
+        engineTime += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double bareMs = std::chrono::duration<double, std::milli>(bareTime).count() / n;
+    const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / n;
+    state.counters["engine_ms"] = engineMs;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["ratio"] = engineMs / bareMs;
 }
-BENCHMARK(BM_StartupEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FirstContentFrame_SideBySide)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 }  // namespace
 
@@ -93,7 +162,19 @@ int main(int argc, char** argv) {
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     g_self = n > 0 ? std::string(buf, static_cast<size_t>(n)) : argv[0];
-    benchmark::Initialize(&argc, argv);
+    // Unless told otherwise: five repetitions of each, run in shuffled turns.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(interleave);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

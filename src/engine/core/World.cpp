@@ -332,21 +332,31 @@ void World::SendApplicationQuit() {
 void World::ProcessDestroys() {
     // Destroying may ask for more destruction; loop until nothing is pending.
     while (!_pendingComponentDestroy.empty() || !_pendingDestroy.empty()) {
-        auto comps = std::move(_pendingComponentDestroy);
-        _pendingComponentDestroy.clear();
-        for (auto& c : comps)
+        // Swapped, not moved: both lists keep their room for the next frame.
+        _destroyingComponents.swap(_pendingComponentDestroy);
+        for (auto& c : _destroyingComponents)
             if (c && !c->gameObject()->_destroying) c->gameObject()->RemoveComponent(c.Get());
-        auto gos = std::move(_pendingDestroy);
-        _pendingDestroy.clear();
+        _destroyingComponents.clear();
+        _destroyingObjects.swap(_pendingDestroy);
         // An object destroyed with its parent earlier in this loop reads as absent.
-        for (auto& go : gos)
+        for (auto& go : _destroyingObjects)
             if (go) DestroyNow(go.Get());
+        _destroyingObjects.clear();
     }
 }
 
 void World::DestroyNow(GameObject* go) {
-    // Notify the whole subtree before anything is freed.
-    std::vector<GameObject*> subtree;
+    // Notify the whole subtree before anything is freed. The list is the world's own, reused
+    // (a call nested inside another's notifications gets one of its own).
+    std::vector<GameObject*> nested;
+    std::vector<GameObject*>& subtree = _subtreeInUse ? nested : _destroyingSubtree;
+    struct InUse {
+        bool& flag;
+        bool was;
+        ~InUse() { flag = was; }
+    } inUse{_subtreeInUse, _subtreeInUse};
+    _subtreeInUse = true;
+    subtree.clear();
     subtree.push_back(go);
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform().children()) subtree.push_back(c->gameObject());

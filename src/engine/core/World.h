@@ -147,6 +147,12 @@ class World {
     std::vector<Behaviour*> _deferred;
     std::vector<Ref<GameObject>> _pendingDestroy;
     std::vector<Ref<Component>> _pendingComponentDestroy;
+    // What ProcessDestroys and DestroyNow work through, kept between frames with their capacity
+    // so that destroying allocates nothing once they have grown.
+    std::vector<Ref<GameObject>> _destroyingObjects;
+    std::vector<Ref<Component>> _destroyingComponents;
+    std::vector<GameObject*> _destroyingSubtree;
+    bool _subtreeInUse = false;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
     std::vector<std::pair<std::string, std::shared_ptr<AsyncOperation>>> _pendingLoads;
     RoutineScheduler _routines;

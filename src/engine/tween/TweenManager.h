@@ -145,7 +145,10 @@ class TweenManager final : public EngineSystem {
     void ShakeSegment(TweenSlot& s, int i);
     uint32_t NextRandom(uint32_t& state) const;
 
+    // Runs callback `which` when set (the test is inline: most tweens have none); false once the
+    // root tween is gone.
     bool Invoke(uint32_t i, int which, Root root);
+    bool RunCallback(uint32_t i, int which, Root root);
     bool StartSlot(uint32_t i, bool fire, Root root);
     void Step(uint32_t i, float dt);
     void AdvanceTweener(uint32_t i, float dt);

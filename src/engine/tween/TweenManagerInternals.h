@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSlot.h"
 
@@ -18,6 +19,16 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // A new generation for a slot being (re)used; unique across managers.
 uint32_t NextGeneration();
+
+// The default curve and the straight line inline, by Easing::Evaluate's own formulas (so the
+// values are the same to the bit); every other curve through it.
+inline float EaseAt(Ease ease, float t, float param, float period) {
+    if (t <= 0.f) return 0.f;
+    if (t >= 1.f) return 1.f;
+    if (ease == Ease::OutQuad) return -t * (t - 2.f);
+    if (ease == Ease::Linear) return t;
+    return Easing::Evaluate(ease, t, param, period);
+}
 
 inline bool IsPunch(TweenKind k) {
     return k == TweenKind::PunchPosition || k == TweenKind::PunchScale ||
@@ -74,6 +85,16 @@ inline TweenSlot& TweenManager::S(uint32_t i) const {
 
 inline TweenSlotCallbacks& TweenManager::C(uint32_t i) const {
     return _callbacks[i >> tween_detail::kChunkBits][i & (tween_detail::kChunkSize - 1)];
+}
+
+inline bool TweenManager::Alive(Root r) const {
+    const TweenSlot& s = S(r.index);
+    return s.generation == r.generation && s.state == SlotState::Alive;
+}
+
+inline bool TweenManager::Invoke(uint32_t i, int which, Root root) {
+    if (!(S(i).callbackMask & (1u << which))) return Alive(root);
+    return RunCallback(i, which, root);
 }
 
 }  // namespace engine

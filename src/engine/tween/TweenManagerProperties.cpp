@@ -132,7 +132,7 @@ void TweenManager::Apply(uint32_t i) {
         Write(i, s.start + PunchShakeOffset(s, u));
         return;
     }
-    const float e = Easing::Evaluate(s.ease, u, s.easeParam, s.easePeriod);
+    const float e = EaseAt(s.ease, u, s.easeParam, s.easePeriod);
     TweenValue v;
     if (s.loopType == LoopType::Incremental && s.loop > 0)
         v = s.start + s.change * (e + static_cast<float>(s.loop));

@@ -31,11 +31,6 @@ TweenSlot* TweenManager::ResolveTopLevel(const Tween& t) const {
     return (s && s->parent == kNoSlot) ? s : nullptr;
 }
 
-bool TweenManager::Alive(Root r) const {
-    const TweenSlot& s = S(r.index);
-    return s.generation == r.generation && s.state == SlotState::Alive;
-}
-
 void TweenManager::Grow() {
     // Chunks never move, so references to slots stay valid while callbacks start new tweens.
     _slots.push_back(std::make_unique<TweenSlot[]>(kChunkSize));

@@ -45,10 +45,9 @@ bool TweenManager::TargetGone(uint32_t i) const {
     return false;
 }
 
-bool TweenManager::Invoke(uint32_t i, int which, Root root) {
+bool TweenManager::RunCallback(uint32_t i, int which, Root root) {
     TweenSlot& s = S(i);
     const uint8_t bit = static_cast<uint8_t>(1u << which);
-    if (!(s.callbackMask & bit)) return Alive(root);
     // The busy scope closes last: its flush may then store callbacks set during this one.
     BusyScope busy(*this);
     const uint8_t wasRunning = s.runningMask & bit;

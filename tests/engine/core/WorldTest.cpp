@@ -70,6 +70,32 @@ TEST_F(WorldTest, LifecycleOrderAndDeferredDestroy) {
     EXPECT_EQ(log.back(), "r:OnDestroy");
 }
 
+// Destruction asked for by OnDestroy is carried out in the same frame, frame after frame (the
+// world reuses its lists of what it destroys).
+struct DestroysAnother : Behaviour {
+    GameObject* other = nullptr;
+    void OnDestroy() override {
+        if (other) Destroy(other);
+    }
+};
+
+TEST_F(WorldTest, DestructionAskedForByOnDestroyEndsInTheSameFrameEveryFrame) {
+    for (int frame = 0; frame < 4; ++frame) {
+        GameObject* first = GameObject::Create("First");
+        GameObject* child = GameObject::Create("Child", first);
+        GameObject* second = GameObject::Create("Second");
+        first->AddComponent<DestroysAnother>()->other = second;
+        child->AddComponent<DestroysAnother>();
+        const Ref<GameObject> a(first), b(child), c(second);
+        world.Frame(1.f / 60.f);
+        Destroy(first);
+        world.Frame(1.f / 60.f);
+        EXPECT_FALSE(a) << frame;
+        EXPECT_FALSE(b) << frame;
+        EXPECT_FALSE(c) << frame;
+    }
+}
+
 TEST_F(WorldTest, InactiveObjectsWaitForAwakeAndChildrenFollowParent) {
     GameObject* parent = GameObject::Create("P");
     parent->SetActive(false);

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenManagerInternals.h"
 
 using namespace engine;
 
@@ -35,6 +36,18 @@ class TweenTest : public ::testing::Test {
 };
 
 // ---- easing -----------------------------------------------------------------------------------
+
+// The manager's inline curves are the catalogue's to the bit, ends and outside included.
+TEST(EasingTest, InlineCurvesAreTheCatalogueToTheBit) {
+    for (Ease ease : {Ease::OutQuad, Ease::Linear, Ease::InOutSine, Ease::OutBack})
+        for (int k = -10; k <= 1010; ++k) {
+            const float t = static_cast<float>(k) / 1000.f;
+            EXPECT_EQ(
+                tween_detail::EaseAt(ease, t, Easing::kDefaultOvershoot, Easing::kDefaultPeriod),
+                Easing::Evaluate(ease, t, Easing::kDefaultOvershoot, Easing::kDefaultPeriod))
+                << static_cast<int>(ease) << " at " << t;
+        }
+}
 
 TEST(EasingTest, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
