@@ -69,6 +69,18 @@ SqlResult PostgresDatabase::Execute(std::string_view sql, const std::vector<SqlV
     // A broken connection inside a transaction cannot be resumed: the caller's transaction
     // fails as a whole.
     if (_inTransaction && PQstatus(_connection) != CONNECTION_OK) Fail("connection lost");
+    try {
+        return ExecuteOnce(sql, params);
+    } catch (const SqlError&) {
+        // The connection was cut (the database restarted): one more try on a new one. Outside
+        // a transaction every statement of the server may run twice: the writes are upserts
+        // that keep the higher value, or carry the version they change.
+        if (_inTransaction || PQstatus(_connection) == CONNECTION_OK) throw;
+        return ExecuteOnce(sql, params);
+    }
+}
+
+SqlResult PostgresDatabase::ExecuteOnce(std::string_view sql, const std::vector<SqlValue>& params) {
     EnsureConnected();
     auto found = _prepared.find(sql);
     if (found == _prepared.end()) {
@@ -120,7 +132,13 @@ SqlResult PostgresDatabase::Execute(std::string_view sql, const std::vector<SqlV
 
 void PostgresDatabase::Begin() {
     EnsureConnected();
-    Simple("BEGIN");
+    try {
+        Simple("BEGIN");
+    } catch (const SqlError&) {
+        if (PQstatus(_connection) == CONNECTION_OK) throw;
+        EnsureConnected();  // cut before anything of the transaction ran
+        Simple("BEGIN");
+    }
     _inTransaction = true;
 }
 

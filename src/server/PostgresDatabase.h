@@ -8,7 +8,8 @@ struct pg_conn;
 
 // One connection to PostgreSQL, by a libpq URL. Statements are prepared once per connection
 // (their "?" placeholders numbered as $1, $2...); a connection that broke (the database
-// restarted) is made again before the next statement.
+// restarted) is made again, and a statement outside a transaction that met the break is run
+// once more on it.
 class PostgresDatabase : public SqlDatabase {
   public:
     // Throws SqlError when the database cannot be reached.
@@ -26,6 +27,7 @@ class PostgresDatabase : public SqlDatabase {
     std::string Kind() const override { return "postgresql"; }
 
   private:
+    SqlResult ExecuteOnce(std::string_view sql, const std::vector<SqlValue>& params);
     void EnsureConnected();
     void Simple(const char* sql);
     [[noreturn]] void Fail(const std::string& what);

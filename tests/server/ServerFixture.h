@@ -40,8 +40,9 @@ class TestDatabase {
                 std::filesystem::remove(_file + suffix, error);
         }
     }
-    // A new connection to the same database (as a second server process would have).
-    std::unique_ptr<SqlDatabase> Connect() {
+    // A new connection to the same database (as a second server process would have);
+    // `parameters` are added to a PostgreSQL URL ("application_name=x&").
+    std::unique_ptr<SqlDatabase> Connect(const std::string& parameters = "") {
         if (_kind == "sqlite") {
             if (_file.empty())
                 _file = (std::filesystem::temp_directory_path() /
@@ -56,9 +57,9 @@ class TestDatabase {
             admin.Execute("CREATE SCHEMA " + _schema, {});
         }
         const std::string url = PostgresUrl();
-        return std::make_unique<PostgresDatabase>(url +
-                                                  (url.find('?') == std::string::npos ? "?" : "&") +
-                                                  "options=-csearch_path%3D" + _schema);
+        return std::make_unique<PostgresDatabase>(
+            url + (url.find('?') == std::string::npos ? "?" : "&") + parameters +
+            "options=-csearch_path%3D" + _schema);
     }
 
   private:
