@@ -19,8 +19,9 @@ for build in "${builds[@]}"; do
     fi
 done
 
-pg_bin() { ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1; }
-if [ -z "$(pg_bin)" ] || [ ! -x "$(pg_bin)/initdb" ]; then
+# The newest server installed (a client alone has no initdb).
+pg_bin() { ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | while read -r d; do [ -x "$d/initdb" ] && echo "$d"; done | tail -n 1; }
+if [ -z "$(pg_bin)" ]; then
     SUDO=()
     if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo); fi
     echo "test-postgres: installing postgresql"
@@ -32,6 +33,7 @@ if [ -z "$(pg_bin)" ] || [ ! -x "$(pg_bin)/initdb" ]; then
           "${SUDO[@]}" apt-get "${lock_options[@]}" install -y -qq --no-install-recommends postgresql >/dev/null; }
 fi
 bin="$(pg_bin)"
+[ -n "$bin" ] || { echo "test-postgres: no PostgreSQL server after installing" >&2; exit 1; }
 
 dir="$(mktemp -d "${TMPDIR:-/tmp}/kestrony-pg.XXXXXX")"
 as_owner=()

@@ -57,6 +57,10 @@ TEST_P(ServerTest, DisplayNameIsCheckedAndShown) {
     EXPECT_EQ(Body(Call("GET", "/v1/players/me", token))["name"], "Zoë Ace_1");
     EXPECT_EQ(Call("PUT", "/v1/players/me/name", token, R"({"name":"<b>x</b>"})").status, 400);
     EXPECT_EQ(Body(Call("GET", "/v1/players/me", token))["name"], "Zoë Ace_1");
+    // Words of SQL are only a name: bound, never part of a statement.
+    EXPECT_EQ(Call("PUT", "/v1/players/me/name", token, R"({"name":"DROP TABLE players"})").status,
+              200);
+    EXPECT_EQ(Body(Call("GET", "/v1/players/me", token))["name"], "DROP TABLE players");
 }
 
 TEST_P(ServerTest, LinkCodeGivesASecondDeviceTheSamePlayerOnce) {
