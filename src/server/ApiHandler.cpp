@@ -7,6 +7,7 @@
 #include "data/DataGame.h"
 #include "data/DataGameXml.h"
 #include "data/RecordProblems.h"
+#include "data/RecordRanges.h"
 #include "server/GameStore.h"
 #include "server/InputRules.h"
 #include "server/SqlDatabase.h"
@@ -327,8 +328,11 @@ ApiResponse ApiHandler::ReportScore(std::int64_t player, const std::string& boar
     const std::optional<json> body = ParseObject(request.body, refusal);
     if (!body) return refusal;
     std::int64_t value = 0;
-    const std::int64_t low = board == "best_level" ? 1 : 0;
-    if (!IntegerField(*body, "value", low, kMaxScore, value, refusal)) return refusal;
+    // A level is shown one above the record's zero-based CurrentLevel, in the record's range.
+    const bool level = board == "best_level";
+    const std::int64_t low = level ? 1 : 0;
+    const std::int64_t high = level ? std::int64_t{RecordRanges::MAX_LEVEL} + 1 : kMaxScore;
+    if (!IntegerField(*body, "value", low, high, value, refusal)) return refusal;
     const std::int64_t now = NowSeconds();
     const std::int64_t best = _store.ReportScore(player, board, value, WeekOf(now), now);
     return Json(200, {{"best", best}});

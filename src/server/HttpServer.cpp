@@ -56,6 +56,16 @@ HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, st
         res.status = 204;
         cors(req, res);
     });
+    // What cpp-httplib answers itself (a body past the limit, a request it cannot read) gets
+    // the API's error shape too.
+    _server->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty() || req.path.rfind("/v1", 0) != 0) return;
+        const char* code = res.status == 413 ? "too_large" : "bad_request";
+        if (res.status == 404) code = "not_found";
+        res.set_content(std::string("{\"error\":\"") + code + "\",\"message\":\"HTTP " +
+                            std::to_string(res.status) + "\"}",
+                        "application/json");
+    });
     if (!siteDir.empty()) _server->set_mount_point("/", siteDir);
 }
 

@@ -45,6 +45,10 @@ bool AllowedCodePoint(std::int32_t c) {
     if (c < 0xC0) return false;  // the rest of ASCII, C1 controls, Latin-1 symbols
     // Format and invisible characters that can hide or reorder text.
     if ((c >= 0x2000 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF)) return false;
+    // Blank-looking letters and spaces that would make a name look empty.
+    if (c == 0x115F || c == 0x1160 || c == 0x180E || c == 0x2800 || c == 0x3000 || c == 0x3164 ||
+        c == 0xFFA0)
+        return false;
     if (c == 0x00D7 || c == 0x00F7) return false;  // × ÷
     if (c >= 0xE000 && c <= 0xF8FF) return false;  // private use
     if (c >= 0xE0000) return false;                // tags, private use planes

@@ -78,6 +78,7 @@ TEST_F(HttpServerTest, AnOversizedBodyIsRefusedWith413) {
     const auto response = client->Put("/v1/players/me/record", body, "application/json");
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, 413);
+    EXPECT_EQ(nlohmann::json::parse(response->body)["error"], "too_large");
 }
 
 TEST_F(HttpServerTest, ServesTheSiteBesideTheApi) {
