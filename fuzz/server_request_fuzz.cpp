@@ -45,7 +45,11 @@ std::string Next(std::string_view& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Server server;
+    // Started afresh now and then, so the players the inputs make do not pile up in memory.
+    static std::unique_ptr<Server> fresh;
+    static int runs = 0;
+    if (!fresh || ++runs % 2000 == 0) fresh = std::make_unique<Server>();
+    Server& server = *fresh;
     std::string_view input(reinterpret_cast<const char*>(data), size);
     ApiRequest request;
     request.method = Next(input);
