@@ -1,5 +1,8 @@
 #include "server/ApiHandler.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -121,6 +124,22 @@ json EntryJson(const GameStore::Entry& entry, std::optional<std::int64_t> player
     return out;
 }
 
+// The key an address is limited by: an IPv4 address itself, an IPv6 address by its /64 (one
+// subscriber's network hands out as many addresses of it as it likes).
+std::string AddressKey(const std::string& address) {
+    unsigned char bytes[16];
+    if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), bytes) != 1)
+        return address;
+    static constexpr unsigned char kMappedV4[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (std::equal(kMappedV4, kMappedV4 + 12, bytes))
+        return std::to_string(bytes[12]) + "." + std::to_string(bytes[13]) + "." +
+               std::to_string(bytes[14]) + "." + std::to_string(bytes[15]);
+    std::fill(bytes + 8, bytes + 16, 0);
+    char text[INET6_ADDRSTRLEN];
+    inet_ntop(AF_INET6, bytes, text, sizeof text);
+    return std::string(text) + "/64";
+}
+
 }  // namespace
 
 ApiHandler::ApiHandler(GameStore& store, ServerLimits limits, std::function<std::int64_t()> nowMs)
@@ -140,7 +159,8 @@ std::int64_t ApiHandler::WeekOf(std::int64_t seconds) {
 
 ApiResponse ApiHandler::Handle(const ApiRequest& request) {
     int retryAfter = 0;
-    if (!_addressLimit.Allow(request.address, _nowMs(), retryAfter)) {
+    const std::string addressKey = AddressKey(request.address);
+    if (!_addressLimit.Allow(addressKey, _nowMs(), retryAfter)) {
         ApiResponse response = Error(429, "rate_limited", "too many requests from this address");
         response.retryAfterSeconds = retryAfter;
         return response;
@@ -148,7 +168,7 @@ ApiResponse ApiHandler::Handle(const ApiRequest& request) {
     if (request.body.size() > _limits.maxBodyBytes)
         return Error(413, "too_large", "the body is larger than the server accepts");
     try {
-        return Route(request);
+        return Route(request, addressKey);
     } catch (const SqlError& e) {
         std::fprintf(stderr, "kestrony-server: database: %s\n", e.what());
         return Error(503, "unavailable", "the database cannot be reached; try again later");
@@ -167,7 +187,7 @@ std::optional<std::int64_t> ApiHandler::Authenticate(const ApiRequest& request) 
     return _store.Authenticate(header.substr(kBearer.size()));
 }
 
-ApiResponse ApiHandler::Route(const ApiRequest& request) {
+ApiResponse ApiHandler::Route(const ApiRequest& request, const std::string& addressKey) {
     const std::string& path = request.path;
     const std::string& method = request.method;
     const auto wrongMethod = [] { return Error(405, "method", "this method is not allowed here"); };
@@ -179,7 +199,7 @@ ApiResponse ApiHandler::Route(const ApiRequest& request) {
     if (signIn) {
         if (method != "POST") return wrongMethod();
         int retryAfter = 0;
-        if (!_signInLimit.Allow(request.address, _nowMs(), retryAfter)) {
+        if (!_signInLimit.Allow(addressKey, _nowMs(), retryAfter)) {
             ApiResponse response =
                 Error(429, "rate_limited", "too many sign-ins from this address");
             response.retryAfterSeconds = retryAfter;

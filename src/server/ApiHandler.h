@@ -25,7 +25,8 @@ class ApiHandler {
     static std::int64_t WeekOf(std::int64_t seconds);
 
   private:
-    ApiResponse Route(const ApiRequest& request);
+    // `addressKey`: what the address is limited by.
+    ApiResponse Route(const ApiRequest& request, const std::string& addressKey);
     std::optional<std::int64_t> Authenticate(const ApiRequest& request);
 
     ApiResponse Health();

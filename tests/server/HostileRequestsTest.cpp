@@ -210,6 +210,16 @@ TEST_P(ServerTest, AFloodFromOneAddressIsLimitedAndOthersGoOn) {
     for (int i = 0; i < 10; ++i)
         players += Call("POST", "/v1/players", "", "", "8.8.8.8").status == 201;
     EXPECT_EQ(players, 3);
+    // One IPv6 network is one address, however many of its addresses it uses; IPv4 written
+    // as IPv6 is the IPv4 address.
+    players = 0;
+    for (int i = 0; i < 10; ++i)
+        players +=
+            Call("POST", "/v1/players", "", "", "2001:db8:1:2::" + std::to_string(i + 1)).status ==
+            201;
+    EXPECT_EQ(players, 3);
+    EXPECT_EQ(Call("POST", "/v1/players", "", "", "2001:db8:1:3::1").status, 201);
+    EXPECT_EQ(Call("POST", "/v1/players", "", "", "::ffff:8.8.8.8").status, 429);
 }
 
 TEST_P(ServerTest, OnePlayerIsLimitedOverEveryAddress) {
