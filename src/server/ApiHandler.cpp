@@ -223,8 +223,8 @@ ApiResponse ApiHandler::Route(const ApiRequest& request, const std::string& addr
         if (!scores) return method == "GET" ? Leaderboard(board, request) : wrongMethod();
         if (method != "POST") return wrongMethod();
     } else if (path != "/v1/players/me" && path != "/v1/players/me/name" &&
-               path != "/v1/players/me/link-code" && path != "/v1/players/me/record" &&
-               path != "/v1/players/me/achievements") {
+               path != "/v1/players/me/token" && path != "/v1/players/me/link-code" &&
+               path != "/v1/players/me/record" && path != "/v1/players/me/achievements") {
         return Error(404, "not_found", "no such resource");
     }
 
@@ -246,6 +246,12 @@ ApiResponse ApiHandler::Route(const ApiRequest& request, const std::string& addr
     }
     if (path == "/v1/players/me/name")
         return method == "PUT" ? SetName(*player, request) : wrongMethod();
+    if (path == "/v1/players/me/token") {
+        if (method != "DELETE") return wrongMethod();
+        // Authenticate() accepted the header, so it holds "Bearer " and the token.
+        _store.RevokeToken(request.authorization.substr(7));
+        return {204, "", 0};
+    }
     if (path == "/v1/players/me/link-code")
         return method == "POST" ? CreateLinkCode(*player) : wrongMethod();
     if (path == "/v1/players/me/record") {

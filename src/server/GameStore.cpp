@@ -89,6 +89,13 @@ void GameStore::SetName(std::int64_t id, const std::string& name) {
     _database->Execute("UPDATE players SET name = ? WHERE id = ?", {name, id});
 }
 
+void GameStore::RevokeToken(const std::string& token) {
+    const std::size_t dot = token.find('.');
+    if (dot == std::string::npos) return;
+    std::lock_guard lock(_mutex);
+    _database->Execute("DELETE FROM tokens WHERE id = ?", {token.substr(0, dot)});
+}
+
 void GameStore::DeletePlayer(std::int64_t id) {
     std::lock_guard lock(_mutex);
     _database->Begin();

@@ -58,6 +58,8 @@ class GameStore {
     std::optional<std::int64_t> Authenticate(const std::string& token);
     std::optional<Player> FindPlayer(std::int64_t id);
     void SetName(std::int64_t id, const std::string& name);
+    // Signs one device out: `token` stops working, the player's other tokens do not.
+    void RevokeToken(const std::string& token);
     // Removes the player and everything kept for it (tokens, codes, record, scores).
     void DeletePlayer(std::int64_t id);
     // A fresh one-time code (any earlier one of the player's stops working).

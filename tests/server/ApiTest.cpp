@@ -83,6 +83,17 @@ TEST_P(ServerTest, LinkCodeGivesASecondDeviceTheSamePlayerOnce) {
     EXPECT_EQ(Call("POST", "/v1/players/link", "", json{{"code", text}}.dump()).status, 404);
 }
 
+TEST_P(ServerTest, SigningOutEndsOnlyThatDevicesToken) {
+    const std::string first = SignIn();
+    const std::string code = Body(Call("POST", "/v1/players/me/link-code", first))["code"];
+    const std::string second =
+        Body(Call("POST", "/v1/players/link", "", json{{"code", code}}.dump()))["token"];
+    EXPECT_EQ(Call("DELETE", "/v1/players/me/token", first).status, 204);
+    EXPECT_EQ(Call("GET", "/v1/players/me", first).status, 401);
+    EXPECT_EQ(Call("DELETE", "/v1/players/me/token", first).status, 401);
+    EXPECT_EQ(Call("GET", "/v1/players/me", second).status, 200);
+}
+
 TEST_P(ServerTest, LinkCodeExpiresAfterTenMinutesAndANewOneReplacesTheOld) {
     const std::string token = SignIn();
     const std::string old = Body(Call("POST", "/v1/players/me/link-code", token))["code"];
