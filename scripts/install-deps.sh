@@ -13,6 +13,7 @@ PACKAGES=(
     fonts-comfortaa fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri
     appstream desktop-file-utils
+    libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev
 )
 
 missing=()

@@ -1,0 +1,273 @@
+#include "server/GameStore.h"
+
+#include <algorithm>
+
+#include "server/InputRules.h"
+#include "server/TokenCrypto.h"
+
+namespace {
+
+constexpr std::size_t kTokenIdBytes = 8;
+constexpr std::size_t kSecretBytes = 32;
+// Ids stay below 2^53 so a page's JavaScript reads them exactly.
+constexpr std::uint64_t kIdBound = 1ull << 53;
+
+std::int64_t Int(const SqlValue& value) {
+    const auto* number = std::get_if<std::int64_t>(&value);
+    return number ? *number : 0;
+}
+
+std::string Text(const SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
+std::string DefaultName(std::int64_t id) { return "Player " + std::to_string(id % 100000); }
+
+}  // namespace
+
+GameStore::GameStore(std::unique_ptr<SqlDatabase> database) : _database(std::move(database)) {}
+
+std::int64_t GameStore::SchemaVersion() {
+    std::lock_guard lock(_mutex);
+    return Int(_database->Execute("SELECT MAX(version) FROM schema_migrations").rows.at(0).at(0));
+}
+
+GameStore::Credentials GameStore::IssueToken(std::int64_t playerId, std::int64_t now) {
+    const std::string id = TokenCrypto::RandomHex(kTokenIdBytes);
+    const std::string secret = TokenCrypto::RandomHex(kSecretBytes);
+    _database->Execute(
+        "INSERT INTO tokens (id, player_id, secret_hash, created_at) VALUES (?, ?, ?, ?)",
+        {id, playerId, TokenCrypto::Sha256Hex(secret), now});
+    return {playerId, id + "." + secret};
+}
+
+GameStore::Credentials GameStore::CreatePlayer(std::int64_t now) {
+    std::lock_guard lock(_mutex);
+    const auto id = static_cast<std::int64_t>(1 + TokenCrypto::RandomBelow(kIdBound - 1));
+    _database->Begin();
+    try {
+        _database->Execute("INSERT INTO players (id, name, created_at) VALUES (?, NULL, ?)",
+                           {id, now});
+        Credentials credentials = IssueToken(id, now);
+        _database->Commit();
+        return credentials;
+    } catch (...) {
+        _database->Rollback();
+        throw;
+    }
+}
+
+std::optional<std::int64_t> GameStore::Authenticate(const std::string& token) {
+    const std::size_t dot = token.find('.');
+    if (dot != kTokenIdBytes * 2 || token.size() != dot + 1 + kSecretBytes * 2) return {};
+    const std::string id = token.substr(0, dot);
+    const std::string secret = token.substr(dot + 1);
+    if (!TokenCrypto::IsLowerHex(id) || !TokenCrypto::IsLowerHex(secret)) return {};
+    const std::string digest = TokenCrypto::Sha256Hex(secret);
+    std::lock_guard lock(_mutex);
+    const SqlResult found =
+        _database->Execute("SELECT player_id, secret_hash FROM tokens WHERE id = ?", {id});
+    if (found.rows.empty()) return {};
+    if (!TokenCrypto::ConstantTimeEqual(digest, Text(found.rows[0][1]))) return {};
+    return Int(found.rows[0][0]);
+}
+
+std::optional<GameStore::Player> GameStore::FindPlayer(std::int64_t id) {
+    std::lock_guard lock(_mutex);
+    const SqlResult found =
+        _database->Execute("SELECT id, name, created_at FROM players WHERE id = ?", {id});
+    if (found.rows.empty()) return {};
+    const auto& row = found.rows[0];
+    Player player{Int(row[0]), Text(row[1]), Int(row[2])};
+    if (player.name.empty()) player.name = DefaultName(player.id);
+    return player;
+}
+
+void GameStore::SetName(std::int64_t id, const std::string& name) {
+    std::lock_guard lock(_mutex);
+    _database->Execute("UPDATE players SET name = ? WHERE id = ?", {name, id});
+}
+
+void GameStore::RevokeToken(const std::string& token) {
+    const std::size_t dot = token.find('.');
+    if (dot == std::string::npos) return;
+    std::lock_guard lock(_mutex);
+    _database->Execute("DELETE FROM tokens WHERE id = ?", {token.substr(0, dot)});
+}
+
+void GameStore::DeletePlayer(std::int64_t id) {
+    std::lock_guard lock(_mutex);
+    _database->Begin();
+    try {
+        // Children first, so no engine's foreign-key setting is relied on.
+        for (const char* sql :
+             {"DELETE FROM tokens WHERE player_id = ?",
+              "DELETE FROM link_codes WHERE player_id = ?",
+              "DELETE FROM records WHERE player_id = ?", "DELETE FROM scores WHERE player_id = ?",
+              "DELETE FROM achievements WHERE player_id = ?", "DELETE FROM players WHERE id = ?"})
+            _database->Execute(sql, {id});
+        _database->Commit();
+    } catch (...) {
+        _database->Rollback();
+        throw;
+    }
+}
+
+std::string GameStore::CreateLinkCode(std::int64_t id, std::int64_t now) {
+    std::string code;
+    for (int i = 0; i < InputRules::kLinkCodeLength; ++i)
+        code += InputRules::kLinkCodeAlphabet[TokenCrypto::RandomBelow(
+            InputRules::kLinkCodeAlphabet.size())];
+    std::lock_guard lock(_mutex);
+    _database->Begin();
+    try {
+        _database->Execute("DELETE FROM link_codes WHERE player_id = ? OR expires_at <= ?",
+                           {id, now});
+        _database->Execute(
+            "INSERT INTO link_codes (code_hash, player_id, expires_at) VALUES (?, ?, ?)",
+            {TokenCrypto::Sha256Hex(code), id, now + kLinkCodeSeconds});
+        _database->Commit();
+    } catch (...) {
+        _database->Rollback();
+        throw;
+    }
+    return code;
+}
+
+std::optional<GameStore::Credentials> GameStore::RedeemLinkCode(const std::string& code,
+                                                                std::int64_t now) {
+    std::lock_guard lock(_mutex);
+    _database->Begin();
+    try {
+        // One statement takes the code, so two devices racing for it cannot both win.
+        const SqlResult taken = _database->Execute(
+            "DELETE FROM link_codes WHERE code_hash = ? RETURNING player_id, expires_at",
+            {TokenCrypto::Sha256Hex(code)});
+        std::optional<Credentials> credentials;
+        if (!taken.rows.empty() && Int(taken.rows[0][1]) > now)
+            credentials = IssueToken(Int(taken.rows[0][0]), now);
+        _database->Commit();
+        return credentials;
+    } catch (...) {
+        _database->Rollback();
+        throw;
+    }
+}
+
+std::optional<GameStore::Record> GameStore::FindRecord(std::int64_t id) {
+    std::lock_guard lock(_mutex);
+    const SqlResult found = _database->Execute(
+        "SELECT version, xml, updated_at FROM records WHERE player_id = ?", {id});
+    if (found.rows.empty()) return {};
+    return Record{Int(found.rows[0][0]), Text(found.rows[0][1]), Int(found.rows[0][2])};
+}
+
+std::int64_t GameStore::PutRecord(std::int64_t id, std::int64_t baseVersion, const std::string& xml,
+                                  std::int64_t now, bool& stored) {
+    std::lock_guard lock(_mutex);
+    // The version check is part of the write itself, so two servers on one database cannot
+    // both accept a put based on the same version.
+    const SqlResult written =
+        baseVersion == 0
+            ? _database->Execute(
+                  "INSERT INTO records (player_id, version, xml, updated_at) VALUES (?, 1, ?, ?) "
+                  "ON CONFLICT (player_id) DO NOTHING",
+                  {id, xml, now})
+            : _database->Execute(
+                  "UPDATE records SET version = version + 1, xml = ?, updated_at = ? "
+                  "WHERE player_id = ? AND version = ?",
+                  {xml, now, id, baseVersion});
+    stored = written.affected == 1;
+    if (stored) return baseVersion + 1;
+    const SqlResult current =
+        _database->Execute("SELECT version FROM records WHERE player_id = ?", {id});
+    return current.rows.empty() ? 0 : Int(current.rows[0][0]);
+}
+
+std::int64_t GameStore::ReportScore(std::int64_t id, const std::string& board, std::int64_t value,
+                                    std::int64_t week, std::int64_t now) {
+    std::lock_guard lock(_mutex);
+    _database->Begin();
+    try {
+        for (const std::int64_t w : {kAllTime, week})
+            _database->Execute(
+                "INSERT INTO scores (player_id, board, week, value, reached_at) "
+                "VALUES (?, ?, ?, ?, ?) ON CONFLICT (player_id, board, week) DO UPDATE "
+                "SET value = excluded.value, reached_at = excluded.reached_at "
+                "WHERE excluded.value > scores.value",
+                {id, board, w, value, now});
+        const SqlResult best = _database->Execute(
+            "SELECT value FROM scores WHERE player_id = ? AND board = ? AND week = ?",
+            {id, board, kAllTime});
+        _database->Commit();
+        return best.rows.empty() ? value : Int(best.rows[0][0]);
+    } catch (...) {
+        _database->Rollback();
+        throw;
+    }
+}
+
+std::vector<GameStore::Entry> GameStore::Entries(const std::string& board, std::int64_t week,
+                                                 int limit, std::int64_t offset) {
+    const SqlResult rows = _database->Execute(
+        "SELECT s.player_id, p.name, s.value FROM scores s JOIN players p ON p.id = s.player_id "
+        "WHERE s.board = ? AND s.week = ? ORDER BY s.value DESC, s.reached_at ASC, "
+        "s.player_id ASC LIMIT ? OFFSET ?",
+        {board, week, static_cast<std::int64_t>(limit), offset});
+    std::vector<Entry> entries;
+    entries.reserve(rows.rows.size());
+    for (const auto& row : rows.rows) {
+        Entry entry{offset + static_cast<std::int64_t>(entries.size()) + 1, Int(row[0]),
+                    Text(row[1]), Int(row[2])};
+        if (entry.name.empty()) entry.name = DefaultName(entry.playerId);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+GameStore::Board GameStore::Leaderboard(const std::string& board, std::int64_t week, int limit,
+                                        std::optional<std::int64_t> playerId) {
+    std::lock_guard lock(_mutex);
+    Board result;
+    result.top = Entries(board, week, limit, 0);
+    if (!playerId) return result;
+    const SqlResult mine = _database->Execute(
+        "SELECT value, reached_at FROM scores WHERE player_id = ? AND board = ? AND week = ?",
+        {*playerId, board, week});
+    if (mine.rows.empty()) return result;
+    const std::int64_t value = Int(mine.rows[0][0]);
+    const std::int64_t reached = Int(mine.rows[0][1]);
+    // Ranked as the board orders: higher value first, then who reached it first.
+    const SqlResult ahead = _database->Execute(
+        "SELECT COUNT(*) FROM scores WHERE board = ? AND week = ? AND (value > ? OR "
+        "(value = ? AND (reached_at < ? OR (reached_at = ? AND player_id < ?))))",
+        {board, week, value, value, reached, reached, *playerId});
+    const std::int64_t rank = Int(ahead.rows.at(0).at(0)) + 1;
+    result.around = Entries(board, week, 5, std::max<std::int64_t>(0, rank - 3));
+    for (const Entry& entry : result.around)
+        if (entry.playerId == *playerId) result.player = entry;
+    return result;
+}
+
+std::int64_t GameStore::ReportAchievement(std::int64_t id, const std::string& achievement,
+                                          std::int64_t progress, std::int64_t now) {
+    std::lock_guard lock(_mutex);
+    _database->Execute(
+        "INSERT INTO achievements (player_id, id, progress, updated_at) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (player_id, id) DO UPDATE SET progress = excluded.progress, "
+        "updated_at = excluded.updated_at WHERE excluded.progress > achievements.progress",
+        {id, achievement, progress, now});
+    const SqlResult kept = _database->Execute(
+        "SELECT progress FROM achievements WHERE player_id = ? AND id = ?", {id, achievement});
+    return kept.rows.empty() ? progress : Int(kept.rows[0][0]);
+}
+
+std::vector<GameStore::Achievement> GameStore::Achievements(std::int64_t id) {
+    std::lock_guard lock(_mutex);
+    const SqlResult rows = _database->Execute(
+        "SELECT id, progress, updated_at FROM achievements WHERE player_id = ? ORDER BY id", {id});
+    std::vector<Achievement> out;
+    for (const auto& row : rows.rows) out.push_back({Text(row[0]), Int(row[1]), Int(row[2])});
+    return out;
+}

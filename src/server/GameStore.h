@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/SqlDatabase.h"
+
+// Everything the API keeps, as queries over one SqlDatabase: players and their device
+// tokens, link codes, the saved record, scores per board and week, achievement progress.
+// Tokens and link codes are kept only as SHA-256 digests. Calls are serialised on the one
+// connection. Throws SqlError when the database fails.
+class GameStore {
+  public:
+    static constexpr std::int64_t kAllTime = -1;  // the week of the all-time board
+    static constexpr std::int64_t kLinkCodeSeconds = 600;
+
+    struct Credentials {
+        std::int64_t playerId = 0;
+        std::string token;
+    };
+    struct Player {
+        std::int64_t id = 0;
+        std::string name;
+        std::int64_t createdAt = 0;
+    };
+    struct Record {
+        std::int64_t version = 0;
+        std::string xml;
+        std::int64_t updatedAt = 0;
+    };
+    struct Entry {
+        std::int64_t rank = 0;
+        std::int64_t playerId = 0;
+        std::string name;
+        std::int64_t value = 0;
+    };
+    struct Board {
+        std::vector<Entry> top;
+        std::optional<Entry> player;  // the asking player's own entry, when it has one
+        std::vector<Entry> around;    // up to five entries centred on the player's
+    };
+    struct Achievement {
+        std::string id;
+        std::int64_t progress = 0;
+        std::int64_t updatedAt = 0;
+    };
+
+    explicit GameStore(std::unique_ptr<SqlDatabase> database);
+
+    std::string Kind() const { return _database->Kind(); }
+    std::int64_t SchemaVersion();
+
+    Credentials CreatePlayer(std::int64_t now);
+    // The player a token belongs to, or nothing for a malformed, unknown or revoked token.
+    std::optional<std::int64_t> Authenticate(const std::string& token);
+    std::optional<Player> FindPlayer(std::int64_t id);
+    void SetName(std::int64_t id, const std::string& name);
+    // Signs one device out: `token` stops working, the player's other tokens do not.
+    void RevokeToken(const std::string& token);
+    // Removes the player and everything kept for it (tokens, codes, record, scores).
+    void DeletePlayer(std::int64_t id);
+    // A fresh one-time code (any earlier one of the player's stops working).
+    std::string CreateLinkCode(std::int64_t id, std::int64_t now);
+    // A new token for the code's player; the code is used up. Nothing for an unknown,
+    // used or expired code.
+    std::optional<Credentials> RedeemLinkCode(const std::string& code, std::int64_t now);
+
+    std::optional<Record> FindRecord(std::int64_t id);
+    // Stores `xml` when the stored record is still at `baseVersion` (0: none stored yet);
+    // returns the version now stored, which equals the old one when the put was refused.
+    std::int64_t PutRecord(std::int64_t id, std::int64_t baseVersion, const std::string& xml,
+                           std::int64_t now, bool& stored);
+
+    // Keeps `value` as the best of all time and of `week` when it beats them; returns the best
+    // of all time.
+    std::int64_t ReportScore(std::int64_t id, const std::string& board, std::int64_t value,
+                             std::int64_t week, std::int64_t now);
+    Board Leaderboard(const std::string& board, std::int64_t week, int limit,
+                      std::optional<std::int64_t> playerId);
+
+    // Keeps the higher progress; returns what is kept.
+    std::int64_t ReportAchievement(std::int64_t id, const std::string& achievement,
+                                   std::int64_t progress, std::int64_t now);
+    std::vector<Achievement> Achievements(std::int64_t id);
+
+  private:
+    Credentials IssueToken(std::int64_t playerId, std::int64_t now);
+    std::vector<Entry> Entries(const std::string& board, std::int64_t week, int limit,
+                               std::int64_t offset);
+
+    std::unique_ptr<SqlDatabase> _database;
+    std::mutex _mutex;
+};

@@ -1,0 +1,86 @@
+#include "server/HttpServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+
+#include "server/ApiHandler.h"
+
+HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, std::string siteDir)
+    : _api(api),
+      _corsOrigins(std::move(corsOrigins)),
+      _server(std::make_unique<httplib::Server>()) {
+    _server->set_payload_max_length(api.Limits().maxBodyBytes);
+    _server->set_read_timeout(10, 0);
+    _server->set_write_timeout(10, 0);
+    _server->set_keep_alive_max_count(100);
+
+    // A page from an origin not listed gets no CORS header, so its browser keeps the answer
+    // from it.
+    const auto cors = [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string origin = req.get_header_value("Origin");
+        if (origin.empty()) return;
+        res.set_header("Vary", "Origin");
+        if (std::find(_corsOrigins.begin(), _corsOrigins.end(), origin) == _corsOrigins.end())
+            return;
+        res.set_header("Access-Control-Allow-Origin", origin);
+        res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE, OPTIONS");
+        res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+        res.set_header("Access-Control-Max-Age", "600");
+    };
+
+    const auto api_route = [this, cors](const httplib::Request& req, httplib::Response& res) {
+        ApiRequest request;
+        request.method = req.method;
+        request.path = req.path;
+        for (const auto& [key, value] : req.params) request.query.emplace(key, value);
+        request.authorization = req.get_header_value("Authorization");
+        request.address = req.remote_addr;
+        request.body = req.body;
+        const ApiResponse response = _api.Handle(request);
+        res.status = response.status;
+        cors(req, res);
+        res.set_header("Cache-Control", "no-store");
+        res.set_header("X-Content-Type-Options", "nosniff");
+        if (response.retryAfterSeconds > 0)
+            res.set_header("Retry-After", std::to_string(response.retryAfterSeconds));
+        if (!response.body.empty()) res.set_content(response.body, "application/json");
+    };
+    const char* pattern = R"(/v1(/.*)?)";
+    _server->Get(pattern, api_route);
+    _server->Post(pattern, api_route);
+    _server->Put(pattern, api_route);
+    _server->Delete(pattern, api_route);
+    _server->Patch(pattern, api_route);
+    _server->Options(pattern, [cors](const httplib::Request& req, httplib::Response& res) {
+        res.status = 204;
+        cors(req, res);
+    });
+    // What cpp-httplib answers itself (a body past the limit, a request it cannot read) gets
+    // the API's error shape too.
+    _server->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty() || req.path.rfind("/v1", 0) != 0) return;
+        const char* code = res.status == 413 ? "too_large" : "bad_request";
+        if (res.status == 404) code = "not_found";
+        res.set_content(std::string("{\"error\":\"") + code + "\",\"message\":\"HTTP " +
+                            std::to_string(res.status) + "\"}",
+                        "application/json");
+    });
+    if (!siteDir.empty()) _server->set_mount_point("/", siteDir);
+}
+
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::Bind(const std::string& host, int port) {
+    if (port == 0) {
+        _port = _server->bind_to_any_port(host);
+        return _port > 0;
+    }
+    if (!_server->bind_to_port(host, port)) return false;
+    _port = port;
+    return true;
+}
+
+bool HttpServer::Run() { return _server->listen_after_bind(); }
+
+void HttpServer::Stop() { _server->stop(); }

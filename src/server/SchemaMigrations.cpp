@@ -1,0 +1,77 @@
+#include "server/SchemaMigrations.h"
+
+#include <string>
+#include <vector>
+
+#include "server/SqlDatabase.h"
+
+namespace {
+
+// Each entry is one version; its statements are in the SQL SQLite and PostgreSQL share.
+// Never edit a released version: add the next one.
+const std::vector<std::vector<const char*>>& Versions() {
+    static const std::vector<std::vector<const char*>> versions = {
+        {
+            "CREATE TABLE players (id BIGINT PRIMARY KEY, name TEXT, created_at BIGINT NOT NULL)",
+            "CREATE TABLE tokens (id TEXT PRIMARY KEY, player_id BIGINT NOT NULL REFERENCES "
+            "players(id) ON DELETE CASCADE, secret_hash TEXT NOT NULL, created_at BIGINT NOT NULL)",
+            "CREATE INDEX tokens_player ON tokens (player_id)",
+            "CREATE TABLE link_codes (code_hash TEXT PRIMARY KEY, player_id BIGINT NOT NULL "
+            "REFERENCES players(id) ON DELETE CASCADE, expires_at BIGINT NOT NULL)",
+            "CREATE INDEX link_codes_player ON link_codes (player_id)",
+            "CREATE TABLE records (player_id BIGINT PRIMARY KEY REFERENCES players(id) ON DELETE "
+            "CASCADE, version BIGINT NOT NULL, xml TEXT NOT NULL, updated_at BIGINT NOT NULL)",
+            // week -1 holds the all-time best; other rows the best of one week.
+            "CREATE TABLE scores (player_id BIGINT NOT NULL REFERENCES players(id) ON DELETE "
+            "CASCADE, board TEXT NOT NULL, week BIGINT NOT NULL, value BIGINT NOT NULL, "
+            "reached_at BIGINT NOT NULL, PRIMARY KEY (player_id, board, week))",
+            "CREATE INDEX scores_rank ON scores (board, week, value DESC, reached_at, player_id)",
+            "CREATE TABLE achievements (player_id BIGINT NOT NULL REFERENCES players(id) ON "
+            "DELETE CASCADE, id TEXT NOT NULL, progress BIGINT NOT NULL, updated_at BIGINT NOT "
+            "NULL, PRIMARY KEY (player_id, id))",
+        },
+    };
+    return versions;
+}
+
+}  // namespace
+
+std::int64_t SchemaMigrations::Latest() { return static_cast<std::int64_t>(Versions().size()); }
+
+std::int64_t SchemaMigrations::Apply(SqlDatabase& database, std::int64_t nowSeconds) {
+    database.LockSchema();
+    try {
+        database.Execute(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, "
+            "applied_at BIGINT NOT NULL)");
+        const SqlResult current = database.Execute("SELECT MAX(version) FROM schema_migrations");
+        std::int64_t version = 0;
+        if (!current.rows.empty())
+            if (const auto* v = std::get_if<std::int64_t>(&current.rows[0][0])) version = *v;
+        if (version > Latest())
+            throw SqlError("the database is at schema version " + std::to_string(version) +
+                           ", newer than this server knows (" + std::to_string(Latest()) + ")");
+        for (; version < Latest(); ++version) {
+            database.Begin();
+            try {
+                for (const char* statement : Versions()[static_cast<std::size_t>(version)])
+                    database.Execute(statement);
+                database.Execute(
+                    "INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)",
+                    {version + 1, nowSeconds});
+                database.Commit();
+            } catch (...) {
+                database.Rollback();
+                throw;
+            }
+        }
+        database.UnlockSchema();
+        return version;
+    } catch (...) {
+        try {
+            database.UnlockSchema();
+        } catch (const SqlError&) {
+        }
+        throw;
+    }
+}

@@ -1,0 +1,60 @@
+#include "server/ServerOptions.h"
+
+#include <filesystem>
+
+const char* ServerOptions::Usage() {
+    return "usage: kestrony-server --db sqlite:PATH|postgresql://... [--listen HOST:PORT]\n"
+           "                      [--site DIR] [--cors-origin ORIGIN]...\n"
+           "  --db           where players are kept: an SQLite file, or a PostgreSQL URL\n"
+           "  --listen       address to serve on (127.0.0.1:8080 by default; port 0: any free)\n"
+           "  --site         a folder served at / beside the API (the web page)\n"
+           "  --cors-origin  an origin whose pages may call the API (repeat for more)\n";
+}
+
+std::string ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+            return {};
+        }
+        if (flag != "--db" && flag != "--listen" && flag != "--site" && flag != "--cors-origin")
+            return "unknown option '" + flag + "'";
+        if (i + 1 >= args.size() || args[i + 1].empty()) return flag + " needs a value";
+        const std::string& value = args[++i];
+        if (flag == "--db") {
+            if (value.rfind("sqlite:", 0) == 0 && value.size() > 7) {
+                options.database = value;
+            } else if (value.rfind("postgresql://", 0) == 0 || value.rfind("postgres://", 0) == 0) {
+                options.database = value;
+            } else {
+                return "--db must be sqlite:PATH or postgresql://..., not '" + value + "'";
+            }
+        } else if (flag == "--listen") {
+            const std::size_t colon = value.rfind(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
+                return "--listen must be HOST:PORT, not '" + value + "'";
+            const std::string port = value.substr(colon + 1);
+            if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(port) > 65535)
+                return "--listen: the port must be a number from 0 to 65535, not '" + port + "'";
+            options.host = value.substr(0, colon);
+            if (options.host.size() > 2 && options.host.front() == '[' &&
+                options.host.back() == ']')
+                options.host = options.host.substr(1, options.host.size() - 2);
+            options.port = std::stoi(port);
+        } else if (flag == "--site") {
+            std::error_code error;
+            if (!std::filesystem::is_directory(value, error))
+                return "--site: '" + value + "' is not a folder";
+            options.siteDir = value;
+        } else {
+            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+                return "--cors-origin must be an origin like https://example.org, not '" + value +
+                       "'";
+            options.corsOrigins.push_back(value);
+        }
+    }
+    if (options.database.empty()) return "--db is required";
+    return {};
+}

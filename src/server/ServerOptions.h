@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// kestrony-server's command line.
+struct ServerOptions {
+    std::string database;  // "sqlite:PATH" or "postgresql://..."
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string siteDir;
+    std::vector<std::string> corsOrigins;
+    bool help = false;
+
+    static const char* Usage();
+    // Empty when `args` (without the program's name) are good, else a message naming the flag.
+    static std::string Parse(const std::vector<std::string>& args, ServerOptions& options);
+};

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// A value bound to a statement or read from a row: SQL NULL, a whole number or text.
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
+
+struct SqlResult {
+    std::vector<std::vector<SqlValue>> rows;
+    std::int64_t affected = 0;  // rows changed by an INSERT, UPDATE or DELETE
+};
+
+// A fault of the database itself (unreachable, a constraint, a broken statement); the API
+// answers it with 503 and never shows its text.
+class SqlError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one storage interface the server's queries go through. Statements are written once with
+// "?" placeholders in the SQL both engines share and always run prepared, the values bound
+// apart from the text. Not thread-safe: the owner serialises calls.
+class SqlDatabase {
+  public:
+    virtual ~SqlDatabase() = default;
+    // Throws SqlError.
+    virtual SqlResult Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    // Held while the schema is migrated, so that processes starting together migrate once.
+    virtual void LockSchema() = 0;
+    virtual void UnlockSchema() = 0;
+    // "sqlite" or "postgresql".
+    virtual std::string Kind() const = 0;
+};

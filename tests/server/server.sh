@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# kestrony-server as it is started: bad options exit 2 naming the flag, a database that cannot
+# be opened exits 1, and a server killed with SIGKILL right after acknowledging writes has
+# every one of them after a restart on the same SQLite file.
+set -uo pipefail
+server="$1"
+dir="$(mktemp -d)"
+pid=""
+cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$dir"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+expect_exit() {
+    local want="$1" text="$2"; shift 2
+    "$server" "$@" >"$dir/out" 2>&1
+    local got=$?
+    [ "$got" -eq "$want" ] || fail "'$*' exited $got, not $want: $(cat "$dir/out")"
+    grep -q -- "$text" "$dir/out" || fail "'$*' did not say '$text': $(cat "$dir/out")"
+}
+expect_exit 2 "--db is required"
+expect_exit 2 "unknown option '--bogus'" --db "sqlite:$dir/a.db" --bogus
+expect_exit 2 "--db must be" --db mysql://x
+expect_exit 2 "port must be" --db "sqlite:$dir/a.db" --listen 127.0.0.1:99999
+expect_exit 2 "--site" --db "sqlite:$dir/a.db" --site "$dir/missing"
+expect_exit 2 "--cors-origin must be" --db "sqlite:$dir/a.db" --cors-origin '*'
+expect_exit 1 "cannot open" --db "sqlite:$dir/missing/folder/a.db"
+expect_exit 0 "usage" --help
+
+start() {
+    "$server" --db "sqlite:$dir/game.db" --listen 127.0.0.1:0 >"$dir/log" 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+        port="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/log")"
+        [ -n "$port" ] && return 0
+        sleep 0.05
+    done
+    fail "the server did not start: $(cat "$dir/log")"
+}
+
+# One HTTP/1.0 request over bash's /dev/tcp; prints the status line's code and the body.
+request() {
+    local method="$1" path="$2" token="$3" body="${4:-}"
+    exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
+    printf '%s %s HTTP/1.0\r\nHost: x\r\nContent-Length: %d\r\n' "$method" "$path" "${#body}" >&3
+    [ -n "$token" ] && printf 'Authorization: Bearer %s\r\n' "$token" >&3
+    printf '\r\n%s' "$body" >&3
+    local answer
+    answer="$(cat <&3)"
+    exec 3<&-
+    echo "$answer" | head -n 1 | cut -d' ' -f2
+    echo "$answer" | tail -n 1
+}
+
+start
+signin="$(request POST /v1/players "")"
+[ "$(echo "$signin" | head -n 1)" = 201 ] || fail "sign-in: $signin"
+token="$(echo "$signin" | tail -n 1 | sed 's/.*"token":"\([^"]*\)".*/\1/')"
+for value in $(seq 1 25); do
+    answer="$(request POST /v1/leaderboards/survival/scores "$token" "{\"value\":$value}")"
+    [ "$(echo "$answer" | head -n 1)" = 200 ] || fail "report $value: $answer"
+done
+kill -9 "$pid"
+wait "$pid" 2>/dev/null
+start
+board="$(request GET /v1/leaderboards/survival "")"
+echo "$board" | grep -q '"value":25' || fail "the last acknowledged score is gone: $board"
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+pid=""
+[ "$rc" -eq 0 ] || fail "SIGTERM exit $rc"
+echo "server command line: ok"
