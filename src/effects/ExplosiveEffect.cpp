@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
+#include "engine/math/Trig.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Random.h"
@@ -42,7 +43,8 @@ engine::Tween GrowRing(SpriteRenderer* ring, float from, Color color, float scal
 void FlyOut(engine::GameObject* part, float r, float degrees) {
     const float d = Random::Range(0.4f, 0.6f);
     const float a = degrees * kDegToRad;
-    engine::Tweens::LocalMove(part->transform(), {r * std::cos(a), r * std::sin(a)}, d)
+    engine::Tweens::LocalMove(part->transform(),
+                              {r * engine::Trig::Cos(a), r * engine::Trig::Sin(a)}, d)
         .SetEase(engine::Ease::OutQuad);
     if (auto* picture = part->GetComponent<SpriteRenderer>()) FadeOut(picture, d);
 }
