@@ -118,8 +118,9 @@ void ExplosiveEffect::StartEffect(Ball* ball) {
             puff->transform().SetLocalPosition({0.f, 0.f});
             puff->transform().SetLocalScale(PuffScale);
             if (auto* picture = puff->GetComponent<SpriteRenderer>()) picture->color = PuffColor;
-            FlyOut(puff, Random::Range(c / 5.f, c / 4.f),
-                   static_cast<float>(Random::Range(0, 360)));
+            // Drawn one after the other: the order of a call's arguments is the compiler's.
+            const float r = Random::Range(c / 5.f, c / 4.f);
+            FlyOut(puff, r, static_cast<float>(Random::Range(0, 360)));
         }
     }
 }
