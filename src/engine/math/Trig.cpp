@@ -101,17 +101,31 @@ void Trig::SinCos(float x, float& sine, float& cosine) {
     }
 }
 
-float Trig::Sin(float x) {
-    float s, c;
-    SinCos(x, s, c);
-    return s;
+namespace {
+
+// One of the two after the reduction: sine or cosine of k * pi/2 + r.
+float SinOrCos(float x, bool cosine) {
+    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
+    if (x == 0.f) return cosine ? 1.f : x;  // keeps the sign of -0
+    double r = 0.0;
+    const int quadrant = (Reduce(x, r) + (cosine ? 1 : 0)) & 3;
+    switch (quadrant) {
+        case 0:
+            return static_cast<float>(SinPoly(r));
+        case 1:
+            return static_cast<float>(CosPoly(r));
+        case 2:
+            return static_cast<float>(-SinPoly(r));
+        default:
+            return static_cast<float>(-CosPoly(r));
+    }
 }
 
-float Trig::Cos(float x) {
-    float s, c;
-    SinCos(x, s, c);
-    return c;
-}
+}  // namespace
+
+float Trig::Sin(float x) { return SinOrCos(x, false); }
+
+float Trig::Cos(float x) { return SinOrCos(x, true); }
 
 float Trig::Atan2(float y, float x) {
     if (std::isnan(x) || std::isnan(y)) return std::numeric_limits<float>::quiet_NaN();
