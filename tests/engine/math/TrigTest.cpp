@@ -51,7 +51,7 @@ TEST(Trig, FollowsTheTrueValuesToTheLastBit) {
     EXPECT_LE(worst, 1);
 }
 
-TEST(Trig, EdgesAsTheCLibraryGivesThem) {
+TEST(Trig, EdgesAsTheTrueValuesRounded) {
     const float inf = INFINITY;
     EXPECT_EQ(Bits(Trig::Sin(-0.f)), Bits(-0.f));
     EXPECT_EQ(Trig::Cos(-0.f), 1.f);
@@ -67,8 +67,12 @@ TEST(Trig, EdgesAsTheCLibraryGivesThem) {
     const Case cases[] = {{0.f, 0.f},  {-0.f, 0.f}, {0.f, -0.f}, {-0.f, -0.f}, {1.f, 0.f},
                           {-1.f, 0.f}, {0.f, -1.f}, {inf, inf},  {-inf, inf},  {inf, -inf},
                           {1.f, inf},  {1.f, -inf}, {inf, 1.f},  {3.f, -3.f},  {-2.f, -5.f}};
+    // Against the double function rounded once: the float ones differ here (musl's atan2f
+    // gives pi/2 a bit below the nearest float for atan2(inf, 1)).
     for (const Case& c : cases)
-        EXPECT_EQ(Bits(Trig::Atan2(c.y, c.x)), Bits(std::atan2(c.y, c.x)))
+        EXPECT_EQ(Bits(Trig::Atan2(c.y, c.x)),
+                  Bits(static_cast<float>(
+                      std::atan2(static_cast<double>(c.y), static_cast<double>(c.x)))))
             << "atan2(" << c.y << ", " << c.x << ")";
     EXPECT_TRUE(std::isnan(Trig::Atan2(NAN, 1.f)));
 }
