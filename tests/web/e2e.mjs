@@ -480,6 +480,7 @@ async function main() {
       check(kept >= replay.length && kept > 0, 'hiding the tab keeps the session\'s replay in IndexedDB', `${kept} bytes`);
 
       writeFileSync(join(next, 'e2e-session.kreplay'), replay);
+      if (options.out) writeFileSync(join(options.out, 'page-session.kreplay'), replay);  // for other builds to play
       writeFileSync(join(next, 'e2e-bad.kreplay'), 'not a replay at all');
       await played.evaluate('window.kestronyBeforeReload = true');
       await played.send('Page.navigate', { url: `${base}/?fixed-step&replay=e2e-session.kreplay` });
