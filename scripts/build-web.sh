@@ -2,7 +2,8 @@
 # Builds Kestrony for the browser with Debian's Emscripten (3.1.6, clang 14, libc++ 13).
 #
 #   scripts/build-web.sh            libraries (once) and the game page: build-web/site/
-#   scripts/build-web.sh --test     also the unit tests under node and the end-to-end test in Chromium
+#   scripts/build-web.sh --test     also the unit tests under node, the end-to-end test in Chromium
+#                                   and bot replays across this and the native build (build/)
 #   scripts/build-web.sh --serve [PORT]  build, then serve the page on http://localhost:8080/
 #
 # SDL2, Box2D, pugixml and GoogleTest for the web are built from Debian's source packages
@@ -33,7 +34,7 @@ while [ $# -gt 0 ]; do
         --serve)
             serve_port=8080
             if [[ "${2:-}" =~ ^[0-9]+$ ]]; then serve_port="$2"; shift; fi ;;
-        -h|--help) sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "build-web: unknown option '$1' (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -258,6 +259,15 @@ if [ "$run_tests" = 1 ]; then
     t0="$(stamp_time)"
     node "$here/tests/web/e2e.mjs" --site "$build/site" --out "$build/e2e" || failures+=("end-to-end test")
     say "end-to-end test took $(( $(stamp_time) - t0 )) s (screenshots in $build/e2e/)"
+    # Replays across builds, when a native build is there to pair with (KESTRONY_NATIVE_BUILD).
+    native="${KESTRONY_NATIVE_BUILD:-$here/build}/kestrony"
+    if [ -x "$native" ]; then
+        t0="$(stamp_time)"
+        "$here/tests/web/cross-build-replays.sh" "$native" "$build/kestrony_node.js" 10 || failures+=("replays across builds")
+        say "replays across builds took $(( $(stamp_time) - t0 )) s"
+    else
+        say "replays across builds skipped: no native build at $native (KESTRONY_NATIVE_BUILD names its folder)"
+    fi
     [ ${#failures[@]} -eq 0 ] || fail "failed: ${failures[*]}"
 fi
 

@@ -12,7 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ReplayOffer.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/platform/WebMainLoop.h"
+#include "engine/platform/WebPageHooks.h"
 #include "engine/render/Font.h"
 #include "engine/replay/ReplaySession.h"
 #include "engine/store/FileKeyValueStore.h"
@@ -37,13 +40,22 @@ constexpr int kWindowIconSize = 64;
 
 double FrameSeconds() { return Time::unscaledTime; }
 
+// Why the run stops before it starts: on stderr, and in the page (which otherwise goes on
+// showing its loading screen).
+void StopWith(const std::string& why) {
+    std::fprintf(stderr, "kestrony: %s\n", why.c_str());
+#ifdef __EMSCRIPTEN__
+    WebPageHooks::Stopped(why.c_str());
+#endif
+}
+
 // Opens the replay to play back and fits the run's options to it; null (with the message
 // printed) when it cannot be read.
 std::unique_ptr<ReplaySession> OpenPlayback(CommandLine& line) {
     std::string why;
     std::unique_ptr<ReplaySession> session = ReplaySession::Play(line.ReplayPath, why);
     if (!session) {
-        std::fprintf(stderr, "kestrony: --replay: %s\n", why.c_str());
+        StopWith("--replay: " + why);
         return nullptr;
     }
     const ReplayHeader& header = session->header();
@@ -66,7 +78,9 @@ std::unique_ptr<ReplaySession> OpenPlayback(CommandLine& line) {
 std::string RecordingPath(const CommandLine& line, const Application& app) {
     if (!line.RecordPath.empty()) return line.RecordPath;
 #ifdef __EMSCRIPTEN__
-    return {};
+    // The page records into its memory file system; the page keeps the last session's.
+    if (app.headless() || line.Record == CommandLine::RecordPlace::Memory) return {};
+    return WebPageHooks::SessionReplayPath();
 #else
     if (app.headless() || line.Record == CommandLine::RecordPlace::Memory) return {};
     const std::string folder = line.Record == CommandLine::RecordPlace::Folder
@@ -175,8 +189,7 @@ int main(int argc, char** argv) {
         auto memory = std::make_unique<MemoryKeyValueStore>();
         std::string why;
         if (!ReplayStartState::Restore(header, *memory, why)) {
-            std::fprintf(stderr, "kestrony: --replay: %s %s\n", line.ReplayPath.c_str(),
-                         why.c_str());
+            StopWith("--replay: " + line.ReplayPath + " " + why);
             return CommandLine::EXIT_USAGE;
         }
         store = std::move(memory);
@@ -185,6 +198,13 @@ int main(int argc, char** argv) {
         ReplaySession::SetCurrent(session.get());
         content::RegisterContent();
         app.world().LoadStageNow(content::kFirstStage);
+#ifdef __EMSCRIPTEN__
+        // The page's loop never returns here: the outcome is told when it ends.
+        if (!app.headless())
+            WebMainLoop::SetOnEnd([&session] {
+                WebPageHooks::PlaybackEnded(PlaybackReport::Print(*session, stdout));
+            });
+#endif
         int code = app.Run();
         if (code == CommandLine::EXIT_OK) code = PlaybackReport::Print(*session, stdout);
         ReplaySession::SetCurrent(nullptr);
@@ -224,6 +244,10 @@ int main(int argc, char** argv) {
             session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
             ReplaySession::SetCurrent(session.get());
             Log::Info("recording this session to %s", path.c_str());
+#ifdef __EMSCRIPTEN__
+            WebPageHooks::RecordingTo(path.c_str());
+            ReplayOffer::Set([] { WebPageHooks::DownloadReplay(); });
+#endif
         } else {
             Log::Warning("this session is not recorded: %s", why.c_str());
         }

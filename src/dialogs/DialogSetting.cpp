@@ -4,8 +4,10 @@
 #include "audio/AudioController.h"
 #include "data/Preference.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/ReplayOffer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -25,11 +27,31 @@ void DialogSetting::Start() {
     if (ButtonVibrate) ButtonVibrate->onClick.AddListener([this] { SwitchVibrate(); });
     if (ButtonMusic) ButtonMusic->onClick.AddListener([this] { SwitchMusic(); });
     if (ButtonSound) ButtonSound->onClick.AddListener([this] { SwitchSound(); });
+    if (ButtonReplay) ButtonReplay->onClick.AddListener([this] { DownloadReplay(); });
 }
 
 void DialogSetting::Show() {
     Popup::Show();
     ShowCrosses();
+    PlaceReplayButton();
+}
+
+// The two buttons share the bottom row as laid out; without a replay to offer, OK takes the
+// middle.
+void DialogSetting::PlaceReplayButton() {
+    if (!ButtonReplay || !ButtonClose) return;
+    const bool offered = engine::ReplayOffer::Available();
+    ButtonReplay->gameObject()->SetActive(offered);
+    engine::ui::RectTransform* ok = engine::ui::RectTransform::Of(ButtonClose->gameObject());
+    const engine::ui::RectTransform* replay =
+        engine::ui::RectTransform::Of(ButtonReplay->gameObject());
+    if (!ok || !replay) return;
+    const float x = offered ? -replay->anchoredPosition().x : 0.f;
+    ok->SetAnchoredPosition({x, ok->anchoredPosition().y});
+}
+
+void DialogSetting::DownloadReplay() {
+    if (IsOpen()) engine::ReplayOffer::Offer();
 }
 
 void DialogSetting::ShowCrosses() {

@@ -9,6 +9,8 @@ class Image;
 
 // The switches for vibration, music and sound, kept in the player record; a cross lies over
 // each switch while it is off. Turning the music off also stops the music that is playing.
+// Where the platform can hand over the session's replay (the web page downloads it), a button
+// beside OK does, for a bug report; elsewhere OK stands alone.
 class DialogSetting : public Popup {
   public:
     // Set in the template.
@@ -16,6 +18,7 @@ class DialogSetting : public Popup {
     engine::Ref<engine::ui::Button> ButtonVibrate;
     engine::Ref<engine::ui::Button> ButtonMusic;
     engine::Ref<engine::ui::Button> ButtonSound;
+    engine::Ref<engine::ui::Button> ButtonReplay;
     engine::Ref<engine::ui::Image> ImageXVibrate;
     engine::Ref<engine::ui::Image> ImageXMusic;
     engine::Ref<engine::ui::Image> ImageXSound;
@@ -24,10 +27,12 @@ class DialogSetting : public Popup {
     void SwitchVibrate();
     void SwitchMusic();
     void SwitchSound();
+    void DownloadReplay();
 
   protected:
     void Start() override;
 
   private:
     void ShowCrosses();
+    void PlaceReplayButton();
 };

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
+#include "engine/math/Trig.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
@@ -42,7 +43,8 @@ void DustEffect::StartEffect(Ball* ball) {
             const float r = Random::Range(0.25f * b.size.x, b.size.x / 3.f);
             const float a = static_cast<float>(Random::Range(0, 360)) * kDegToRad;
             puff->transform().SetLocalScale(Random::Range(0.2f, 0.4f));  // round, not squashed
-            engine::Tweens::LocalMove(puff->transform(), {r * std::cos(a), r * std::sin(a)}, d)
+            engine::Tweens::LocalMove(puff->transform(),
+                                      {r * engine::Trig::Cos(a), r * engine::Trig::Sin(a)}, d)
                 .SetEase(engine::Ease::OutQuad);
             if (auto* picture = puff->GetComponent<engine::SpriteRenderer>()) {
                 picture->color = PuffColor;

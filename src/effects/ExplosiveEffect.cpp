@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
+#include "engine/math/Trig.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Random.h"
@@ -42,7 +43,8 @@ engine::Tween GrowRing(SpriteRenderer* ring, float from, Color color, float scal
 void FlyOut(engine::GameObject* part, float r, float degrees) {
     const float d = Random::Range(0.4f, 0.6f);
     const float a = degrees * kDegToRad;
-    engine::Tweens::LocalMove(part->transform(), {r * std::cos(a), r * std::sin(a)}, d)
+    engine::Tweens::LocalMove(part->transform(),
+                              {r * engine::Trig::Cos(a), r * engine::Trig::Sin(a)}, d)
         .SetEase(engine::Ease::OutQuad);
     if (auto* picture = part->GetComponent<SpriteRenderer>()) FadeOut(picture, d);
 }
@@ -116,8 +118,9 @@ void ExplosiveEffect::StartEffect(Ball* ball) {
             puff->transform().SetLocalPosition({0.f, 0.f});
             puff->transform().SetLocalScale(PuffScale);
             if (auto* picture = puff->GetComponent<SpriteRenderer>()) picture->color = PuffColor;
-            FlyOut(puff, Random::Range(c / 5.f, c / 4.f),
-                   static_cast<float>(Random::Range(0, 360)));
+            // Drawn one after the other: the order of a call's arguments is the compiler's.
+            const float r = Random::Range(c / 5.f, c / 4.f);
+            FlyOut(puff, r, static_cast<float>(Random::Range(0, 360)));
         }
     }
 }

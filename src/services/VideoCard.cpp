@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/math/Trig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -60,14 +61,17 @@ void VideoCard::Animate() {
     const float t = _elapsed;
     for (int i = 0; i < kBalls; ++i) {
         const float phase = t * 1.6f + static_cast<float>(i) * 6.2831853f / kBalls;
-        const float radius = kOrbit * (0.75f + 0.25f * std::sin(t * 3.f + static_cast<float>(i)));
+        const float radius =
+            kOrbit * (0.75f + 0.25f * engine::Trig::Sin(t * 3.f + static_cast<float>(i)));
         if (RectTransform* ball = Balls[static_cast<size_t>(i)].Get()) {
-            ball->SetAnchoredPosition({radius * std::cos(phase), radius * std::sin(phase)});
+            ball->SetAnchoredPosition(
+                {radius * engine::Trig::Cos(phase), radius * engine::Trig::Sin(phase)});
             ball->gameObject()->transform().SetLocalRotation(-t * 120.f);
         }
     }
     if (RectTransform* coin = Coin.Get())
-        coin->gameObject()->transform().SetLocalScale(engine::Vec2{std::cos(t * 4.f), 1.f});
+        coin->gameObject()->transform().SetLocalScale(
+            engine::Vec2{engine::Trig::Cos(t * 4.f), 1.f});
     const int left = static_cast<int>(std::ceil(std::fmax(0.f, _length - _elapsed)));
     if (left != _shownSeconds && TextCountdown) {
         _shownSeconds = left;

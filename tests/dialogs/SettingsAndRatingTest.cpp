@@ -4,7 +4,9 @@
 #include "dialogs/DialogRateUs.h"
 #include "dialogs/DialogSetting.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/ReplayOffer.h"
 #include "engine/platform/WebAddress.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -46,6 +48,37 @@ TEST_F(SettingsAndRatingTest, EachSwitchFlipsItsSettingAndCrossAndIsKept) {
     settings()->Show();
     EXPECT_TRUE(Crossed(settings()->ImageXSound));
     EXPECT_FALSE(Crossed(settings()->ImageXMusic));
+}
+
+// The replay's button is there only while the platform can hand over the session's replay;
+// without it OK stands in the middle, with it the two share the row and a tap offers it.
+TEST_F(SettingsAndRatingTest, TheReplayButtonShowsWhereAReplayCanBeOffered) {
+    auto x = [](const engine::Ref<engine::ui::Button>& b) {
+        return engine::ui::RectTransform::Of(b->gameObject())->anchoredPosition().x;
+    };
+    settings()->Show();
+    RunSeconds(0.5f);
+    ASSERT_TRUE(settings()->ButtonReplay);
+    EXPECT_FALSE(settings()->ButtonReplay->gameObject()->activeSelf());
+    EXPECT_EQ(x(settings()->ButtonClose), 0.f);
+    settings()->Hide();
+    RunSeconds(0.5f);
+
+    int offered = 0;
+    engine::ReplayOffer::Set([&offered] { ++offered; });
+    settings()->Show();
+    RunSeconds(0.5f);
+    EXPECT_TRUE(settings()->ButtonReplay->gameObject()->activeSelf());
+    EXPECT_GT(x(settings()->ButtonClose), 0.f);
+    EXPECT_EQ(x(settings()->ButtonReplay), -x(settings()->ButtonClose));
+    Click(settings()->ButtonReplay);
+    EXPECT_EQ(offered, 1);
+    EXPECT_TRUE(settings()->IsOpen()) << "the dialog stays for the other settings";
+    engine::ReplayOffer::Set(nullptr);
+    settings()->Hide();
+    RunSeconds(0.5f);
+    settings()->Show();
+    EXPECT_FALSE(settings()->ButtonReplay->gameObject()->activeSelf());
 }
 
 TEST_F(SettingsAndRatingTest, MusicOffStopsTheMusicThatPlaysAndTheNextRunPlaysNone) {

@@ -13,7 +13,9 @@
 // and plays from its service worker (a nested address opens the game at the root; other
 // addresses get a plain offline message), and a new build's worker replaces the old cache; a
 // 390x844 phone shows the game edge to edge, a landscape phone the "turn your phone" card, and
-// a landscape desktop window letterboxes the game.
+// a landscape desktop window letterboxes the game; a session played in the page downloads
+// its replay, kept in IndexedDB when the tab hides, and ?replay= of it plays back to its end
+// without a mismatch (a missing or damaged replay shows a message in the page).
 // Prints one line per check and "N passed, N failed" at the end; exit code 1 on a failure.
 import { cpSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -434,6 +436,71 @@ async function main() {
         side.top > 0.99 && middle.top < side.top,
       'a landscape desktop window letterboxes the game', `bars ${(side.top * 100).toFixed(1)} % one colour`);
     check(!(await page.evaluate('Module.kestronyPage.fullscreenSetting()')), 'a desktop does not go full screen by default');
+
+    // A session played in the page is recorded; its replay downloads from the page, is kept
+    // when the tab hides, and ?replay= of it plays back to its end matching every second.
+    {
+      const base = `http://127.0.0.1:${port}`;
+      const played = await browser.newPage();
+      await played.send('Runtime.enable');
+      await played.send('Page.enable');
+      await played.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: SCALE, mobile: true,
+        screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+      await played.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+      await played.send('Page.navigate', { url: `${base}/?fixed-step&seed=7` });
+      await played.waitFor(`${RUNNING} && Module._kestrony_frames() > 60`, 'frames of the recorded session', 60000);
+      await pressKey(played, 'Escape', 'Escape', 27);
+      await waitFrames(played, 120, 'frames after the daily reward');
+      await touch(played, 'touchStart', WIDTH / 2, HEIGHT * 0.62);
+      await waitFrames(played, 20, 'frames with the finger down');
+      await touch(played, 'touchMove', WIDTH * 0.3, HEIGHT * 0.62);
+      await waitFrames(played, 20, 'frames of the drag');
+      await touch(played, 'touchEnd');
+      await waitFrames(played, 300, 'frames of the run');
+      const path = await played.evaluate('Module.kestronyPage.recordingPath()');
+      const offered = await played.evaluate(`Module.kestronyPage.downloadReplay()`);
+      const got = await played.evaluate(`(async () => {
+        const d = Module.kestronyPage.lastDownload();
+        if (!d) return null;
+        const bytes = new Uint8Array(await (await fetch(d.url)).arrayBuffer());
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        return { name: d.name, base64: btoa(text) };
+      })()`);
+      const replay = got ? Buffer.from(got.base64, 'base64') : Buffer.alloc(0);
+      check(!!path && offered && got && /^kestrony-session-\d{8}-\d{6}\.kreplay$/.test(got.name) &&
+          replay.subarray(0, 8).toString('latin1') === 'KRPLAY\r\n',
+        'the page records the session and downloads its replay', got ? `${got.name}, ${replay.length} bytes` : `path ${path}`);
+      await setVisible(played, false);
+      const kept = await played.waitFor(`new Promise((ok) => {
+          const open = indexedDB.open('kestrony-replays');
+          open.onsuccess = () => { const get = open.result.transaction('replays').objectStore('replays').get('last');
+            get.onsuccess = () => ok(get.result ? get.result.bytes.length : 0); get.onerror = () => ok(0); };
+          open.onerror = () => ok(0); })`, 'the replay to be kept', 5000).catch(() => 0);
+      check(kept >= replay.length && kept > 0, 'hiding the tab keeps the session\'s replay in IndexedDB', `${kept} bytes`);
+
+      writeFileSync(join(next, 'e2e-session.kreplay'), replay);
+      if (options.out) writeFileSync(join(options.out, 'page-session.kreplay'), replay);  // for other builds to play
+      writeFileSync(join(next, 'e2e-bad.kreplay'), 'not a replay at all');
+      await played.evaluate('window.kestronyBeforeReload = true');
+      await played.send('Page.navigate', { url: `${base}/?fixed-step&replay=e2e-session.kreplay` });
+      await played.waitFor(`!window.kestronyBeforeReload && ${RUNNING} && Module.kestronyPage.replayEnded() !== null`,
+        'the replay to play to its end', 120000).catch(() => {});
+      const ended = await played.evaluate(`[Module.kestronyPage.replayEnded(), Module.kestronyPage.replayOutcome(),
+        Module.kestronyPage.previousReplaySize()]`);
+      check(ended[0] === 0 && /seconds checked/.test(ended[1] || '') && !/differs/.test(ended[1]),
+        '?replay= plays the downloaded replay to its end without a mismatch', ended[1] || `ended ${ended[0]}`);
+      check(ended[2] >= replay.length, 'the last session\'s replay is still kept after a reload', `${ended[2]} bytes`);
+      for (const [file, what, expect] of [['e2e-missing.kreplay', 'a replay that is not there', /could not fetch the replay.*HTTP 404/],
+        ['e2e-bad.kreplay', 'a file that is not a replay', /Kestrony stopped: --replay: /]]) {
+        await played.send('Page.navigate', { url: `${base}/?fixed-step&replay=${file}` });
+        const shown = await played.waitFor(`(() => { const n = document.getElementById('loading-note');
+            return !document.getElementById('loading').hidden && ${expect}.test(n.textContent) ? n.textContent : false; })()`,
+          `the message for ${what}`, 30000).catch(() => '');
+        check(!!shown, `${what} shows a clear message in the page`, shown || 'no message');
+      }
+      await played.send('Page.navigate', { url: 'about:blank' });
+    }
 
     const errors = page.console.filter((line) => /^uncaught|abort|exception thrown/i.test(line));
     check(errors.length === 0, 'no script errors', errors.slice(0, 3).join(' / '));

@@ -264,8 +264,15 @@ void BuildSetting(GameObject& go) {
         Switch(g, -190.f, "ButtonVibrate", "vibrate_on", "VIBRATION", dialog->ImageXVibrate);
     dialog->ButtonMusic = Switch(g, 0.f, "ButtonMusic", "music_on", "MUSIC", dialog->ImageXMusic);
     dialog->ButtonSound = Switch(g, 190.f, "ButtonSound", "sound_on", "SOUND", dialog->ImageXSound);
-    dialog->ButtonClose =
-        TextButton("ButtonClose", g, 84.f, {300.f, 100.f}, "green", "OK", nullptr, 40.f);
+    // The replay's button and OK side by side; DialogSetting centres OK where there is no
+    // replay to offer.
+    Button* replay =
+        TextButton("ButtonReplay", g, 84.f, {260.f, 100.f}, "blue", "REPLAY", nullptr, 40.f);
+    ShiftX(replay, -140.f);
+    dialog->ButtonReplay = replay;
+    Button* ok = TextButton("ButtonClose", g, 84.f, {260.f, 100.f}, "green", "OK", nullptr, 40.f);
+    ShiftX(ok, 140.f);
+    dialog->ButtonClose = ok;
 }
 
 void BuildRateUs(GameObject& go) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/math/FloatBits.h"
+#include "engine/math/Trig.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
@@ -15,8 +16,8 @@ class RotationCache {
         if (!SameBits(degrees, _degrees)) {
             const float r = degrees * 0.017453292519943295f;
             _degrees = degrees;
-            _cos = std::cos(r);
-            _sin = std::sin(r);
+            _cos = engine::Trig::Cos(r);
+            _sin = engine::Trig::Sin(r);
         }
         return v.RotatedBy(_cos, _sin);
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cmath>
 
+#include "engine/math/Trig.h"
+
 namespace engine {
 
 struct Vec2 {
@@ -40,7 +42,7 @@ struct Vec2 {
     // Rotates counter-clockwise by the given angle in degrees.
     Vec2 Rotated(float degrees) const {
         const float r = degrees * 0.017453292519943295f;
-        return RotatedBy(std::cos(r), std::sin(r));
+        return RotatedBy(engine::Trig::Cos(r), engine::Trig::Sin(r));
     }
     // The same turn with its cosine and sine already known.
     constexpr Vec2 RotatedBy(float c, float s) const { return {x * c - y * s, x * s + y * c}; }

@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <utility>
+
 #include "engine/platform/Application.h"
 #include "engine/platform/WebPageHooks.h"
 #include "engine/util/Log.h"
@@ -11,10 +13,13 @@
 namespace engine {
 namespace {
 
+std::function<void()> g_onEnd;
+
 void Tick(void* data) {
     if (!static_cast<Application*>(data)->Step()) {
         emscripten_cancel_main_loop();
         Log::Info("the application has quit");
+        if (g_onEnd) std::exchange(g_onEnd, nullptr)();
     }
 }
 
@@ -24,6 +29,8 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 }
 
 }  // namespace
+
+void WebMainLoop::SetOnEnd(std::function<void()> onEnd) { g_onEnd = std::move(onEnd); }
 
 void WebMainLoop::Run(Application& app) {
     WebPageHooks::Install(app);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace engine {
 
@@ -15,6 +16,8 @@ class WebMainLoop {
     // Hands the application to the browser and never returns: the caller's stack stays as it
     // is (objects on main()'s stack live on). The loop ends when the application quits.
     [[noreturn]] static void Run(Application& app);
+    // Called once when the loop ends (the application quit), where Run's caller would go on.
+    static void SetOnEnd(std::function<void()> onEnd);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include <SDL.h>
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
@@ -11,6 +12,18 @@
 // clang-format off
 EM_JS(void, kestrony_page_keep_awake, (int on), {
     if (Module.kestronyKeepAwake) Module.kestronyKeepAwake(on !== 0);
+});
+EM_JS(void, kestrony_page_recording, (const char* path), {
+    if (Module.kestronyRecording) Module.kestronyRecording(UTF8ToString(path));
+});
+EM_JS(void, kestrony_page_download_replay, (), {
+    if (Module.kestronyDownloadReplay) Module.kestronyDownloadReplay();
+});
+EM_JS(void, kestrony_page_stopped, (const char* why), {
+    if (Module.kestronyStopped) Module.kestronyStopped(UTF8ToString(why));
+});
+EM_JS(void, kestrony_page_replay_ended, (int code), {
+    if (Module.kestronyReplayEnded) Module.kestronyReplayEnded(code);
 });
 // clang-format on
 
@@ -49,6 +62,16 @@ void WebPageHooks::SetTabHidden(bool hidden) {
 }
 
 void WebPageHooks::SetKeepAwake(bool on) { kestrony_page_keep_awake(on ? 1 : 0); }
+
+const char* WebPageHooks::SessionReplayPath() {
+    mkdir("/replays", 0755);  // the page's memory file system: nothing else is there
+    return "/replays/session.kreplay";
+}
+
+void WebPageHooks::RecordingTo(const char* path) { kestrony_page_recording(path); }
+void WebPageHooks::DownloadReplay() { kestrony_page_download_replay(); }
+void WebPageHooks::Stopped(const char* why) { kestrony_page_stopped(why); }
+void WebPageHooks::PlaybackEnded(int code) { kestrony_page_replay_ended(code); }
 
 }  // namespace engine
 

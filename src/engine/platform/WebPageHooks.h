@@ -21,6 +21,17 @@ class WebPageHooks {
     static void SetTabHidden(bool hidden);
     // Tells the page whether to hold a screen wake lock (Module.kestronyKeepAwake(on)).
     static void SetKeepAwake(bool on);
+    // The page's in-memory file the session records into, created with its folder; the page
+    // keeps a copy when the tab hides or closes (Module.kestronyRecording(path)).
+    static const char* SessionReplayPath();
+    static void RecordingTo(const char* path);
+    // The page downloads that file (Module.kestronyDownloadReplay()).
+    static void DownloadReplay();
+    // The game stopped before it ran: the page shows why instead of its loading screen
+    // (Module.kestronyStopped(text)).
+    static void Stopped(const char* why);
+    // A replay played to its end with this exit code (Module.kestronyReplayEnded(code)).
+    static void PlaybackEnded(int code);
 };
 
 }  // namespace engine

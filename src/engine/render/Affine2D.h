@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 
+#include "engine/math/Trig.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ struct Affine2D {
     // Translation · rotation (degrees, counter-clockwise) · scale.
     static Affine2D TRS(Vec2 position, float degrees, Vec2 scale) {
         const float r = degrees * 0.017453292519943295f;
-        const float cs = std::cos(r), sn = std::sin(r);
+        const float cs = engine::Trig::Cos(r), sn = engine::Trig::Sin(r);
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
     }
     // The world placement of a scene object (its lossy scale: no shear from rotated parents).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/math/Trig.h"
 
 namespace engine {
 
@@ -19,7 +20,9 @@ void Bone::UpdateWorldTransform(const Affine2D& parentWorld) {
     _world = parentWorld * Affine2D::TRS({x, y}, rotation, {scaleX, scaleY});
 }
 
-float Bone::worldRotation() const { return std::atan2(_world.b, _world.a) * 57.29577951308232f; }
+float Bone::worldRotation() const {
+    return engine::Trig::Atan2(_world.b, _world.a) * 57.29577951308232f;
+}
 
 Vec2 Bone::worldScale() const {
     return {std::sqrt(_world.a * _world.a + _world.b * _world.b),

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/Trig.h"
+
 namespace engine::Easing {
 namespace {
 
@@ -29,7 +31,7 @@ float ElasticShift(float& amplitude, float period) {
         amplitude = 1.f;
         return period / 4.f;
     }
-    return period / kTwoPi * std::asin(1.f / amplitude);
+    return period / kTwoPi * engine::Trig::Asin(1.f / amplitude);
 }
 
 }  // namespace
@@ -43,11 +45,11 @@ float Evaluate(Ease ease, float t, float param, float period) {
             return t;
 
         case Ease::InSine:
-            return 1.f - std::cos(t * kHalfPi);
+            return 1.f - engine::Trig::Cos(t * kHalfPi);
         case Ease::OutSine:
-            return std::sin(t * kHalfPi);
+            return engine::Trig::Sin(t * kHalfPi);
         case Ease::InOutSine:
-            return -0.5f * (std::cos(kPi * t) - 1.f);
+            return -0.5f * (engine::Trig::Cos(kPi * t) - 1.f);
 
         case Ease::InQuad:
             return t * t;
@@ -121,21 +123,22 @@ float Evaluate(Ease ease, float t, float param, float period) {
             const float p = period > 0.f ? period : kDefaultPeriod;
             const float s = ElasticShift(a, p);
             const float u = t - 1.f;
-            return -(a * std::exp2(10.f * u) * std::sin((u - s) * kTwoPi / p));
+            return -(a * std::exp2(10.f * u) * engine::Trig::Sin((u - s) * kTwoPi / p));
         }
         case Ease::OutElastic: {
             float a = param;
             const float p = period > 0.f ? period : kDefaultPeriod;
             const float s = ElasticShift(a, p);
-            return a * std::exp2(-10.f * t) * std::sin((t - s) * kTwoPi / p) + 1.f;
+            return a * std::exp2(-10.f * t) * engine::Trig::Sin((t - s) * kTwoPi / p) + 1.f;
         }
         case Ease::InOutElastic: {
             float a = param;
             const float p = (period > 0.f ? period : kDefaultPeriod) * 1.5f;
             const float s = ElasticShift(a, p);
             const float u = 2.f * t - 1.f;
-            if (u < 0.f) return -0.5f * (a * std::exp2(10.f * u) * std::sin((u - s) * kTwoPi / p));
-            return a * std::exp2(-10.f * u) * std::sin((u - s) * kTwoPi / p) * 0.5f + 1.f;
+            if (u < 0.f)
+                return -0.5f * (a * std::exp2(10.f * u) * engine::Trig::Sin((u - s) * kTwoPi / p));
+            return a * std::exp2(-10.f * u) * engine::Trig::Sin((u - s) * kTwoPi / p) * 0.5f + 1.f;
         }
 
         case Ease::InBack:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/math/Trig.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenManagerInternals.h"
 
@@ -223,10 +224,10 @@ void TweenManager::ShakeSegment(TweenSlot& s, int i) {
         const float fade = s.fadeOut ? 1.f - static_cast<float>(k) / static_cast<float>(n) : 1.f;
         const float rad = s.angle * 0.017453292519943295f;
         if (s.kind == TweenKind::ShakeRotation)
-            s.segTo = TweenValue{s.end.x * std::cos(rad) * fade, 0.f, 0.f, 0.f};
+            s.segTo = TweenValue{s.end.x * engine::Trig::Cos(rad) * fade, 0.f, 0.f, 0.f};
         else
-            s.segTo = TweenValue{s.end.x * std::cos(rad) * fade, s.end.y * std::sin(rad) * fade,
-                                 0.f, 0.f};
+            s.segTo = TweenValue{s.end.x * engine::Trig::Cos(rad) * fade,
+                                 s.end.y * engine::Trig::Sin(rad) * fade, 0.f, 0.f};
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/math/Trig.h"
+
 namespace engine {
 namespace {
 uint32_t g_s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x71374491u};
@@ -77,7 +79,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
 Vec2 Random::InsideUnitCircle() {
     const float angle = Range(0.f, 6.2831853f);
     const float r = std::sqrt(Value());
-    return {std::cos(angle) * r, std::sin(angle) * r};
+    return {engine::Trig::Cos(angle) * r, engine::Trig::Sin(angle) * r};
 }
 
 }  // namespace engine
