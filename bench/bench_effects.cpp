@@ -42,6 +42,7 @@
 #include "gameplay/FrameGame.h"
 #include "gameplay/PlayController.h"
 #include "support/AllocCounter.h"
+#include "support/InterleavedRuns.h"
 #include "support/RatioReporter.h"
 #include "weapons/Canon.h"
 
@@ -280,18 +281,7 @@ BENCHMARK(BM_EffectStorm_Bare)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 
 int main(int argc, char** argv) {
     // Unless told otherwise: five repetitions of each, run in shuffled turns.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!repetitionsGiven) {
-        args.push_back(repetitions);
-        args.push_back(interleave);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    InitializeInterleaved(argc, argv);
     {
         // The bare program's triangles, whatever order the benchmarks run in.
         engine::NullBackend null({kWidth, kHeight});

@@ -30,6 +30,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TextureAtlas.h"
 #include "support/AllocCounter.h"
+#include "support/InterleavedRuns.h"
 #include "support/RatioReporter.h"
 
 using namespace engine;
@@ -390,18 +391,7 @@ int main(int argc, char** argv) {
     SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, CountedFree);
     // Unless told otherwise: five repetitions of each, run in shuffled turns so that a machine
     // whose speed drifts weighs on both sides alike.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!repetitionsGiven) {
-        args.push_back(repetitions);
-        args.push_back(interleave);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    InitializeInterleaved(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double engine = reporter.Median("BM_EngineFrame");

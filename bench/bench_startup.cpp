@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "support/InterleavedRuns.h"
+
 extern char** environ;
 
 namespace {
@@ -163,18 +165,7 @@ int main(int argc, char** argv) {
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     g_self = n > 0 ? std::string(buf, static_cast<size_t>(n)) : argv[0];
     // Unless told otherwise: five repetitions of each, run in shuffled turns.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!repetitionsGiven) {
-        args.push_back(repetitions);
-        args.push_back(interleave);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    InitializeInterleaved(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
