@@ -85,7 +85,7 @@ printf 'best_level %s\n' "$level" >"$dir/b/server-queue"
 [ -s "$dir/b/server-queue" ] && fail "the queue was not sent after signing in anew"
 [ "$(get '/v1/leaderboards/best_level?limit=100' | entries)" = 3 ] || fail "no new player after the 401"
 # 4. A survival run's best score reaches the survival board (the mode opens at level 10: a
-# longer bot session without the server gets there first).
+# longer bot session without the server gets there first, and its levels are told at start).
 "$game" --headless --autoplay --seconds 900 --seed 3 --data-dir "$dir/c" >"$dir/run5" 2>&1 ||
     fail "the session opening survival failed: $(tail -n 5 "$dir/run5")"
 "$game" --headless --autoplay --mode survival --seconds 120 --seed 3 --server "$url" \
@@ -94,4 +94,8 @@ best="$(sed -n 's/.*<HighScore>\([0-9]*\)<.*/\1/p' "$dir/c/Kestrony")"
 [ -n "$best" ] && [ "$best" -gt 0 ] || fail "the survival run scored nothing: $(tail -n 3 "$dir/run6")"
 board="$(get /v1/leaderboards/survival)"
 [ "$(echo "$board" | first_value)" = "$best" ] || fail "survival board $board, the record's best $best"
+# The levels cleared before the server knew the player reach the board too.
+level="$(best_level "$dir/c")"
+board="$(get /v1/leaderboards/best_level)"
+[ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
 echo "server client: ok"
