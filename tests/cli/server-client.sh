@@ -3,7 +3,7 @@
 # token in a file only the user may read (and never prints it), and its best level reaches the
 # board. With the server down the report waits in the data folder and arrives on the next run
 # once the server is back; a token the server no longer knows signs in anew; a survival run's
-# best score reaches its board.
+# best score reaches its board; and the play is the same with or without a server.
 set -uo pipefail
 game="$1"
 server="$2"
@@ -98,4 +98,17 @@ board="$(get /v1/leaderboards/survival)"
 level="$(best_level "$dir/c")"
 board="$(get /v1/leaderboards/best_level)"
 [ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
+# 5. The server never changes the play: the same session (seed and clock) recorded with the
+# server up, with it unreachable and without one ends in the same world.
+end_hash() {
+    "$game" --headless --autoplay --seconds 60 --seed 5 --now "2027-01-03 10:00:00" \
+        --record "$dir/$1.replay" --data-dir "$dir/$1" "${@:2}" >/dev/null 2>&1 ||
+        fail "the recorded session $1 failed"
+    "$game" --headless --replay "$dir/$1.replay" 2>&1 | sed -n 's/.*end hash \([0-9a-f]*\).*/\1/p'
+}
+up="$(end_hash up --server "$url")"
+down="$(end_hash down --server "http://127.0.0.1:1")"
+none="$(end_hash none)"
+[ -n "$none" ] && [ "$up" = "$none" ] && [ "$down" = "$none" ] ||
+    fail "end hashes differ: server up $up, unreachable $down, none $none"
 echo "server client: ok"
