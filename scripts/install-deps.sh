@@ -14,6 +14,7 @@ PACKAGES=(
     xvfb xauth libgl1-mesa-dri
     appstream desktop-file-utils
     libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev
+    libcurl4-openssl-dev
 )
 
 missing=()

@@ -31,12 +31,15 @@
 #include "report/BalanceReport.h"
 #include "services/AnalyticsController.h"
 #include "services/LocalServicesConfig.h"
+#include "services/ServerConnection.h"
 
 using namespace engine;
 
 namespace {
 constexpr const char* kProductName = "Kestrony";
 constexpr int kWindowIconSize = 64;
+// How long the way out waits for the server's last answers (the rest stays queued).
+constexpr double kServerFinishSeconds = 5.0;
 
 double FrameSeconds() { return Time::unscaledTime; }
 
@@ -232,6 +235,20 @@ int main(int argc, char** argv) {
         return CommandLine::EXIT_USAGE;
     }
 
+    // The game-services server: signs in and reports on its own thread; the game plays on the
+    // local services whatever it answers. Its token and unsent scores live in the data folder.
+    std::unique_ptr<ServerConnection> server;
+    if (!line.ServerUrl.empty()) {
+        std::string folder;
+        if (line.Record == CommandLine::RecordPlace::Folder)
+            folder = line.RecordFolder;
+        else if (line.Record == CommandLine::RecordPlace::Platform)
+            folder = FileKeyValueStore::DefaultFolder();
+        server = std::make_unique<ServerConnection>(line.ServerUrl, folder);
+        ServerConnection::SetCurrent(server.get());
+        server->Start();
+    }
+
     // Recording: the clock runs with the frames from here (a window's catches up with the real
     // one when they part), and the start state goes into the replay before the game reads it.
     if (const std::string path = RecordingPath(line, app); !path.empty()) {
@@ -279,6 +296,10 @@ int main(int argc, char** argv) {
         } else if (line.ReportRows && code == CommandLine::EXIT_OK) {
             code = BalanceReport::PrintRows(bot.report());
         }
+    }
+    if (server) {
+        server->Finish(kServerFinishSeconds);
+        ServerConnection::SetCurrent(nullptr);
     }
     if (!AnalyticsController::CloseLog()) {
         std::fprintf(stderr, "kestrony: the analytics log %s is incomplete (%s): %d events lost\n",

@@ -13,6 +13,7 @@
 #include "engine/util/WritablePath.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
+#include "services/ServerConnection.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ const char* const kHelp =
     "                       video ever ready), fail (videos fail to show) or skip (every\n"
     "                       video is closed early); default: services.cfg in the data folder\n"
     "  --analytics-log FILE write every analytics event as a JSON line to FILE\n"
+    "  --server URL         sign in to the game-services server at URL (http:// or https://)\n"
+    "                       and report the best level and survival score to it; what cannot\n"
+    "                       be sent waits in the data folder; not in the web build\n"
     "  --record FILE        record this session to FILE (a window records every session\n"
     "                       into the data folder's replays/ anyway)\n"
     "  --replay FILE        play a recorded session back: in the window at its own pace,\n"
@@ -109,10 +113,27 @@ bool ParseDecimal(const std::string& text, double& out) {
 
 std::string Shown(const std::string& text) { return "'" + text + "'"; }
 
+#ifndef __EMSCRIPTEN__
+// A server address: http:// or https://, a host, printable ASCII only and of a sane length (it
+// goes into every request the game makes).
+bool ServerUrlUsable(const std::string& url) {
+    if (url.size() > 2048) return false;
+    for (char c : url)
+        if (c <= ' ' || c > '~') return false;
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string prefix = scheme;
+        if (url.rfind(prefix, 0) == 0 && url.size() > prefix.size() && url[prefix.size()] != '/')
+            return true;
+    }
+    return false;
+}
+#endif
+
 // The files a data folder keeps: the store's key files with their backups and temporaries,
-// and the local services' settings.
+// the local services' settings and the game server's sign-in and unsent scores.
 bool IsKeptFile(std::string_view name) {
     if (name == LocalServicesConfig::kFileName) return true;
+    if (name == ServerConnection::TOKEN_FILE || name == ServerConnection::QUEUE_FILE) return true;
     for (std::string_view key :
          {std::string_view(Preference::DATA), LocalGameServices::kStoreKey}) {
         if (engine::FileKeyValueStore::IsFileOfKey(name, key)) return true;
@@ -249,6 +270,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 ok = line.Fail("--ads needs ready, none, fail or skip, not " + Shown(line.Ads));
         } else if (flag == "--analytics-log") {
             ok = path(line.AnalyticsLog, "a file name");
+        } else if (flag == "--server") {
+#ifdef __EMSCRIPTEN__
+            ok = line.Fail("--server is not available in the web build");
+#else
+            ok = value(line.ServerUrl);
+            if (ok && !ServerUrlUsable(line.ServerUrl))
+                ok = line.Fail("--server needs an http:// or https:// address, not " +
+                               Shown(line.ServerUrl));
+#endif
         } else if (flag == "--record") {
             ok = path(line.RecordPath, "a file name");
         } else if (flag == "--replay") {
@@ -278,11 +308,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         return line;
     }
     if (line.ReportGiven && !line.CheckReport()) return line;
-    if (!line.ReplayPath.empty() && (line.Autoplay || !line.RecordPath.empty() || line.NowGiven ||
-                                     !line.Ads.empty() || line.DataDirGiven || line.ReportGiven)) {
+    if (!line.ReplayPath.empty() &&
+        (line.Autoplay || !line.RecordPath.empty() || line.NowGiven || !line.Ads.empty() ||
+         line.DataDirGiven || line.ReportGiven || !line.ServerUrl.empty())) {
         line.Fail(
             "--replay plays what was recorded: drop --autoplay, --record, --now, --ads, "
-            "--data-dir and --report");
+            "--data-dir, --report and --server");
         return line;
     }
     // Nobody looks at a headless bot's frames: they are not drawn.

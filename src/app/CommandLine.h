@@ -80,6 +80,8 @@ class CommandLine {
     // The local platform services: --ads (empty when not given) and --analytics-log.
     std::string Ads;
     std::string AnalyticsLog;
+    // --server URL: the game-services server to sign in to, empty when not given.
+    std::string ServerUrl;
     // Replays: --record FILE writes this session to FILE; --replay FILE plays one back.
     std::string RecordPath;
     std::string ReplayPath;

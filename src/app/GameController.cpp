@@ -11,6 +11,22 @@
 #include "engine/util/Clock.h"
 #include "services/AdsController.h"
 #include "services/AnalyticsController.h"
+#include "services/ServerConnection.h"
+
+namespace {
+
+// Tells the game-services server the record's bests as they stand (its boards keep maxima):
+// levels cleared before the server knew the player, or a survival run left unfinished, still
+// reach their boards.
+void ReportRecordBests() {
+    ServerConnection* server = ServerConnection::Current();
+    if (!server) return;
+    const DataGame& data = Preference::Instance().DataGame;
+    server->Report(ServerConnection::Board::BestLevel, data.CurrentLevel);
+    server->Report(ServerConnection::Board::Survival, data.HighScore);
+}
+
+}  // namespace
 
 engine::Ref<DialogManager> GameController::DialogManager;
 engine::Ref<ScreenManager> GameController::ScreenManager;
@@ -34,6 +50,7 @@ void GameController::Awake() {
 void GameController::Start() {
     engine::Screen::sleepTimeout = engine::Screen::kNeverSleep;
     engine::DontDestroyOnLoad(gameObject());
+    ReportRecordBests();
 }
 
 void GameController::OnApplicationPause(bool paused) {
@@ -43,6 +60,7 @@ void GameController::OnApplicationPause(bool paused) {
 }
 
 void GameController::OnApplicationQuit() {
+    ReportRecordBests();
     auto& pref = Preference::Instance();
     pref.DataGame.LastOnlineTime = engine::Clock::LocalNowTicks();
     pref.SaveData();

@@ -12,6 +12,7 @@
 #include "screens/ScreenText.h"
 #include "services/AdsController.h"
 #include "services/AnalyticsController.h"
+#include "services/GooglePlayServiceManager.h"
 
 void DialogGameOver::Start() {
     if (ButtonContinue) ButtonContinue->onClick.AddListener([this] { Continue(); });
@@ -27,6 +28,8 @@ void DialogGameOver::Show() {
     if (play->SurvivalMode) {
         ScreenText::SetMoneyDetail(TextScore.Get(), score);
         data.HighScore = std::max(score, data.HighScore);
+        if (GooglePlayServiceManager* services = GooglePlayServiceManager::Instance.Get())
+            services->ReportSurvivalBest(data.HighScore);
         ScreenText::SetMoneyDetail(TextHightScore.Get(), data.HighScore);
         ScreenText::SetMoneyDetail(TextCoin.Get(), play->CurrentCoin);
         return;

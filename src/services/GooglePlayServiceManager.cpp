@@ -7,6 +7,7 @@
 #include "engine/util/Log.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
+#include "services/ServerConnection.h"
 
 void GooglePlayServiceManager::Awake() {
     Instance = this;
@@ -28,6 +29,16 @@ void GooglePlayServiceManager::Start() {
             isAuth = success;
         });
     }
+}
+
+void GooglePlayServiceManager::Update() {
+    // The server's answers come in at a frame's start; they never change the play.
+    if (ServerConnection* server = ServerConnection::Current()) server->Pump();
+}
+
+void GooglePlayServiceManager::ReportSurvivalBest(int score) {
+    if (ServerConnection* server = ServerConnection::Current())
+        server->Report(ServerConnection::Board::Survival, score);
 }
 
 ServiceListScreen* GooglePlayServiceManager::Screen() {
@@ -76,6 +87,8 @@ void GooglePlayServiceManager::UnlockAchievement(std::string_view id,
 
 void GooglePlayServiceManager::ReportScore(std::string_view id, int score,
                                            std::function<void()> callback) {
+    if (ServerConnection* server = ServerConnection::Current(); server && id == LeaderboardId)
+        server->Report(ServerConnection::Board::BestLevel, score);
     LocalGameServices::Instance().ReportScore(id, score, [&](bool success) {
         if (!success) return;
         // The local client's achievements follow the best level cleared (the score).

@@ -29,6 +29,8 @@ class GooglePlayServiceManager : public BaseController {
     void ShowAchievement();
     void UnlockAchievement(std::string_view id, std::function<void()> callback);
     void ReportScore(std::string_view id, int score, std::function<void()> callback);
+    // A survival run's best score (only the game-services server keeps a survival board).
+    void ReportSurvivalBest(int score);
 
     // The template of the screen the local client shows its lists on (set by the stage's
     // builder).
@@ -40,6 +42,7 @@ class GooglePlayServiceManager : public BaseController {
     // Engine callbacks.
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:

@@ -77,6 +77,18 @@ TEST(CommandLine, RefusesEveryBadValueNamingItsFlag) {
         {{"--now", "2027-01-01T10:00:00"}, "--now"},
         {{"--now", "2027-01-01 10:00:00 "}, "--now"},
         {{"--now"}, "--now"},
+        {{"--server", ""}, "--server"},
+        {{"--server", "127.0.0.1:8080"}, "--server"},
+        {{"--server", "ftp://host"}, "--server"},
+        {{"--server", "file:///etc/passwd"}, "--server"},
+        {{"--server", "http://"}, "--server"},
+        {{"--server", "http:///path"}, "--server"},
+        {{"--server", "http://host/a b"}, "--server"},
+        {{"--server", "http://host\r\nX-Evil: 1"}, "--server"},
+        {{"--server", "http://h\xc3\xa9st"}, "--server"},
+        {{"--server", "http://" + std::string(2048, 'a')}, "--server"},
+        {{"--server"}, "--server"},
+        {{"--replay", "r.replay", "--server", "http://host"}, "--server"},
         {{"--bogus"}, "--bogus"},
         {{"play"}, "play"},
     };
@@ -86,6 +98,17 @@ TEST(CommandLine, RefusesEveryBadValueNamingItsFlag) {
         const CommandLine line = Parsed(c.args);
         EXPECT_EQ(line.Result, CommandLine::Outcome::Error) << shown;
         EXPECT_NE(line.Error.find(c.flag), std::string::npos) << shown << "→ " << line.Error;
+    }
+}
+
+TEST(CommandLine, ServerTakesHttpAndHttpsAddresses) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no server connection";
+#endif
+    for (const char* url : {"http://127.0.0.1:8080", "https://games.example/", "http://h"}) {
+        const CommandLine line = Parsed({"--headless", "--server", url});
+        ASSERT_EQ(line.Result, CommandLine::Outcome::Run) << url << ": " << line.Error;
+        EXPECT_EQ(line.ServerUrl, url);
     }
 }
 
@@ -298,6 +321,8 @@ TEST_F(CommandLinePaths, OutputsThatReachTheSavedGameAreRefused) {
     const std::vector<Case> cases = {
         {data + "/Kestrony", "saved game"},
         {data + "/services.cfg", "saved game"},
+        {data + "/server-token", "saved game"},
+        {data + "/server-queue", "saved game"},
         {root + "/data/../data/./GameServices", "saved game"},
         {data + "/Kestrony~damaged-20270103", "saved game"},
         {data + "/Kestrony%tmp-12", "saved game"},

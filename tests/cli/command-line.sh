@@ -28,7 +28,10 @@ expect 2 "does not exist" --screenshot "$scratch/missing/shot.png" --at 3600
 
 expect 0 "seed 1 (replay with --seed 1)" --headless --frames 2
 expect 0 "seed 77 (replay with --seed 77)" --headless --frames 2 --seed 77
-"$game" --help | grep -q "Exit codes" || fail "--help does not list the exit codes"
+# Into a file: grep -q stops reading at the match, and a help longer than one pipe write would
+# then end in SIGPIPE.
+"$game" --help >"$scratch/help" && grep -q "Exit codes" "$scratch/help" ||
+    fail "--help does not list the exit codes"
 
 # A window where there is no display.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --frames 2 >/dev/null 2>"$scratch/err"

@@ -1,0 +1,65 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+// HTTP requests made on a worker thread of their own, so that a slow or absent server never
+// holds up a frame: Send queues a request, the worker runs them in order with timeouts, and
+// the answers wait until the owner's thread takes them with Poll. Builds without libcurl (the
+// web's) answer every request at once with an error.
+class HttpClient {
+  public:
+    struct Request {
+        uint64_t tag = 0;  // the caller's, given back with the answer
+        std::string method = "GET";
+        std::string url;
+        std::string body;         // sent as application/json when not empty
+        std::string bearerToken;  // the Authorization header's, when not empty
+    };
+    struct Response {
+        uint64_t tag = 0;
+        int status = 0;     // the HTTP status; 0 when no answer came
+        std::string body;   // at most MAX_BODY bytes are kept
+        std::string error;  // why no answer came, empty when one did
+    };
+
+    static constexpr long CONNECT_TIMEOUT_MS = 3000;
+    static constexpr long TOTAL_TIMEOUT_MS = 10000;
+    static constexpr std::size_t MAX_BODY = 64 * 1024;
+
+    HttpClient();
+    ~HttpClient();  // abandons what is still queued and stops the worker
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    static bool Available();  // false in builds without an HTTP library
+
+    void Send(Request request);
+    // Takes the oldest answer; false when none is waiting (no allocation then).
+    bool Poll(Response& out);
+    // Requests sent whose answers have not been taken yet.
+    int Outstanding() const { return _outstanding.load(); }
+    // Makes the request in progress and the queued ones fail at once (used on the way out).
+    void Abort() { _abort = true; }
+
+  private:
+    void Work();
+    Response Perform(const Request& request);
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Request> _requests;
+    std::deque<Response> _responses;
+    std::atomic<int> _outstanding{0};
+    std::atomic<bool> _abort{false};
+    bool _stopping = false;
+    std::thread _worker;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The game against a real kestrony-server on SQLite: a headless bot session signs in, keeps its
+# token in a file only the user may read (and never prints it), and its best level reaches the
+# board. With the server down the report waits in the data folder and arrives on the next run
+# once the server is back; a token the server no longer knows signs in anew; a survival run's
+# best score reaches its board; and the play is the same with or without a server.
+set -uo pipefail
+game="$1"
+server="$2"
+dir="$(mktemp -d)"
+pid=""
+cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$dir"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts the server on game.db at `$1` (0: any free port) and sets port.
+start() {
+    : >"$dir/log"
+    "$server" --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1" >"$dir/log" 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do
+        port="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/log")"
+        [ -n "$port" ] && return 0
+        sleep 0.05
+    done
+    fail "the server did not start: $(cat "$dir/log")"
+}
+stop() { kill "$pid"; wait "$pid" 2>/dev/null; pid=""; }
+
+# The body of GET PATH, over bash's /dev/tcp.
+get() {
+    exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
+    printf 'GET %s HTTP/1.0\r\nHost: x\r\n\r\n' "$1" >&3
+    cat <&3 | tail -n 1
+    exec 3<&-
+}
+# The value of the first entry of a board's answer, empty when it has none.
+first_value() { sed -n 's/.*"entries":\[{[^}]*"value":\([0-9]*\).*/\1/p'; }
+entries() { grep -o '"rank"' | wc -l; }
+
+# The record's best level: the highest level cleared, shown from 1 (CurrentLevel counts from 0
+# and points at the level being played).
+best_level() {
+    sed -n 's/.*<CurrentLevel>\([0-9]*\)<.*/\1/p' "$1/Kestrony"
+}
+
+# 1. Server up: the bot's best level reaches the board.
+start 0
+url="http://127.0.0.1:$port"
+"$game" --headless --autoplay --seconds 60 --seed 3 --server "$url" --data-dir "$dir/a" \
+    >"$dir/run1" 2>&1 || fail "the first run failed: $(tail -n 5 "$dir/run1")"
+[ -f "$dir/a/server-token" ] || fail "no token was kept"
+[ "$(stat -c %a "$dir/a/server-token")" = 600 ] || fail "the token file is $(stat -c %a "$dir/a/server-token")"
+token="$(sed -n 2p "$dir/a/server-token")"
+[ -n "$token" ] || fail "the token file holds no token"
+grep -qF "$token" "$dir/run1" && fail "the token was printed"
+board="$(get /v1/leaderboards/best_level)"
+level="$(best_level "$dir/a")"
+[ -n "$level" ] && [ "$level" -ge 1 ] || fail "the bot cleared no level: $(tail -n 3 "$dir/run1")"
+[ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
+[ -s "$dir/a/server-queue" ] && fail "acknowledged scores are still queued: $(cat "$dir/a/server-queue")"
+
+# 2. Server down: the report is kept; the next run, with the server back, sends it.
+stop
+"$game" --headless --autoplay --seconds 60 --seed 4 --server "$url" --data-dir "$dir/b" \
+    >"$dir/run2" 2>&1 || fail "the run with the server down failed: $(tail -n 5 "$dir/run2")"
+grep -q "unreachable" "$dir/run2" || fail "the run did not say the server was unreachable"
+level="$(best_level "$dir/b")"
+grep -qx "best_level $level" "$dir/b/server-queue" ||
+    fail "the queue holds '$(cat "$dir/b/server-queue" 2>/dev/null)', not best_level $level"
+start "$port"
+"$game" --headless --autoplay --seconds 1 --seed 4 --server "$url" --data-dir "$dir/b" \
+    >"$dir/run3" 2>&1 || fail "the run after the restart failed: $(tail -n 5 "$dir/run3")"
+[ -s "$dir/b/server-queue" ] && fail "the queue was not sent: $(cat "$dir/b/server-queue")"
+board="$(get '/v1/leaderboards/best_level?limit=100')"
+echo "$board" | grep -q "\"value\":$level}" || fail "the queued level $level is not on the board: $board"
+[ "$(echo "$board" | entries)" = 2 ] || fail "not two players on the board: $board"
+
+# 3. A token the server no longer knows: the game signs in as a new player and reports again.
+printf '%s\n%s\n' "$url" "1.forged" >"$dir/b/server-token"
+printf 'best_level %s\n' "$level" >"$dir/b/server-queue"
+"$game" --headless --autoplay --seconds 1 --seed 4 --server "$url" --data-dir "$dir/b" \
+    >"$dir/run4" 2>&1 || fail "the run with a forged token failed: $(tail -n 5 "$dir/run4")"
+[ "$(sed -n 2p "$dir/b/server-token")" != "1.forged" ] || fail "the forged token was kept"
+[ -s "$dir/b/server-queue" ] && fail "the queue was not sent after signing in anew"
+[ "$(get '/v1/leaderboards/best_level?limit=100' | entries)" = 3 ] || fail "no new player after the 401"
+# 4. A survival run's best score reaches the survival board (the mode opens at level 10: a
+# longer bot session without the server gets there first, and its levels are told at start).
+"$game" --headless --autoplay --seconds 900 --seed 3 --data-dir "$dir/c" >"$dir/run5" 2>&1 ||
+    fail "the session opening survival failed: $(tail -n 5 "$dir/run5")"
+"$game" --headless --autoplay --mode survival --seconds 120 --seed 3 --server "$url" \
+    --data-dir "$dir/c" >"$dir/run6" 2>&1 || fail "the survival run failed: $(tail -n 5 "$dir/run6")"
+best="$(sed -n 's/.*<HighScore>\([0-9]*\)<.*/\1/p' "$dir/c/Kestrony")"
+[ -n "$best" ] && [ "$best" -gt 0 ] || fail "the survival run scored nothing: $(tail -n 3 "$dir/run6")"
+board="$(get /v1/leaderboards/survival)"
+[ "$(echo "$board" | first_value)" = "$best" ] || fail "survival board $board, the record's best $best"
+# The levels cleared before the server knew the player reach the board too.
+level="$(best_level "$dir/c")"
+board="$(get /v1/leaderboards/best_level)"
+[ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
+# 5. The server never changes the play: the same session (seed and clock) recorded with the
+# server up, with it unreachable and without one ends in the same world.
+end_hash() {
+    "$game" --headless --autoplay --seconds 60 --seed 5 --now "2027-01-03 10:00:00" \
+        --record "$dir/$1.replay" --data-dir "$dir/$1" "${@:2}" >/dev/null 2>&1 ||
+        fail "the recorded session $1 failed"
+    "$game" --headless --replay "$dir/$1.replay" 2>&1 | sed -n 's/.*end hash \([0-9a-f]*\).*/\1/p'
+}
+up="$(end_hash up --server "$url")"
+down="$(end_hash down --server "http://127.0.0.1:1")"
+none="$(end_hash none)"
+[ -n "$none" ] && [ "$up" = "$none" ] && [ "$down" = "$none" ] ||
+    fail "end hashes differ: server up $up, unreachable $down, none $none"
+echo "server client: ok"
