@@ -43,6 +43,7 @@ class InlineVector {
         if (_size == _capacity) Grow();
         _data[_size++] = value;
     }
+    void pop_back() { --_size; }
     void clear() { _size = 0; }
 
     size_t size() const { return _size; }

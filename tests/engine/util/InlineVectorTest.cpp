@@ -22,7 +22,7 @@ void ExpectHolds(const Small& v, int count) {
 // Sizes inside the inline storage, at its edge, just past it and well past it.
 constexpr int kCounts[] = {0, 3, 4, 5, 13};
 
-TEST(InlineVectorTest, GrowsPastItsInlineStorageKeepingEveryElement) {
+TEST(InlineVectorTest, GrowsAndShrinksPastItsInlineStorageKeepingEveryElement) {
     for (int count : kCounts) {
         SCOPED_TRACE(count);
         Small v;
@@ -31,6 +31,11 @@ TEST(InlineVectorTest, GrowsPastItsInlineStorageKeepingEveryElement) {
         int sum = 0;
         for (int x : v) sum += x;
         EXPECT_EQ(sum, 10 * count * (count - 1) / 2);
+        if (count == 0) continue;
+        v.pop_back();
+        ExpectHolds(v, count - 1);
+        v.push_back(-1);
+        EXPECT_EQ(v.back(), -1);
     }
 }
 
