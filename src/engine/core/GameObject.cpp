@@ -24,6 +24,8 @@ GameObject* GameObject::parent() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->_gameObject = this;
     Component* raw = c.get();
+    // One block for the few components an object usually has, not a regrowth per component.
+    if (_components.capacity() == 0) _components.reserve(kComponentsReserved);
     _components.push_back(std::move(c));
     if (auto* b = ComponentCast<Behaviour>(raw)) {
         _world->RegisterBehaviour(b);

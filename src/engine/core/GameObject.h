@@ -95,6 +95,7 @@ class GameObject : public Object {
 
     World* _world;
     Transform _transform{this};
+    static constexpr size_t kComponentsReserved = 8;
     std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

@@ -31,7 +31,7 @@ class Resources {
     // Null when nothing of that type is registered under the path.
     template <class T>
     static T* Load(std::string_view path) {
-        auto it = Table().find(Key{std::string(path), typeid(T)});
+        auto it = Table().find(KeyView{path, typeid(T)});
         if (it == Table().end()) return nullptr;
         Entry& e = it->second;
         if (!e.value && e.loader) e.value = e.loader();
@@ -39,7 +39,7 @@ class Resources {
     }
     template <class T>
     static bool Has(std::string_view path) {
-        return Table().count(Key{std::string(path), typeid(T)}) > 0;
+        return Table().count(KeyView{path, typeid(T)}) > 0;
     }
     // Drops loaded values (loaders stay), e.g. between tests.
     static void UnloadAll() {
@@ -51,16 +51,26 @@ class Resources {
     struct Key {
         std::string path;
         std::type_index type;
-        bool operator<(const Key& o) const {
-            return path < o.path || (path == o.path && type < o.type);
+    };
+    // Looks a path up without copying it into a string (loads happen mid-play, on spawns).
+    struct KeyView {
+        std::string_view path;
+        std::type_index type;
+    };
+    struct KeyOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            const std::string_view pa = a.path, pb = b.path;
+            return pa < pb || (pa == pb && a.type < b.type);
         }
     };
     struct Entry {
         std::shared_ptr<void> value;
         std::function<std::shared_ptr<void>()> loader;
     };
-    static std::map<Key, Entry>& Table() {
-        static std::map<Key, Entry> table;
+    static std::map<Key, Entry, KeyOrder>& Table() {
+        static std::map<Key, Entry, KeyOrder> table;
         return table;
     }
 };

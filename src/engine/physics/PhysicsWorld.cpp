@@ -74,8 +74,8 @@ class ClosestRay : public b2RayCastCallback {
 
 }  // namespace
 
-template <class T>
-void PhysicsWorld::RemoveFromSlots(std::vector<T*>& list, T* item) {
+template <class List, class T>
+void PhysicsWorld::RemoveFromSlots(List& list, T* item) {
     const auto slot = static_cast<size_t>(item->_slot);
     if (item->_slot < 0 || slot >= list.size() || list[slot] != item) return;
     list[slot] = list.back();

@@ -87,8 +87,8 @@ class PhysicsWorld : public EngineSystem {
     void WriteBackTransforms();
     void RefilterAll();
     void RequestNewContacts();
-    template <class T>
-    static void RemoveFromSlots(std::vector<T*>& list, T* item);
+    template <class List, class T>
+    static void RemoveFromSlots(List& list, T* item);
 
     std::unique_ptr<b2World> _box2d;
     std::unique_ptr<Listener> _listener;

@@ -8,6 +8,7 @@
 #include "engine/math/FloatBits.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/WorldPose.h"
+#include "engine/util/InlineVector.h"
 
 class b2Body;
 
@@ -71,7 +72,10 @@ class Rigidbody2D : public Behaviour {
     void WakeUp();
     void Sleep();
 
-    const std::vector<Collider2D*>& attachedColliders() const { return _colliders; }
+    // A body usually has one or two shapes: held inline, so making a ball or coin allocates
+    // no list for them.
+    using Colliders = InlineVector<Collider2D*, 2>;
+    const Colliders& attachedColliders() const { return _colliders; }
 
     void Awake() override;
     void OnEnable() override;
@@ -92,7 +96,7 @@ class Rigidbody2D : public Behaviour {
     bool _active = false;  // takes part in the step (live and simulated)
     bool _fast = false;
     int32_t _slot = -1;
-    std::vector<Collider2D*> _colliders;
+    Colliders _colliders;
     Pose2D _observed;  // transform pose as last read or written by the world
 
     RigidbodyType2D _type = RigidbodyType2D::Dynamic;

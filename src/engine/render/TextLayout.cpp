@@ -28,8 +28,6 @@ TextLayout& TextLayout::operator=(TextLayout&& o) noexcept {
     _text = std::move(o._text);
     _style = o._style;
     _built = o._built;
-    _chars = std::move(o._chars);
-    _colorStack = std::move(o._colorStack);
     _glyphs = std::move(o._glyphs);
     _lines = std::move(o._lines);
     _plain = std::move(o._plain);
@@ -167,9 +165,16 @@ uint32_t DecodeUtf8(std::string_view s, size_t& i) {
     return cp;
 }
 
+std::vector<TextLayout::Char>& TextLayout::ParsedChars() {
+    thread_local std::vector<Char> chars;
+    return chars;
+}
+
 void TextLayout::Parse(std::string_view text, bool rich) {
-    _chars.clear();
-    _colorStack.clear();
+    std::vector<Char>& chars = ParsedChars();
+    thread_local std::vector<uint32_t> colorStack;
+    chars.clear();
+    colorStack.clear();
     _plain.clear();
     size_t i = 0;
     while (i < text.size()) {
@@ -185,11 +190,11 @@ void TextLayout::Parse(std::string_view text, bool rich) {
                         value = value.substr(1, value.size() - 2);
                     Color c;
                     if (ColorUtility::TryParseHtmlString(value, c))
-                        _colorStack.push_back(c.ToRGBA8());
+                        colorStack.push_back(c.ToRGBA8());
                     else
                         consumed = false;
                 } else if (tag == "/color") {
-                    if (!_colorStack.empty()) _colorStack.pop_back();
+                    if (!colorStack.empty()) colorStack.pop_back();
                 } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" ||
                            tag == "/size" || StartsWith(tag, 0, "size=")) {
                     // The font is bold already and sizes stay uniform: these tags only vanish.
@@ -206,8 +211,8 @@ void TextLayout::Parse(std::string_view text, bool rich) {
         const uint32_t cp = DecodeUtf8(text, i);
         if (cp == '\r') continue;
         _plain.append(text.data() + start, i - start);
-        const bool tagged = !_colorStack.empty();
-        _chars.push_back({cp, tagged ? _colorStack.back() : 0xFFFFFFFFu, tagged});
+        const bool tagged = !colorStack.empty();
+        chars.push_back({cp, tagged ? colorStack.back() : 0xFFFFFFFFu, tagged});
     }
 }
 
@@ -234,7 +239,8 @@ void TextLayout::Build(Font* font, std::string_view text, const TextStyle& style
     const float size = style.size;
     const float wrapWidth = style.wrap && style.width > 0.f ? style.width / size : 0.f;  // in ems
     const float lineStep = font->lineHeight() * style.lineSpacing * size;
-    const size_t n = _chars.size();
+    const std::vector<Char>& chars = ParsedChars();
+    const size_t n = chars.size();
     size_t start = 0;
     float widest = 0.f;
     for (;;) {
@@ -245,7 +251,7 @@ void TextLayout::Build(Font* font, std::string_view text, const TextStyle& style
             int prev = -1;
             size_t lastSpace = SIZE_MAX;
             for (size_t i = start; i < n; ++i) {
-                const uint32_t cp = _chars[i].codepoint;
+                const uint32_t cp = chars[i].codepoint;
                 if (cp == '\n') {
                     end = i;
                     next = i + 1;
@@ -274,7 +280,7 @@ void TextLayout::Build(Font* font, std::string_view text, const TextStyle& style
         float pen = 0.f, inkEnd = 0.f;
         int prev = -1;
         for (size_t i = start; i < end; ++i) {
-            const Char& ch = _chars[i];
+            const Char& ch = chars[i];
             const int g = font->GlyphIndex(IsSpace(ch.codepoint) ? ' ' : ch.codepoint);
             if (prev >= 0) pen += font->Kerning(prev, g);
             if (!IsSpace(ch.codepoint))

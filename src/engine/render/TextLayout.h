@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/TextureAtlas.h"
+#include "engine/util/InlineVector.h"
 
 namespace engine {
 
@@ -77,8 +78,14 @@ class TextLayout {
     Font* font() const { return _font; }
     const std::string& text() const { return _text; }
     const TextStyle& style() const { return _style; }
-    const std::vector<LaidGlyph>& glyphs() const { return _glyphs; }
-    const std::vector<TextLine>& lines() const { return _lines; }
+    // Short texts (counters, a ball's number) hold their glyphs and line inline, so laying out
+    // a newly made one allocates nothing.
+    static constexpr size_t kInlineGlyphs = 8;
+    static constexpr size_t kInlineLines = 2;
+    using Glyphs = InlineVector<LaidGlyph, kInlineGlyphs>;
+    using Lines = InlineVector<TextLine, kInlineLines>;
+    const Glyphs& glyphs() const { return _glyphs; }
+    const Lines& lines() const { return _lines; }
     float width() const { return _width; }    // the alignment box (or widest line)
     float height() const { return _height; }  // top of the first line to the bottom of the last
     // Text without its tags, as drawn (for records and tests).
@@ -95,6 +102,9 @@ class TextLayout {
         uint32_t color;
         bool tagged;
     };
+    // The decoded characters of the text being laid out: scratch shared by every layout on a
+    // thread, as nothing reads them after Build.
+    static std::vector<Char>& ParsedChars();
     void Parse(std::string_view text, bool rich);
     bool Bake(int bucket);
     void ReleaseBake();
@@ -103,10 +113,8 @@ class TextLayout {
     std::string _text;
     TextStyle _style;
     bool _built = false;
-    std::vector<Char> _chars;
-    std::vector<uint32_t> _colorStack;
-    std::vector<LaidGlyph> _glyphs;
-    std::vector<TextLine> _lines;
+    Glyphs _glyphs;
+    Lines _lines;
     std::string _plain;
     float _width = 0.f;
     float _height = 0.f;

@@ -139,6 +139,47 @@ TEST_F(TextLayoutTest, LaysOutAgainOnlyWhenSomethingChanged) {
     EXPECT_TRUE(layout.Update(font, "13", Style(11.f)));
 }
 
+// Short texts keep their glyphs inline and long ones on the heap; either way a layout moved or
+// laid out after another (the decoded characters are shared scratch) gives the fresh result.
+TEST_F(TextLayoutTest, ShortAndLongTextsSurviveMovesAndRelayouts) {
+    struct Placed {
+        int glyph;
+        float x, y;
+        bool operator==(const Placed&) const = default;
+    };
+    const auto placed = [](const TextLayout& l) {
+        std::vector<Placed> out;
+        for (const LaidGlyph& g : l.glyphs()) out.push_back({g.glyph, g.x, g.y});
+        return out;
+    };
+    const char* texts[] = {"7", "1234", "a long line\nthat wraps\nover lines\nand more"};
+    TextStyle style = Style();
+    style.alignment = TextAlignment::Center;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TextLayout fresh;
+        fresh.Build(font, text, style);
+        ASSERT_FALSE(fresh.glyphs().empty());
+
+        TextLayout other;
+        other.Build(font, "a different, longer text in between", style);
+        TextLayout relaid;
+        relaid.Build(font, texts[2], style);
+        relaid.Build(font, text, style);
+        EXPECT_EQ(placed(relaid), placed(fresh));
+        EXPECT_EQ(relaid.lines().size(), fresh.lines().size());
+
+        TextLayout moved(std::move(relaid));
+        EXPECT_EQ(placed(moved), placed(fresh));
+        TextLayout assigned;
+        assigned.Build(font, "x", style);
+        assigned = std::move(moved);
+        EXPECT_EQ(placed(assigned), placed(fresh));
+        EXPECT_FLOAT_EQ(assigned.width(), fresh.width());
+        EXPECT_EQ(assigned.plainText(), fresh.plainText());
+    }
+}
+
 TEST(Utf8, DecodesMultiByteAndReplacesMalformed) {
     const std::string s = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xE2\x82";
     size_t i = 0;
