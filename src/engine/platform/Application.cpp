@@ -30,19 +30,6 @@ namespace {
 
 Application* g_current = nullptr;
 
-void NoteInSession(ReplayEventKind kind, bool down = false, int32_t x = 0, int32_t y = 0,
-                   int64_t value = 0) {
-    ReplaySession* session = ReplaySession::Current();
-    if (!session || !session->recording()) return;
-    ReplayEvent e;
-    e.kind = kind;
-    e.down = down;
-    e.x = x;
-    e.y = y;
-    e.value = value;
-    session->Note(e);
-}
-
 // Time steps are whole units of 1/15360 s, as a replay stores them; a 60 Hz frame is 256
 // units, so 256 / 15360.f is exactly 1.f / 60.
 uint32_t StepUnits(double seconds) {
@@ -60,7 +47,7 @@ void FollowTheRealClock() {
     const int64_t drift = Clock::ReferenceTicks() - Clock::LocalNowTicks();
     if (drift > -kLeeway && drift < kLeeway) return;
     Clock::Shift(drift);
-    NoteInSession(ReplayEventKind::ClockJump, false, 0, 0, drift);
+    ReplaySession::NoteInCurrent({.kind = ReplayEventKind::ClockJump, .value = drift});
 }
 
 }  // namespace
@@ -152,7 +139,7 @@ void Application::EndAfterLostDisplay() {
 void Application::FinishQuit() {
     if (_quitting) return;
     _quitting = true;
-    NoteInSession(ReplayEventKind::Quit);
+    ReplaySession::NoteInCurrent({.kind = ReplayEventKind::Quit});
     _world->SendApplicationQuit();
     if (ReplaySession* session = ReplaySession::Current(); session && session->recording())
         session->Finish();
@@ -167,7 +154,7 @@ void Application::UpdatePause() {
     const bool background = _backendBackground || _hostBackground;
     if (background == _paused) return;
     _paused = background;
-    NoteInSession(ReplayEventKind::Background, _paused);
+    ReplaySession::NoteInCurrent({.kind = ReplayEventKind::Background, .down = _paused});
     if (_paused) {
         Input::Reset();  // fingers down when leaving are gone when coming back
         // Nothing is played while frozen: the display may sleep (the next frame asks again).
@@ -182,7 +169,7 @@ bool Application::Step() {
     ReplaySession* session = ReplaySession::Current();
     if (session && session->playing()) return PlayStep(*session);
     const bool recording = session && session->recording();
-    if (recording && _paused) NoteInSession(ReplayEventKind::InputFrame);
+    if (recording && _paused) ReplaySession::NoteInCurrent({.kind = ReplayEventKind::InputFrame});
     Input::BeginFrame();
     PlatformEvents events;
     if (!Poll(events)) return false;
@@ -211,7 +198,8 @@ bool Application::Step() {
     const SizeInt size = _backend->outputSize();
     if (!(size == rs.windowSize())) {
         rs.SetWindowSize(size);
-        NoteInSession(ReplayEventKind::Resize, false, size.width, size.height);
+        ReplaySession::NoteInCurrent(
+            {.kind = ReplayEventKind::Resize, .x = size.width, .y = size.height});
     }
     _backend->SetKeepScreenOn(Screen::sleepTimeout == Screen::kNeverSleep);
 

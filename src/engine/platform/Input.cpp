@@ -67,16 +67,12 @@ int32_t QuarterPixels(float v) {
 
 // Notes an event in the session being recorded, if any.
 void Note(ReplayEventKind kind, uint8_t code, bool down, int64_t value, Vec2 position) {
-    ReplaySession* session = ReplaySession::Current();
-    if (!session || !session->recording()) return;
-    ReplayEvent e;
-    e.kind = kind;
-    e.code = code;
-    e.down = down;
-    e.value = value;
-    e.x = QuarterPixels(position.x);
-    e.y = QuarterPixels(position.y);
-    session->Note(e);
+    ReplaySession::NoteInCurrent({.kind = kind,
+                                  .code = code,
+                                  .down = down,
+                                  .value = value,
+                                  .x = QuarterPixels(position.x),
+                                  .y = QuarterPixels(position.y)});
 }
 
 Vec2 FromQuarterPixels(int32_t x, int32_t y) {

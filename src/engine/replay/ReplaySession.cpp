@@ -25,6 +25,10 @@ std::unique_ptr<ReplaySession> ReplaySession::Play(const std::string& path, std:
 ReplaySession* ReplaySession::Current() { return g_current; }
 void ReplaySession::SetCurrent(ReplaySession* session) { g_current = session; }
 
+void ReplaySession::NoteInCurrent(const ReplayEvent& event) {
+    if (g_current) g_current->Note(event);  // a session that plays back notes nothing
+}
+
 ReplaySession::~ReplaySession() {
     if (g_current == this) g_current = nullptr;
 }

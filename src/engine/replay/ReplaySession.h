@@ -27,6 +27,8 @@ class ReplaySession {
     // The session Input and the application report to (null: none).
     static ReplaySession* Current();
     static void SetCurrent(ReplaySession* session);
+    // Notes `event` in the current session when one is recording; nothing otherwise.
+    static void NoteInCurrent(const ReplayEvent& event);
     ~ReplaySession();
 
     bool recording() const { return _writer != nullptr; }
