@@ -27,15 +27,10 @@ bool ReplayWriter::Open(const std::string& path, const ReplayHeader& header, std
     if (!_file) return false;
     _failed = false;
     _written = 0;
-    if (std::fwrite(ReplayFormat::kMagic, 1, sizeof ReplayFormat::kMagic, _file) !=
-        sizeof ReplayFormat::kMagic)
-        _failed = true;
-    _written += sizeof ReplayFormat::kMagic;
-    ReplayByteWriter version;
-    version.Varint(ReplayFormat::kVersion);
-    if (std::fwrite(version.bytes().data(), 1, version.size(), _file) != version.size())
-        _failed = true;
-    _written += version.size();
+    ReplayByteWriter start;
+    start.Append(ReplayFormat::kMagic, sizeof ReplayFormat::kMagic);
+    start.Varint(ReplayFormat::kVersion);
+    Put(start);
 
     ReplayByteWriter payload;
     payload.Text(header.buildId);
@@ -162,27 +157,24 @@ void ReplayWriter::Finish(uint64_t hash) {
     _file = nullptr;
 }
 
-void ReplayWriter::WriteBlock(uint8_t type, const ReplayByteWriter& payload) {
+void ReplayWriter::Put(const ReplayByteWriter& bytes) {
     if (!_file || _failed) return;
-    uint8_t head[11];
-    size_t headSize = 0;
-    head[headSize++] = type;
-    uint64_t length = payload.size();
-    while (length >= 0x80) {
-        head[headSize++] = static_cast<uint8_t>(length | 0x80);
-        length >>= 7;
-    }
-    head[headSize++] = static_cast<uint8_t>(length);
-    uint32_t crc = ReplayBytes::Crc32(head, headSize);
-    crc = ReplayBytes::Crc32(payload.bytes().data(), payload.size(), crc);
-    uint8_t tail[4];
-    for (int i = 0; i < 4; ++i) tail[i] = static_cast<uint8_t>(crc >> (8 * i));
-    const bool ok =
-        std::fwrite(head, 1, headSize, _file) == headSize &&
-        std::fwrite(payload.bytes().data(), 1, payload.size(), _file) == payload.size() &&
-        std::fwrite(tail, 1, 4, _file) == 4 && std::fflush(_file) == 0;
-    if (!ok) _failed = true;
-    _written += headSize + payload.size() + 4;
+    if (std::fwrite(bytes.bytes().data(), 1, bytes.size(), _file) != bytes.size()) _failed = true;
+    _written += bytes.size();
+}
+
+void ReplayWriter::WriteBlock(uint8_t type, const ReplayByteWriter& payload) {
+    _head.Clear();
+    _head.Byte(type);
+    _head.Varint(payload.size());
+    const uint32_t crc = ReplayBytes::Crc32(payload.bytes().data(), payload.size(),
+                                            ReplayBytes::Crc32(_head.bytes().data(), _head.size()));
+    _tail.Clear();
+    _tail.Fixed32(crc);
+    Put(_head);
+    Put(payload);
+    Put(_tail);
+    if (_file && !_failed && std::fflush(_file) != 0) _failed = true;
 }
 
 }  // namespace engine

@@ -37,6 +37,8 @@ class ReplayWriter {
   private:
     void EndFrame();
     void WriteBlock(uint8_t type, const ReplayByteWriter& payload);
+    // Writes `bytes` out (nothing after the first failure).
+    void Put(const ReplayByteWriter& bytes);
     void Position(int32_t x, int32_t y);
 
     std::FILE* _file = nullptr;
@@ -47,8 +49,9 @@ class ReplayWriter {
     uint64_t _framesInBlock = 0;
     uint32_t _lastStep = 0;
     int32_t _lastX = 0, _lastY = 0;
-    ReplayByteWriter _frames;  // the current second's frames
-    ReplayByteWriter _block;   // one block as written
+    ReplayByteWriter _frames;       // the current second's frames
+    ReplayByteWriter _block;        // one block's payload
+    ReplayByteWriter _head, _tail;  // a block's type and length, and its checksum
 };
 
 }  // namespace engine
