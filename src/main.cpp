@@ -80,12 +80,11 @@ std::unique_ptr<ReplaySession> OpenPlayback(CommandLine& line) {
 // Where this session is recorded: --record, or in a window the data folder's replays/.
 std::string RecordingPath(const CommandLine& line, const Application& app) {
     if (!line.RecordPath.empty()) return line.RecordPath;
+    if (app.headless() || line.Record == CommandLine::RecordPlace::Memory) return {};
 #ifdef __EMSCRIPTEN__
     // The page records into its memory file system; the page keeps the last session's.
-    if (app.headless() || line.Record == CommandLine::RecordPlace::Memory) return {};
     return WebPageHooks::SessionReplayPath();
 #else
-    if (app.headless() || line.Record == CommandLine::RecordPlace::Memory) return {};
     const std::string folder = line.Record == CommandLine::RecordPlace::Folder
                                    ? line.RecordFolder
                                    : FileKeyValueStore::DefaultFolder();
