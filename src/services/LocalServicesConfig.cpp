@@ -101,6 +101,47 @@ LocalServicesConfig& LocalServicesConfig::Current() {
     return config;
 }
 
+namespace {
+
+void Line(std::string& out, const char* key, const std::string& value) {
+    out += key;
+    out += " = ";
+    out += value;
+    out += '\n';
+}
+void Line(std::string& out, const char* key, bool value) {
+    Line(out, key, std::string(value ? "true" : "false"));
+}
+void Line(std::string& out, const char* key, float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.12f", static_cast<double>(value));
+    Line(out, key, std::string(text));
+}
+
+}  // namespace
+
+std::string LocalServicesConfig::Text() const {
+    std::string out;
+    Line(out, "application_id", applicationId);
+    Line(out, "rewarded_unit_id", rewardedUnitId);
+    Line(out, "placement_id", placementId);
+    Line(out, "leaderboard_id", leaderboardId);
+    Line(out, "request_available", requestAvailable);
+    Line(out, "request_load_seconds", requestLoadSeconds);
+    Line(out, "request_load_fails", requestLoadFails);
+    Line(out, "placement_available", placementAvailable);
+    Line(out, "placement_load_seconds", placementLoadSeconds);
+    Line(out, "video_seconds", videoSeconds);
+    Line(out, "close_after_seconds", closeAfterSeconds);
+    Line(out, "choice",
+         std::string(choice == Choice::Watch   ? "watch"
+                     : choice == Choice::Close ? "close"
+                                               : "fail"));
+    Line(out, "sign_in_accepted", signInAccepted);
+    Line(out, "network_seed", std::to_string(networkSeed));
+    return out;
+}
+
 bool LocalServicesConfig::ApplyAdsMode(std::string_view mode) {
     if (mode == "ready") {
         requestAvailable = placementAvailable = true;

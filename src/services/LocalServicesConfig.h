@@ -63,4 +63,7 @@ struct LocalServicesConfig {
     static void LoadFolder(const std::string& folder);
     // Applies an --ads value (ready, none, fail, skip); false for any other text.
     bool ApplyAdsMode(std::string_view mode);
+    // These settings in the file's own form, every key written, seconds to 12 decimals, so that
+    // Parse of the text gives them back: what a replay keeps of the settings its session had.
+    std::string Text() const;
 };

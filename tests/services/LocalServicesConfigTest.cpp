@@ -47,6 +47,27 @@ TEST(LocalServicesConfigTest, AGoodFileSetsEveryKnownKey) {
     EXPECT_EQ(read.networkSeed, 4294967295u);
 }
 
+// What a replay keeps of its session's settings reads back to the same settings.
+TEST(LocalServicesConfigTest, TheSettingsAsTextReadBackTheSame) {
+    LocalServicesConfig set;
+    set.applicationId = "app-9";
+    set.requestAvailable = false;
+    set.placementLoadSeconds = 0.1f;
+    set.videoSeconds = 59.9f;
+    set.choice = LocalServicesConfig::Choice::Fail;
+    set.signInAccepted = false;
+    set.networkSeed = 123456789u;
+    for (const LocalServicesConfig& config : {LocalServicesConfig{}, set}) {
+        LocalServicesConfig read;
+        std::string problem;
+        ASSERT_TRUE(LocalServicesConfig::Parse(config.Text(), read, problem)) << problem;
+        EXPECT_EQ(read.Text(), config.Text());
+        EXPECT_EQ(read.placementLoadSeconds, config.placementLoadSeconds);
+        EXPECT_EQ(read.videoSeconds, config.videoSeconds);
+        EXPECT_EQ(read.choice, config.choice);
+    }
+}
+
 TEST(LocalServicesConfigTest, HostileFilesAreRejectedWholeWithTheDefaultsKept) {
     struct Case {
         std::string text;
