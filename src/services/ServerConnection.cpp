@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/util/Log.h"
+#include "engine/util/RegularFile.h"
 
 namespace {
 
@@ -21,25 +22,8 @@ constexpr std::size_t kMaxTokenBytes = 256;
 // The whole of a small regular file of the folder (never through a link); false when it is
 // missing, not a regular file or too large.
 bool ReadSmallFile(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<std::size_t>(info.st_size) <= kMaxFileBytes;
-    out.clear();
-    char buffer[kMaxFileBytes + 1];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-        ok = out.size() <= kMaxFileBytes;
-    }
-    ::close(fd);
-    return ok;
+    return engine::RegularFile::Read(path, out, kMaxFileBytes, engine::RegularFile::Links::Refuse)
+               .status == engine::RegularFile::Status::Read;
 }
 
 // Replaces `path` with `text` through a temporary that only the user may read, flushed before

@@ -10,10 +10,11 @@
 namespace engine {
 
 RegularFile::Result RegularFile::Read(const std::string& path, std::string& out,
-                                      std::size_t maxBytes) {
+                                      std::size_t maxBytes, Links links) {
     out.clear();
     Result result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK |
+                                            (links == Links::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
         if (errno == ENOENT) return result;
         result.status = Status::Failed;

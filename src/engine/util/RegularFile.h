@@ -20,8 +20,12 @@ class RegularFile {
         std::uint64_t size = 0;
     };
 
+    // Whether a link at `path` is followed, or refused (a file the program keeps for itself).
+    enum class Links { Follow, Refuse };
+
     // Reads `path` into `out`; `out` is cleared unless the status is Read.
-    static Result Read(const std::string& path, std::string& out, std::size_t maxBytes);
+    static Result Read(const std::string& path, std::string& out, std::size_t maxBytes,
+                       Links links = Links::Follow);
 };
 
 }  // namespace engine

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include "engine/util/RegularFile.h"
 #include "engine/util/SafeFile.h"
 #include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
+using engine::RegularFile;
 using engine::SafeFile;
 
 namespace {
@@ -77,6 +79,24 @@ TEST_F(SafeFileTest, WritingMakesOrEmptiesARegularFileAndReportsAFullDisk) {
     EXPECT_EQ(errno, EFBIG);
     SafeFile::Close(fd, why);
 #endif
+}
+
+// A file the program keeps for itself is never read through a link planted in its place.
+TEST_F(SafeFileTest, AReadThatRefusesLinksReadsOnlyTheFileItself) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no links under node";
+#endif
+    const fs::path file = root / "file", link = root / "link";
+    std::ofstream(file) << "kept";
+    fs::create_symlink(file, link);
+    std::string text;
+    EXPECT_EQ(RegularFile::Read(link.string(), text, 100).status, RegularFile::Status::Read);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(RegularFile::Read(link.string(), text, 100, RegularFile::Links::Refuse).status,
+              RegularFile::Status::Failed);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(RegularFile::Read(file.string(), text, 100, RegularFile::Links::Refuse).status,
+              RegularFile::Status::Read);
 }
 
 }  // namespace
