@@ -326,13 +326,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 bool CommandLine::CheckPaths() {
     if (Result != Outcome::Run) return false;
     std::string why;
-    if (!Options.screenshotPath.empty() &&
-        !engine::WritablePath::CanCreateFile(Options.screenshotPath, why))
-        return Fail("--screenshot: " + why);
-    if (!AnalyticsLog.empty() && !engine::WritablePath::CanCreateFile(AnalyticsLog, why))
-        return Fail("--analytics-log: " + why);
-    if (!RecordPath.empty() && !engine::WritablePath::CanCreateFile(RecordPath, why))
-        return Fail("--record: " + why);
+    // The files this run writes.
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--screenshot", &Options.screenshotPath},
+        {"--analytics-log", &AnalyticsLog},
+        {"--record", &RecordPath}};
+    for (const auto& [name, output] : outputs)
+        if (!output->empty() && !engine::WritablePath::CanCreateFile(*output, why))
+            return Fail(std::string(name) + ": " + why);
     if (DataDirGiven && !engine::WritablePath::PrepareFolder(DataDir, why))
         return Fail("--data-dir: " + why);
     if (ReportGiven && !engine::WritablePath::PrepareFolder(ReportDir, why))
@@ -345,10 +346,6 @@ bool CommandLine::CheckPaths() {
         if (*env) folders.emplace_back(env);
     if (std::string user = engine::FileKeyValueStore::UserFolder(); !user.empty())
         folders.push_back(std::move(user));
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--screenshot", &Options.screenshotPath},
-        {"--analytics-log", &AnalyticsLog},
-        {"--record", &RecordPath}};
     for (const auto& [name, output] : outputs) {
         if (output->empty()) continue;
         for (const std::string& folder : folders)
