@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/AccountDialogLayouts.h"
 #include "content/ui/DialogKit.h"
 #include "content/ui/DialogLayouts.h"
 #include "dialogs/DialogDailyMission.h"
@@ -257,7 +258,7 @@ Button* Switch(RectTransform* group, float x, const char* name, const char* icon
 
 void BuildSetting(GameObject& go) {
     Frame f;
-    auto* dialog = PopupFrame<DialogSetting>(go, {620.f, 560.f}, f);
+    auto* dialog = PopupFrame<DialogSetting>(go, {620.f, 780.f}, f);
     RectTransform* g = f.group;
     Panel(g, "blue", "SETTINGS");
     dialog->ButtonVibrate =
@@ -273,6 +274,21 @@ void BuildSetting(GameObject& go) {
     Button* ok = TextButton("ButtonClose", g, 84.f, {260.f, 100.f}, "green", "OK", nullptr, 40.f);
     ShiftX(ok, 140.f);
     dialog->ButtonClose = ok;
+    // The account on the game server, between the switches and OK.
+    Caption("AccountTitle", g, -420.f, "GAME SERVER ACCOUNT", 28.f);
+    constexpr Vec2 kAccountButton{180.f, 84.f};
+    Button* signOut =
+        TextButton("ButtonSignOut", g, 300.f, kAccountButton, "blue", "SIGN OUT", nullptr, 28.f);
+    ShiftX(signOut, -192.f);
+    dialog->ButtonSignOut = signOut;
+    dialog->ButtonLinkDevice = TextButton("ButtonLinkDevice", g, 300.f, kAccountButton, "blue",
+                                          "LINK DEVICE", nullptr, 26.f);
+    Button* erase = TextButton("ButtonDeleteData", g, 300.f, kAccountButton, "red", "DELETE DATA",
+                               nullptr, 26.f);
+    ShiftX(erase, 192.f);
+    dialog->ButtonDeleteData = erase;
+    dialog->TextAccount = Caption("AccountLine", g, -580.f, "", 24.f);
+    dialog->TextAccount->SetWrap(true);
 }
 
 void BuildRateUs(GameObject& go) {
@@ -312,6 +328,7 @@ void RegisterRewardDialogTemplates() {
     Register(t::kDailyMission, BuildDailyMission);
     Register(t::kSetting, BuildSetting);
     Register(t::kRateUs, BuildRateUs);
+    RegisterAccountDialogTemplates();
 }
 
 void SetRewardDialogTemplates(DialogManager& manager) {
@@ -321,6 +338,7 @@ void SetRewardDialogTemplates(DialogManager& manager) {
     manager.DailyMission = Template(t::kDailyMission);
     manager.SettingPrefab = Template(t::kSetting);
     manager.RateUsPrefab = Template(t::kRateUs);
+    SetAccountDialogTemplates(manager);
 }
 
 }  // namespace content
