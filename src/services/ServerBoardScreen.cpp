@@ -110,7 +110,7 @@ void ServerBoardScreen::Redraw() {
             if (TextStatus) TextStatus->SetText("Loading...");
             return;
         case ServerLists::State::Offline:
-            if (TextStatus) TextStatus->SetText("offline");
+            if (TextStatus) TextStatus->SetText("offline: showing this device's best");
             ShowLocal();
             return;
         case ServerLists::State::Ready:

@@ -41,6 +41,9 @@ class ServerLists {
     }
     // Advances whenever a list changes, so a screen redraws only then.
     uint64_t Version() const { return _version; }
+    // The tags the answers to the latest requests carry.
+    uint64_t BoardTag() const { return TAG_BOARD | _boardSequence; }
+    uint64_t AchievementsTag() const { return TAG_ACHIEVEMENTS | _achievementsSequence; }
 
     // Sends what waited for the sign-in (call once a frame).
     void Update();

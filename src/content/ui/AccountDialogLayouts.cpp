@@ -47,19 +47,20 @@ void BuildLinkDevice(GameObject& go) {
     }
     constexpr float kKey = 64.f, kKeyGap = 8.f;
     constexpr int kPerRow = 8;
-    const auto keyAt = [&](int index, const char* name, const std::string& text) {
+    const auto keyAt = [&](int index, const char* name, const std::string& text, float font) {
         const int column = index % kPerRow, row = index / kPerRow;
         const float x = (static_cast<float>(column) - 3.5f) * (kKey + kKeyGap);
         const float y = -470.f - static_cast<float>(row) * (kKey + kKeyGap);
         RectTransform* rt = Node(name, g, Anchor::Top, Anchor::Center, {x, y}, {kKey, kKey});
         Button* key = AddButton(rt, "Images/UI/button_blue");
-        AddText(Fill("Label", rt), text, 32.f);
+        AddText(Fill("Label", rt), text, font);
         return key;
     };
     for (std::size_t i = 0; i < DialogLinkDevice::kLetters; ++i)
-        dialog->Keys[i] =
-            keyAt(static_cast<int>(i), "Key", std::string(1, ServerAnswers::kLinkCodeAlphabet[i]));
-    dialog->ButtonErase = keyAt(static_cast<int>(DialogLinkDevice::kLetters), "KeyErase", "DEL");
+        dialog->Keys[i] = keyAt(static_cast<int>(i), "Key",
+                                std::string(1, ServerAnswers::kLinkCodeAlphabet[i]), 32.f);
+    dialog->ButtonErase =
+        keyAt(static_cast<int>(DialogLinkDevice::kLetters), "KeyErase", "DEL", 22.f);
 
     dialog->TextStatus = Caption("Status", g, -760.f, "", 24.f);
     dialog->TextStatus->SetWrap(true);
@@ -77,7 +78,7 @@ void BuildDeleteData(GameObject& go) {
     auto* dialog = PopupFrame<DialogDeleteData>(go, {620.f, 560.f}, f);
     RectTransform* g = f.group;
     Panel(g, "orange", "DELETE MY DATA");
-    Caption("Line1", g, -130.f, "Delete all the game server keeps of you?", 28.f, Palette::Ink);
+    Caption("Line1", g, -130.f, "Delete your data on the game server?", 28.f, Palette::Ink);
     Caption("Line2", g, -180.f, "Your board entries, achievements and", 26.f);
     Caption("Line3", g, -218.f, "saved copy go; this device signs out.", 26.f);
     Caption("Line4", g, -256.f, "The progress on this device stays.", 26.f);

@@ -276,17 +276,18 @@ void BuildSetting(GameObject& go) {
     dialog->ButtonClose = ok;
     // The account on the game server, between the switches and OK.
     Caption("AccountTitle", g, -420.f, "GAME SERVER ACCOUNT", 28.f);
-    constexpr Vec2 kAccountButton{180.f, 84.f};
-    Button* signOut =
-        TextButton("ButtonSignOut", g, 300.f, kAccountButton, "blue", "SIGN OUT", nullptr, 28.f);
-    ShiftX(signOut, -192.f);
-    dialog->ButtonSignOut = signOut;
-    dialog->ButtonLinkDevice = TextButton("ButtonLinkDevice", g, 300.f, kAccountButton, "blue",
-                                          "LINK DEVICE", nullptr, 26.f);
-    Button* erase = TextButton("ButtonDeleteData", g, 300.f, kAccountButton, "red", "DELETE DATA",
-                               nullptr, 26.f);
-    ShiftX(erase, 192.f);
-    dialog->ButtonDeleteData = erase;
+    constexpr Vec2 kAccountButton{186.f, 84.f};
+    const auto account = [&](const char* name, const char* colour, const char* text, float x) {
+        Button* button = TextButton(name, g, 300.f, kAccountButton, colour, text, nullptr, 26.f);
+        ShiftX(button, x);
+        // The longer labels take a smaller size rather than run past the button.
+        if (Text* label = button->gameObject()->GetComponentInChildren<Text>())
+            label->SetBestFit(true, 16.f, 26.f);
+        return button;
+    };
+    dialog->ButtonSignOut = account("ButtonSignOut", "blue", "SIGN OUT", -194.f);
+    dialog->ButtonLinkDevice = account("ButtonLinkDevice", "blue", "LINK DEVICE", 0.f);
+    dialog->ButtonDeleteData = account("ButtonDeleteData", "red", "DELETE DATA", 194.f);
     dialog->TextAccount = Caption("AccountLine", g, -580.f, "", 24.f);
     dialog->TextAccount->SetWrap(true);
 }

@@ -161,7 +161,7 @@ void BuildServerBoard(GameObject& root) {
                             {"TabSurvival", "SURVIVAL", &screen->TabSurvival},
                             {"TabAllTime", "ALL TIME", &screen->TabAllTime},
                             {"TabWeek", "THIS WEEK", &screen->TabWeek}};
-    constexpr float kTabWidth = 146.f, kTabGap = 6.f;
+    constexpr float kTabWidth = 150.f, kTabGap = 4.f;
     for (int i = 0; i < 4; ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * (kTabWidth + kTabGap);
         RectTransform* tab = Node(tabs[i].name, panel, Anchor::Top, {x, -84.f}, {kTabWidth, 54.f});
