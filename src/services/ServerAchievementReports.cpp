@@ -1,5 +1,6 @@
 #include "services/ServerAchievementReports.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "engine/util/Log.h"

@@ -69,6 +69,7 @@ void ServerLists::SendBoard() {
     request.url = _connection.Url() + "/v1/leaderboards/" + ServerConnection::BoardName(_board) +
                   "?limit=" + std::to_string(kTopLimit) + "&period=" + PeriodName(_period);
     request.bearerToken = _connection.Token();
+    _boardToken = request.bearerToken;
     _http.Send(std::move(request));
 }
 
@@ -91,6 +92,7 @@ void ServerLists::Answered(const engine::HttpClient::Response& response) {
             ServerAnswers::ParseBoard(response.body, _page, problem, Drawable)) {
             _boardState = State::Ready;
         } else {
+            if (response.status == 401) _connection.TokenRefused(_boardToken);
             if (response.status == 200)
                 engine::Log::Warning("game server %s sent a board that cannot be read: %s",
                                      _connection.Url().c_str(), problem.c_str());

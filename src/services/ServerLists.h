@@ -63,7 +63,8 @@ class ServerLists {
     bool _achievementsWait = false;
     uint64_t _boardSequence = 0;
     uint64_t _achievementsSequence = 0;
-    std::string _achievementsToken;  // the token the last achievements request went with
+    std::string _boardToken;  // the token the last board request went with
+    std::string _achievementsToken;
     ServerAnswers::BoardPage _page;
     std::vector<ServerAnswers::AchievementState> _achievements;
     uint64_t _version = 0;

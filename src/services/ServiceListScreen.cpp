@@ -26,8 +26,9 @@ void ServiceListScreen::Start() {
         ButtonSwitch->onClick.AddListener([this] {
             if (_board)
                 ShowAchievements();
-            else if (GooglePlayServiceManager* services = GooglePlayServiceManager::Instance.Get())
-                services->ShowLeaderBoard();
+            else if (GooglePlayServiceManager* services = GooglePlayServiceManager::Instance.Get();
+                     services && ServerClient::Current())
+                services->ShowLeaderBoard();  // the server's boards
             else
                 ShowLeaderboard(GooglePlayServiceManager::LeaderboardId);
         });
