@@ -226,6 +226,28 @@ TEST_F(ServerClientTest, ALinkCodeMakesAnotherDeviceThisPlayerOnce) {
     EXPECT_EQ(third.client->Account.CurrentState(), ServerAccount::State::Failed);
 }
 
+// A report sent with the old token and refused after this device took another player's sign-in
+// must not cost it the new one; the report then goes to the new player.
+TEST_F(ServerClientTest, ARefusalOfTheOldTokenKeepsTheSignInTakenSince) {
+    Device device = Open("a");
+    ASSERT_TRUE(PumpUntil(device, [&] { return device.connection->SignedIn(); }));
+    const std::string old = device.connection->Token();
+    ASSERT_EQ(http->Delete("/v1/players/me/token", {{"Authorization", "Bearer " + old}})->status,
+              204);
+    const auto created = http->Post("/v1/players", "", "application/json");
+    const std::string other = nlohmann::json::parse(created->body)["token"];
+    device.connection->Report(ServerConnection::Board::BestLevel, 21);  // goes with the old one
+    device.connection->Adopt(other);
+    ASSERT_TRUE(PumpUntil(device, [&] {
+        return device.connection->Queued(ServerConnection::Board::BestLevel) == 0;
+    }));
+    EXPECT_EQ(device.connection->Token(), other);
+    const auto board =
+        http->Get("/v1/leaderboards/best_level", {{"Authorization", "Bearer " + other}});
+    ASSERT_TRUE(board);
+    EXPECT_EQ(nlohmann::json::parse(board->body)["player"]["value"], 21);
+}
+
 TEST_F(ServerClientTest, DeletingMyDataRemovesThePlayerAndSignsOut) {
     Device device = Open("a");
     ASSERT_TRUE(PumpUntil(device, [&] { return device.connection->SignedIn(); }));
