@@ -24,9 +24,11 @@ class DialogDeleteData : public Popup {
     void Show() override;
     void Confirm();
 
+    // Engine callbacks (public: the engine looks for an Update of the class's own).
+    void Update() override;
+
   protected:
     void Start() override;
-    void Update() override;
 
   private:
     void ShowAccount();

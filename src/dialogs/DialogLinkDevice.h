@@ -44,9 +44,11 @@ class DialogLinkDevice : public Popup {
     // "9:59 left", or "expired" at 0.
     static std::string TimeLeftText(int seconds);
 
+    // Engine callbacks (public: the engine looks for an Update of the class's own).
+    void Update() override;
+
   protected:
     void Start() override;
-    void Update() override;
 
   private:
     void ShowEntered();

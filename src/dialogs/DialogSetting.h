@@ -46,9 +46,11 @@ class DialogSetting : public Popup {
     // offline, signed in or out) or the outcome of the last action.
     static const char* AccountLine(bool server, bool signedIn, bool signedOut, bool offline);
 
+    // Engine callbacks (public: the engine looks for an Update of the class's own).
+    void Update() override;
+
   protected:
     void Start() override;
-    void Update() override;
 
   private:
     void ShowCrosses();

@@ -53,7 +53,6 @@ class ServerConnection {
     // The last request found the server unreachable (or busy); cleared by its next answer.
     bool Offline() const { return _offline; }
     const std::string& Url() const { return _url; }
-    const std::string& Folder() const { return _folder; }
     // The sign-in of this device, empty while there is none.
     const std::string& Token() const { return _token; }
     // Forgets this device's sign-in here; this session stays signed out (what waits stays
