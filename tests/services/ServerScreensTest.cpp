@@ -284,8 +284,11 @@ TEST_P(ServerBoardShots, OnlineAndOffline) {
     Answer(lists, lists.BoardTag(), 200, kBoard);
     RunSeconds(0.1f);
     Shoot("server-board");
+    services.ShowAchievement();
+    RunSeconds(0.1f);
+    Shoot("server-achievements");
     DialogSetting& settings = *dialogs().DialogSetting();
-    services.BoardScreen()->Hide();
+    services.Screen()->Hide();
     settings.Show();
     RunSeconds(0.6f);
     Shoot("settings-server");

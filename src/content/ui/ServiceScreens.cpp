@@ -105,11 +105,12 @@ void BuildServiceList(GameObject& root) {
     screen->ButtonSwitch = AddButton(other, "Images/UI/button_orange");
     screen->TextSwitch = Label("Label", other, "AWARDS", 42.f);
 
-    // With a game server: what its answer is (above the buttons) and a retry beside them.
-    RectTransform* status =
-        Node("Status", shade, Anchor::Bottom, {0.f, 150.f}, {kPanelWidth - 40.f, 50.f});
+    // With a game server: what its answer is (between the title and the first row) and a retry
+    // between the buttons.
+    RectTransform* status = Node("Status", panel, Anchor::Top, Anchor::Center, {0.f, -88.f},
+                                 {kPanelWidth - 60.f, 36.f});
     screen->TextStatus =
-        AddText(status, "", 28.f, engine::TextAnchor::MiddleCenter, Palette::White);
+        AddText(status, "", 26.f, engine::TextAnchor::MiddleCenter, Palette::White);
     status->gameObject()->SetActive(false);
     // ServiceListScreen narrows CLOSE and AWARDS to make room for it in the middle.
     RectTransform* retry = Node("ButtonRetry", shade, Anchor::Bottom, {0.f, 80.f}, {210.f, 116.f});
