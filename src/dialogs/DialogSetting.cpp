@@ -71,10 +71,10 @@ void DialogSetting::ShowAccount() {
     if (shape == _accountShape && version == _accountVersion) return;
     _accountShape = shape;
     _accountVersion = version;
-    const bool idle = client && !client->Account.Working();
-    if (ButtonSignOut) ButtonSignOut->SetInteractable(idle && signedIn);
-    if (ButtonLinkDevice) ButtonLinkDevice->SetInteractable(idle);
-    if (ButtonDeleteData) ButtonDeleteData->SetInteractable(idle && signedIn);
+    // With a server the three always take a press, whatever it answered: what opens then
+    // depends on the player alone (a session replays alike), and the dialogs say what failed.
+    for (const auto* button : {&ButtonSignOut, &ButtonLinkDevice, &ButtonDeleteData})
+        if (*button) (*button)->SetInteractable(client != nullptr);
     if (!TextAccount) return;
     if (client && client->Account.CurrentAction() == ServerAccount::Action::SignOut &&
         !client->Account.Message().empty())

@@ -16,7 +16,7 @@ class Text;
 // beside OK does, for a bug report; elsewhere OK stands alone.
 // Below the switches, the account on the game server: sign out, link a device (its own dialog)
 // and delete my data (after a confirmation). Without a server (--server) they stay in place,
-// disabled, and the line under them says why.
+// disabled, and the line under them says why; with one they always take a press.
 class DialogSetting : public Popup {
   public:
     // Set in the template.

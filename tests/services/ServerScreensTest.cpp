@@ -240,18 +240,26 @@ TEST_F(ServerScreensTest, SignOutFromTheSettingsForgetsTheSignIn) {
     ASSERT_TRUE(RunUntil([&] { return connection->Offline(); }));
     RunFrames(1);
     EXPECT_EQ(TextOf(settings.TextAccount), "offline: the game server cannot be reached.");
-    EXPECT_FALSE(settings.ButtonSignOut->interactable());  // not signed in
+    // The buttons take a press whatever the server answered.
+    EXPECT_TRUE(settings.ButtonSignOut->interactable());
     EXPECT_TRUE(settings.ButtonLinkDevice->interactable());
+    EXPECT_TRUE(settings.ButtonDeleteData->interactable());
     connection->Adopt("5.secret");
     RunFrames(1);
-    EXPECT_TRUE(settings.ButtonSignOut->interactable());
+    EXPECT_EQ(TextOf(settings.TextAccount), "Signed in to the game server.");
     Click(settings.ButtonSignOut);
     EXPECT_FALSE(connection->SignedIn());
     EXPECT_TRUE(connection->SignedOut());
     ASSERT_TRUE(RunUntil([&] { return !client->Account.Working(); }));
     RunFrames(1);
     EXPECT_EQ(TextOf(settings.TextAccount), "Signed out here; the server was not reached.");
-    EXPECT_FALSE(settings.ButtonDeleteData->interactable());
+    // Deleting then says there is nothing to delete.
+    Click(settings.ButtonDeleteData);
+    RunSeconds(0.5f);
+    DialogDeleteData& confirm = *dialogs().DialogDeleteData();
+    ASSERT_TRUE(confirm.IsOpen());
+    Click(confirm.ButtonDelete);
+    EXPECT_EQ(TextOf(confirm.TextStatus), "Signed out: there is nothing to delete.");
 }
 
 class ServerBoardShots : public DialogShotsFixture, public ServerScreensFixture {
