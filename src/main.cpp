@@ -31,6 +31,7 @@
 #include "report/BalanceReport.h"
 #include "services/AnalyticsController.h"
 #include "services/LocalServicesConfig.h"
+#include "services/ServerClient.h"
 #include "services/ServerConnection.h"
 
 using namespace engine;
@@ -237,6 +238,7 @@ int main(int argc, char** argv) {
     // The game-services server: signs in and reports on its own thread; the game plays on the
     // local services whatever it answers. Its token and unsent scores live in the data folder.
     std::unique_ptr<ServerConnection> server;
+    std::unique_ptr<ServerClient> serverClient;  // the screens' requests, over the connection
     if (!line.ServerUrl.empty()) {
         std::string folder;
         if (line.Record == CommandLine::RecordPlace::Folder)
@@ -246,6 +248,8 @@ int main(int argc, char** argv) {
         server = std::make_unique<ServerConnection>(line.ServerUrl, folder);
         ServerConnection::SetCurrent(server.get());
         server->Start();
+        serverClient = std::make_unique<ServerClient>(*server);
+        ServerClient::SetCurrent(serverClient.get());
     }
 
     // Recording: the clock runs with the frames from here (a window's catches up with the real
@@ -295,6 +299,11 @@ int main(int argc, char** argv) {
         } else if (line.ReportRows && code == CommandLine::EXIT_OK) {
             code = BalanceReport::PrintRows(bot.report());
         }
+    }
+    if (serverClient) {
+        serverClient->Finish(kServerFinishSeconds);
+        ServerClient::SetCurrent(nullptr);
+        serverClient.reset();
     }
     if (server) {
         server->Finish(kServerFinishSeconds);

@@ -4,9 +4,11 @@
 #include "app/ScreenManager.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogDailyReward.h"
+#include "dialogs/DialogDeleteData.h"
 #include "dialogs/DialogGameOver.h"
 #include "dialogs/DialogIdleEarn.h"
 #include "dialogs/DialogLevelClear.h"
+#include "dialogs/DialogLinkDevice.h"
 #include "dialogs/DialogPause.h"
 #include "dialogs/DialogQuit.h"
 #include "dialogs/DialogRateUs.h"
@@ -89,6 +91,12 @@ T* DialogManager::Cached(engine::Ref<T>& cache, const engine::Prefab* prefab, co
     return Cached(_dialogPause, PausePrefab, "DialogPause");
 }
 ::DialogQuit* DialogManager::DialogQuit() { return Cached(_dialogQuit, QuitPrefab, "DialogQuit"); }
+::DialogLinkDevice* DialogManager::DialogLinkDevice() {
+    return Cached(_dialogLinkDevice, LinkDevicePrefab, "DialogLinkDevice");
+}
+::DialogDeleteData* DialogManager::DialogDeleteData() {
+    return Cached(_dialogDeleteData, DeleteDataPrefab, "DialogDeleteData");
+}
 
 void DialogManager::HideAllDialog() {
     for (size_t i = 0; i < ListDialogs.size(); ++i) {

@@ -21,6 +21,8 @@ class DialogRateUs;
 class DialogDailyMission;
 class DialogPause;
 class DialogQuit;
+class DialogLinkDevice;
+class DialogDeleteData;
 
 // Owns every dialog: makes each kind from its template the first time it is asked for, as an
 // inactive child of its own interface element (the dialog layer), and keeps that one instance.
@@ -45,6 +47,8 @@ class DialogManager : public BaseController {
     const engine::Prefab* DailyMission = nullptr;
     const engine::Prefab* PausePrefab = nullptr;
     const engine::Prefab* QuitPrefab = nullptr;
+    const engine::Prefab* LinkDevicePrefab = nullptr;
+    const engine::Prefab* DeleteDataPrefab = nullptr;
 
     ::Toast* Toast();
     ::DialogLevelClear* DialogLevelClear();
@@ -58,6 +62,8 @@ class DialogManager : public BaseController {
     ::DialogDailyMission* DialogDailyMission();
     ::DialogPause* DialogPause();
     ::DialogQuit* DialogQuit();
+    ::DialogLinkDevice* DialogLinkDevice();
+    ::DialogDeleteData* DialogDeleteData();
 
     // Hides every dialog whose object is active.
     void HideAllDialog();
@@ -92,4 +98,6 @@ class DialogManager : public BaseController {
     engine::Ref<::DialogDailyMission> _dialogDailyMission;
     engine::Ref<::DialogPause> _dialogPause;
     engine::Ref<::DialogQuit> _dialogQuit;
+    engine::Ref<::DialogLinkDevice> _dialogLinkDevice;
+    engine::Ref<::DialogDeleteData> _dialogDeleteData;
 };

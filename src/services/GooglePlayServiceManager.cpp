@@ -7,6 +7,7 @@
 #include "engine/util/Log.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
+#include "services/ServerClient.h"
 #include "services/ServerConnection.h"
 
 void GooglePlayServiceManager::Awake() {
@@ -22,6 +23,15 @@ void GooglePlayServiceManager::OnDestroy() {
 void GooglePlayServiceManager::Start() {
     engine::Log::Info("GooglePlayServiceManager start");
     LocalGameServices::Instance().Activate();
+    // Every achievement earned on this device goes to the game server (it keeps the highest
+    // progress): those unlocked before it knew the player, or while it could not be reached.
+    if (ServerClient* client = ServerClient::Current()) {
+        const LocalGameServices& local = LocalGameServices::Instance();
+        const LocalGameServices::Score* best = local.Best(LeaderboardId);
+        for (const LocalGameServices::Achievement& a : LocalGameServices::kAchievements)
+            if (local.Unlocked(a.id) || (best && best->value >= a.level))
+                client->Achievements.Report(a.id);
+    }
     if (_authOnStart) {
         LocalGameServices::Instance().Authenticate([this](bool success) {
             engine::Log::Info("GooglePlayServiceManager authen success:%s",
@@ -34,6 +44,7 @@ void GooglePlayServiceManager::Start() {
 void GooglePlayServiceManager::Update() {
     // The server's answers come in at a frame's start; they never change the play.
     if (ServerConnection* server = ServerConnection::Current()) server->Pump();
+    if (ServerClient* client = ServerClient::Current()) client->Pump();
 }
 
 void GooglePlayServiceManager::ReportSurvivalBest(int score) {
@@ -51,22 +62,48 @@ ServiceListScreen* GooglePlayServiceManager::Screen() {
     return _screen.Get();
 }
 
+ServerBoardScreen* GooglePlayServiceManager::BoardScreen() {
+    if (_boardScreen) return _boardScreen.Get();
+    if (!ServerBoardPrefab) {
+        engine::Log::Error("no template for the server's board screen");
+        return nullptr;
+    }
+    _boardScreen = ServerBoardPrefab->Instantiate(gameObject())->GetComponent<ServerBoardScreen>();
+    return _boardScreen.Get();
+}
+
+void GooglePlayServiceManager::OpenBoard() {
+    if (ServerClient::Current()) {
+        if (ServerBoardScreen* board = BoardScreen()) {
+            if (_screen) _screen->Hide();
+            board->Show(ServerConnection::Board::BestLevel, ServerLists::Period::AllTime);
+            return;
+        }
+    }
+    if (ServiceListScreen* screen = Screen()) screen->ShowLeaderboard(LeaderboardId);
+}
+
+void GooglePlayServiceManager::OpenAchievements() {
+    if (_boardScreen) _boardScreen->Hide();
+    if (ServiceListScreen* screen = Screen()) screen->ShowAchievements();
+}
+
 void GooglePlayServiceManager::ShowLeaderBoard() {
     engine::Log::Info("ShowLeaderBoard");
     if (isAuth) {
-        if (ServiceListScreen* screen = Screen()) screen->ShowLeaderboard(LeaderboardId);
+        OpenBoard();
         return;
     }
     LocalGameServices::Instance().Authenticate([this](bool success) {
         if (!success) return;
         engine::Log::Info("Authenticate");
-        if (ServiceListScreen* screen = Screen()) screen->ShowLeaderboard(LeaderboardId);
+        OpenBoard();
     });
 }
 
 void GooglePlayServiceManager::ShowAchievement() {
     if (isAuth) {
-        if (ServiceListScreen* screen = Screen()) screen->ShowAchievements();
+        OpenAchievements();
         return;
     }
     LocalGameServices::Instance().Authenticate([this](bool success) {
@@ -74,12 +111,13 @@ void GooglePlayServiceManager::ShowAchievement() {
             engine::Log::Error("Sign in fail");
             return;
         }
-        if (ServiceListScreen* screen = Screen()) screen->ShowAchievements();
+        OpenAchievements();
     });
 }
 
 void GooglePlayServiceManager::UnlockAchievement(std::string_view id,
                                                  std::function<void()> callback) {
+    if (ServerClient* client = ServerClient::Current()) client->Achievements.Report(id);
     LocalGameServices::Instance().ReportProgress(id, 100.0, [&callback](bool success) {
         if (success && callback) callback();
     });

@@ -6,6 +6,7 @@
 #include "app/BaseController.h"
 #include "engine/core/Object.h"
 #include "engine/core/WorldShortcuts.h"
+#include "services/ServerBoardScreen.h"
 #include "services/ServiceListScreen.h"
 
 namespace engine {
@@ -37,6 +38,9 @@ class GooglePlayServiceManager : public BaseController {
     const engine::Prefab* ScreenPrefab = nullptr;
     // That screen, made under the manager when first needed; null without a template.
     ServiceListScreen* Screen();
+    // The game server's boards (with --server), made alike.
+    const engine::Prefab* ServerBoardPrefab = nullptr;
+    ServerBoardScreen* BoardScreen();
 
   public:
     // Engine callbacks.
@@ -49,4 +53,9 @@ class GooglePlayServiceManager : public BaseController {
     // Sign in on the first frame.
     bool _authOnStart = true;
     engine::Ref<ServiceListScreen> _screen;
+    engine::Ref<ServerBoardScreen> _boardScreen;
+
+    // The leaderboard: the server's boards with a server, the local list without.
+    void OpenBoard();
+    void OpenAchievements();
 };

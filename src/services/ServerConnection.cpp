@@ -161,6 +161,7 @@ void ServerConnection::Report(Board board, int value) {
 }
 
 void ServerConnection::Kick() {
+    if (_signedOut) return;
     if (_offline && std::chrono::steady_clock::now() < _retryAt) return;
     if (_token.empty()) {
         SignIn();
@@ -175,8 +176,38 @@ void ServerConnection::Kick() {
         request.url = _url + "/v1/leaderboards/" + BoardName(static_cast<Board>(b)) + "/scores";
         request.body = "{\"value\": " + std::to_string(_queued[b]) + "}";
         request.bearerToken = _token;
+        _sentWith[b] = _token;
         _http.Send(std::move(request));
     }
+}
+
+void ServerConnection::SignOut() {
+    ForgetToken();
+    _signedOut = true;
+}
+
+void ServerConnection::Adopt(const std::string& token) {
+    if (!WellFormedToken(token)) return;
+    _token = token;
+    _signedOut = false;
+    _offline = false;
+    // What the server acknowledged was the old player's.
+    for (int& value : _acknowledged) value = 0;
+    SaveToken();
+    Kick();
+}
+
+void ServerConnection::TokenRefused(const std::string& token) {
+    if (token.empty() || token != _token) return;
+    engine::Log::Warning("game server %s no longer knows this player: signing in anew",
+                         _url.c_str());
+    ForgetToken();
+    Kick();
+}
+
+void ServerConnection::TryNow() {
+    _retryAt = {};
+    Kick();
 }
 
 void ServerConnection::SignIn() {
@@ -219,6 +250,8 @@ void ServerConnection::Answered(const engine::HttpClient::Response& response) {
     if (response.tag == SIGN_IN) {
         _signingIn = false;
         std::string token;
+        // Signed out, or given another player's sign-in, while this one was under way.
+        if (_signedOut || !_token.empty()) return;
         if (response.status == 201 && ParseToken(response.body, token)) {
             _token = std::move(token);
             _offline = false;
@@ -246,6 +279,8 @@ void ServerConnection::Answered(const engine::HttpClient::Response& response) {
             SaveQueue();
         }
     } else if (response.status == 401) {
+        // A report sent before this device signed out or took another player's sign-in.
+        if (_sentWith[b] != _token) return;
         // The token no longer counts (the player was deleted or signed out): a new player.
         engine::Log::Warning("game server %s no longer knows this player: signing in anew",
                              _url.c_str());

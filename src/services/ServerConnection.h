@@ -50,6 +50,23 @@ class ServerConnection {
     void Finish(double seconds);
 
     bool SignedIn() const { return !_token.empty(); }
+    // The last request found the server unreachable (or busy); cleared by its next answer.
+    bool Offline() const { return _offline; }
+    const std::string& Url() const { return _url; }
+    // The sign-in of this device, empty while there is none.
+    const std::string& Token() const { return _token; }
+    // Forgets this device's sign-in here; this session stays signed out (what waits stays
+    // queued) and the next start signs in anew.
+    void SignOut();
+    // Makes this device the player of `token` (another device's, through a link code): kept in
+    // place of the old one, and what waits goes to that player.
+    void Adopt(const std::string& token);
+    // Tries the server again now rather than after RETRY_AFTER (the player asked).
+    void TryNow();
+    bool SignedOut() const { return _signedOut; }
+    // Another request found `token` refused (401): when it is still this device's, signs in
+    // anew.
+    void TokenRefused(const std::string& token);
     // The value of `board` waiting to be acknowledged, 0 when none.
     int Queued(Board board) const { return _queued[static_cast<int>(board)]; }
 
@@ -81,7 +98,9 @@ class ServerConnection {
     int _queued[BOARDS] = {0, 0};
     int _sending[BOARDS] = {0, 0};  // the value of the report under way, 0 when none
     int _acknowledged[BOARDS] = {0, 0};
+    std::string _sentWith[BOARDS];  // the token a report under way went with
     bool _signingIn = false;
+    bool _signedOut = false;
     bool _offline = false;
     std::chrono::steady_clock::time_point _retryAt{};
     engine::HttpClient _http;

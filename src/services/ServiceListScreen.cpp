@@ -1,11 +1,24 @@
 #include "services/ServiceListScreen.h"
 
+#include <cstdio>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/GooglePlayServiceManager.h"
 #include "services/LocalGameServices.h"
+#include "services/ServerClient.h"
+
+namespace {
+
+ServerLists* Lists() {
+    ServerClient* client = ServerClient::Current();
+    return client ? &client->Lists : nullptr;
+}
+
+}  // namespace
 
 void ServiceListScreen::Start() {
     if (ButtonClose) ButtonClose->onClick.AddListener([this] { Hide(); });
@@ -13,9 +26,55 @@ void ServiceListScreen::Start() {
         ButtonSwitch->onClick.AddListener([this] {
             if (_board)
                 ShowAchievements();
+            else if (GooglePlayServiceManager* services = GooglePlayServiceManager::Instance.Get();
+                     services && ServerClient::Current())
+                services->ShowLeaderBoard();  // the server's boards
             else
                 ShowLeaderboard(GooglePlayServiceManager::LeaderboardId);
         });
+    if (ButtonRetry)
+        ButtonRetry->onClick.AddListener([this] {
+            if (ServerLists* lists = Lists()) lists->Retry();
+            _shownVersion = ~0ull;
+        });
+}
+
+void ServiceListScreen::Update() {
+    if (_board || !Showing()) return;
+    const ServerLists* lists = Lists();
+    if (lists && lists->Version() != _shownVersion) DrawAchievements();
+}
+
+// With a server the bottom row holds three buttons: CLOSE, RETRY, AWARDS/BEST.
+void ServiceListScreen::ShowServerParts(bool on) {
+    if (TextStatus) TextStatus->gameObject()->SetActive(on);
+    if (ButtonRetry) ButtonRetry->gameObject()->SetActive(on);
+    const auto place = [on](const engine::Ref<engine::ui::Button>& button, float side) {
+        engine::ui::RectTransform* rt =
+            button ? engine::ui::RectTransform::Of(button->gameObject()) : nullptr;
+        if (!rt) return;
+        rt->SetSizeDelta({on ? 210.f : 300.f, rt->sizeDelta().y});
+        rt->SetAnchoredPosition({side * (on ? 225.f : 165.f), rt->anchoredPosition().y});
+    };
+    place(ButtonClose, -1.f);
+    place(ButtonSwitch, 1.f);
+}
+
+std::string ServiceListScreen::DateOf(int64_t seconds) {
+    // Days since 1970 to a civil date (proleptic Gregorian).
+    int64_t z = (seconds >= 0 ? seconds : seconds - 86399) / 86400 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day));
+    return text;
 }
 
 bool ServiceListScreen::Showing() const { return Panel && Panel->activeSelf(); }
@@ -47,6 +106,7 @@ void ServiceListScreen::SetRow(int i, const std::string& title, const std::strin
 void ServiceListScreen::ShowLeaderboard(const std::string& leaderboardId) {
     Open("LEADERBOARD");
     _board = true;
+    ShowServerParts(false);
     if (TextSwitch) TextSwitch->SetText("AWARDS");
     const LocalGameServices::Score* best = LocalGameServices::Instance().Best(leaderboardId);
     if (!best) {
@@ -64,11 +124,34 @@ void ServiceListScreen::ShowAchievements() {
     Open("ACHIEVEMENTS");
     _board = false;
     if (TextSwitch) TextSwitch->SetText("BEST");
+    ServerLists* lists = Lists();
+    ShowServerParts(lists != nullptr);
+    if (lists) lists->RequestAchievements();
+    DrawAchievements();
+}
+
+// The game's achievements in its order; unlocked as the server says when it answered, as this
+// device's services say otherwise.
+void ServiceListScreen::DrawAchievements() {
+    const ServerLists* lists = Lists();
+    _shownVersion = lists ? lists->Version() : 0;
+    const bool fromServer = lists && lists->AchievementsState() == ServerLists::State::Ready;
+    if (TextStatus && lists)
+        TextStatus->SetText(fromServer ? ""
+                            : lists->AchievementsState() == ServerLists::State::Offline
+                                ? "offline: showing this device's"
+                                : "Loading...");
     const LocalGameServices& services = LocalGameServices::Instance();
     int i = 0;
     for (const LocalGameServices::Achievement& a : LocalGameServices::kAchievements) {
         if (i >= kRows) break;
-        const std::string on = services.UnlockedOn(a.id);
+        std::string on;
+        if (fromServer) {
+            for (const ServerAnswers::AchievementState& state : lists->Achievements())
+                if (state.id == a.id && state.unlocked) on = DateOf(state.unlockedAt);
+        } else {
+            on = services.UnlockedOn(a.id);
+        }
         SetRow(i++, a.title, on.empty() ? "Locked" : "Unlocked",
                on.empty() ? a.description : std::string(a.description) + ", on " + on, !on.empty());
     }

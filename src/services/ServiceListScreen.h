@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "app/BaseController.h"
@@ -18,6 +19,9 @@ class Text;
 // A full-screen list of the local game-services client: the leaderboard or the achievements.
 // Rows are a title on the left, a detail on the right and a caption below. The layout comes from
 // a template the content registers, which also sets the row colours.
+// With a game server (--server) the achievements are the server's: a status line says while
+// they load or that the server is "offline" (the local ones are shown meanwhile), and a retry
+// button asks again. Those two are shown whenever there is a server, whatever it answers.
 class ServiceListScreen : public BaseController {
   public:
     static constexpr int kSortOrder = 250;  // above the dialogs, below a video
@@ -36,6 +40,8 @@ class ServiceListScreen : public BaseController {
     // Goes to the other list (leaderboard <-> achievements).
     engine::Ref<engine::ui::Button> ButtonSwitch;
     engine::Ref<engine::ui::Text> TextSwitch;
+    engine::Ref<engine::ui::Text> TextStatus;
+    engine::Ref<engine::ui::Button> ButtonRetry;
     std::array<RowViews, kRows> Rows;
     // Tints of a row's badge and title: lit for the board's entry and unlocked achievements.
     engine::Color BadgeLit{1.f, 1.f, 1.f, 1.f};
@@ -51,13 +57,21 @@ class ServiceListScreen : public BaseController {
     bool Showing() const;
 
   public:
+    // "YYYY-MM-DD" (UTC) of a time in seconds since 1970.
+    static std::string DateOf(int64_t seconds);
+
+  public:
     // Engine callbacks.
     void Start() override;
+    void Update() override;
 
   private:
+    void DrawAchievements();
+    void ShowServerParts(bool on);
     void SetRow(int i, const std::string& title, const std::string& detail,
                 const std::string& caption, bool lit);
     void Open(const char* title);
 
     bool _board = true;
+    uint64_t _shownVersion = ~0ull;
 };

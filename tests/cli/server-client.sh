@@ -34,6 +34,13 @@ get() {
     cat <&3 | tail -n 1
     exec 3<&-
 }
+# The body of GET PATH with the token TOKEN.
+get_as() {
+    exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
+    printf 'GET %s HTTP/1.0\r\nHost: x\r\nAuthorization: Bearer %s\r\n\r\n' "$1" "$2" >&3
+    cat <&3 | tail -n 1
+    exec 3<&-
+}
 # The value of the first entry of a board's answer, empty when it has none.
 first_value() { sed -n 's/.*"entries":\[{[^}]*"value":\([0-9]*\).*/\1/p'; }
 entries() { grep -o '"rank"' | wc -l; }
@@ -59,6 +66,9 @@ level="$(best_level "$dir/a")"
 [ -n "$level" ] && [ "$level" -ge 1 ] || fail "the bot cleared no level: $(tail -n 3 "$dir/run1")"
 [ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
 [ -s "$dir/a/server-queue" ] && fail "acknowledged scores are still queued: $(cat "$dir/a/server-queue")"
+# The achievement of the first level cleared reached the server too.
+get_as /v1/players/me/achievements "$token" | grep -q '"id":"clear_level_1","progress":100' ||
+    fail "clear_level_1 is not unlocked on the server: $(get_as /v1/players/me/achievements "$token")"
 
 # 2. Server down: the report is kept; the next run, with the server back, sends it.
 stop

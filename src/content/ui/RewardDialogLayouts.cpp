@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/AccountDialogLayouts.h"
 #include "content/ui/DialogKit.h"
 #include "content/ui/DialogLayouts.h"
 #include "dialogs/DialogDailyMission.h"
@@ -257,7 +258,7 @@ Button* Switch(RectTransform* group, float x, const char* name, const char* icon
 
 void BuildSetting(GameObject& go) {
     Frame f;
-    auto* dialog = PopupFrame<DialogSetting>(go, {620.f, 560.f}, f);
+    auto* dialog = PopupFrame<DialogSetting>(go, {620.f, 780.f}, f);
     RectTransform* g = f.group;
     Panel(g, "blue", "SETTINGS");
     dialog->ButtonVibrate =
@@ -273,6 +274,22 @@ void BuildSetting(GameObject& go) {
     Button* ok = TextButton("ButtonClose", g, 84.f, {260.f, 100.f}, "green", "OK", nullptr, 40.f);
     ShiftX(ok, 140.f);
     dialog->ButtonClose = ok;
+    // The account on the game server, between the switches and OK.
+    Caption("AccountTitle", g, -420.f, "GAME SERVER ACCOUNT", 28.f);
+    constexpr Vec2 kAccountButton{186.f, 84.f};
+    const auto account = [&](const char* name, const char* colour, const char* text, float x) {
+        Button* button = TextButton(name, g, 300.f, kAccountButton, colour, text, nullptr, 26.f);
+        ShiftX(button, x);
+        // The longer labels take a smaller size rather than run past the button.
+        if (Text* label = button->gameObject()->GetComponentInChildren<Text>())
+            label->SetBestFit(true, 16.f, 26.f);
+        return button;
+    };
+    dialog->ButtonSignOut = account("ButtonSignOut", "blue", "SIGN OUT", -194.f);
+    dialog->ButtonLinkDevice = account("ButtonLinkDevice", "blue", "LINK DEVICE", 0.f);
+    dialog->ButtonDeleteData = account("ButtonDeleteData", "red", "DELETE DATA", 194.f);
+    dialog->TextAccount = Caption("AccountLine", g, -580.f, "", 24.f);
+    dialog->TextAccount->SetWrap(true);
 }
 
 void BuildRateUs(GameObject& go) {
@@ -312,6 +329,7 @@ void RegisterRewardDialogTemplates() {
     Register(t::kDailyMission, BuildDailyMission);
     Register(t::kSetting, BuildSetting);
     Register(t::kRateUs, BuildRateUs);
+    RegisterAccountDialogTemplates();
 }
 
 void SetRewardDialogTemplates(DialogManager& manager) {
@@ -321,6 +339,7 @@ void SetRewardDialogTemplates(DialogManager& manager) {
     manager.DailyMission = Template(t::kDailyMission);
     manager.SettingPrefab = Template(t::kSetting);
     manager.RateUsPrefab = Template(t::kRateUs);
+    SetAccountDialogTemplates(manager);
 }
 
 }  // namespace content

@@ -14,6 +14,7 @@
 #include "engine/ui/UISystem.h"
 #include "services/AdsController.h"
 #include "services/GooglePlayServiceManager.h"
+#include "services/ServerBoardScreen.h"
 #include "services/ServiceListScreen.h"
 #include "services/VideoCard.h"
 
@@ -104,6 +105,104 @@ void BuildServiceList(GameObject& root) {
     screen->ButtonSwitch = AddButton(other, "Images/UI/button_orange");
     screen->TextSwitch = Label("Label", other, "AWARDS", 42.f);
 
+    // With a game server: what its answer is (between the title and the first row) and a retry
+    // between the buttons.
+    RectTransform* status = Node("Status", panel, Anchor::Top, Anchor::Center, {0.f, -88.f},
+                                 {kPanelWidth - 60.f, 36.f});
+    screen->TextStatus =
+        AddText(status, "", 26.f, engine::TextAnchor::MiddleCenter, Palette::White);
+    status->gameObject()->SetActive(false);
+    // ServiceListScreen narrows CLOSE and AWARDS to make room for it in the middle.
+    RectTransform* retry = Node("ButtonRetry", shade, Anchor::Bottom, {0.f, 80.f}, {210.f, 116.f});
+    screen->ButtonRetry = AddButton(retry, "Images/UI/button_blue");
+    Label("Label", retry, "RETRY", 38.f);
+    retry->gameObject()->SetActive(false);
+
+    shade->gameObject()->SetActive(false);
+}
+
+// The server's boards: four tabs (which board, which period), a status line, the top rows, the
+// player's heading and five rows around the player, then CLOSE, RETRY and AWARDS. Everything
+// fits between the title and the buttons on the shortest canvas (960 high).
+constexpr float kBoardRow = 42.f;
+constexpr float kBoardRowGap = 4.f;
+
+engine::ui::Text* RowText(RectTransform* row, const char* name, Vec2 anchor, float x, float width,
+                          engine::TextAnchor alignment) {
+    RectTransform* rt = Node(name, row, anchor, {x, 0.f}, {width, kBoardRow});
+    auto* text = AddText(rt, "", 26.f, alignment, Palette::Ink);
+    text->SetRichText(false);  // names come from other players
+    return text;
+}
+
+void BuildServerBoard(GameObject& root) {
+    RectTransform* rootRect = OwnCanvas(root, ServerBoardScreen::kSortOrder);
+    auto* screen = root.AddComponent<ServerBoardScreen>();
+    screen->TabOn = Palette::White;
+
+    RectTransform* shade = Fill("Shade", rootRect);
+    AddImage(shade, "Images/UI/panel", engine::ui::Image::Type::Sliced, kShade, true);
+    screen->Panel = shade->gameObject();
+    RectTransform* panel = Fill("Panel", shade);
+    panel->SetOffsetMin({(720.f - kPanelWidth) / 2.f, kPanelBottom});
+    panel->SetOffsetMax({-(720.f - kPanelWidth) / 2.f, -kPanelTop});
+    AddImage(panel, "Images/UI/panel_blue", engine::ui::Image::Type::Sliced);
+    RectTransform* ribbon =
+        Node("Ribbon", panel, Anchor::Top, Anchor::Center, {0.f, -10.f}, {520.f, 110.f});
+    AddImage(ribbon, "Images/UI/ribbon_orange", engine::ui::Image::Type::Sliced);
+    screen->TextTitle = Label("Title", ribbon, "BEST LEVEL", 46.f, engine::TextAnchor::MiddleCenter,
+                              Palette::White, 20.f);
+
+    struct TabSpec {
+        const char* name;
+        const char* text;
+        ServerBoardScreen::TabViews* views;
+    };
+    const TabSpec tabs[] = {{"TabLevel", "LEVEL", &screen->TabLevel},
+                            {"TabSurvival", "SURVIVAL", &screen->TabSurvival},
+                            {"TabAllTime", "ALL TIME", &screen->TabAllTime},
+                            {"TabWeek", "THIS WEEK", &screen->TabWeek}};
+    constexpr float kTabWidth = 150.f, kTabGap = 4.f;
+    for (int i = 0; i < 4; ++i) {
+        const float x = (static_cast<float>(i) - 1.5f) * (kTabWidth + kTabGap);
+        RectTransform* tab = Node(tabs[i].name, panel, Anchor::Top, {x, -84.f}, {kTabWidth, 54.f});
+        tabs[i].views->Button = AddButton(tab, "Images/UI/panel_inset");
+        tabs[i].views->Back = tab->gameObject()->GetComponent<engine::ui::Image>();
+        Label("Label", tab, tabs[i].text, 24.f, engine::TextAnchor::MiddleCenter, Palette::Ink,
+              6.f);
+    }
+    screen->TextStatus = AddText(Node("Status", panel, Anchor::Top, {0.f, -142.f}, {600.f, 36.f}),
+                                 "", 28.f, engine::TextAnchor::MiddleCenter, Palette::White);
+
+    const auto row = [&](int i, float y) {
+        RectTransform* rt =
+            Node("Row", panel, Anchor::Top, {0.f, y}, {kPanelWidth - 60.f, kBoardRow});
+        ServerBoardScreen::RowViews& views = screen->Rows[static_cast<size_t>(i)];
+        views.Back = AddImage(rt, "Images/UI/panel_inset", engine::ui::Image::Type::Sliced);
+        views.Rank = RowText(rt, "Rank", Anchor::Left, 14.f, 90.f, engine::TextAnchor::MiddleLeft);
+        views.Name =
+            RowText(rt, "Name", Anchor::Left, 110.f, 300.f, engine::TextAnchor::MiddleLeft);
+        views.Value =
+            RowText(rt, "Value", Anchor::Right, -14.f, 180.f, engine::TextAnchor::MiddleRight);
+    };
+    float y = -184.f;
+    for (int i = 0; i < ServerBoardScreen::kTopRows; ++i, y -= kBoardRow + kBoardRowGap) row(i, y);
+    screen->TextAround = AddText(Node("Around", panel, Anchor::Top, {0.f, y - 2.f}, {600.f, 34.f}),
+                                 "", 26.f, engine::TextAnchor::MiddleCenter, Palette::White);
+    y -= 38.f;
+    for (int i = 0; i < ServerBoardScreen::kAroundRows; ++i, y -= kBoardRow + kBoardRowGap)
+        row(ServerBoardScreen::kTopRows + i, y);
+
+    const auto button = [&](const char* name, float x, const char* colour, const char* text) {
+        RectTransform* rt = Node(name, shade, Anchor::Bottom, {x, 80.f}, {210.f, 116.f});
+        auto* b = AddButton(rt, std::string("Images/UI/button_") + colour);
+        Label("Label", rt, text, 38.f);
+        return b;
+    };
+    screen->ButtonClose = button("ButtonClose", -225.f, "green", "CLOSE");
+    screen->ButtonRetry = button("ButtonRetry", 0.f, "blue", "RETRY");
+    screen->ButtonSwitch = button("ButtonSwitch", 225.f, "orange", "AWARDS");
+
     shade->gameObject()->SetActive(false);
 }
 
@@ -148,6 +247,7 @@ void BuildVideoCard(GameObject& root) {
 void RegisterServiceTemplates() {
     namespace t = service_templates;
     templates::RegisterTemplate(t::kServiceList, "ServiceListScreen", BuildServiceList);
+    templates::RegisterTemplate(t::kServerBoard, "ServerBoardScreen", BuildServerBoard);
     templates::RegisterTemplate(t::kVideoCard, "VideoCard", BuildVideoCard);
 }
 
@@ -155,6 +255,7 @@ void WireServiceScreens(AdsController& ads, GooglePlayServiceManager& services) 
     namespace t = service_templates;
     ads.VideoCardPrefab = engine::Resources::Load<engine::Prefab>(t::kVideoCard);
     services.ScreenPrefab = engine::Resources::Load<engine::Prefab>(t::kServiceList);
+    services.ServerBoardPrefab = engine::Resources::Load<engine::Prefab>(t::kServerBoard);
 }
 
 }  // namespace content

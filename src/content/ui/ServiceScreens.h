@@ -8,6 +8,7 @@ namespace content {
 // Resource paths of the services' templates.
 namespace service_templates {
 inline constexpr const char* kServiceList = "Prefabs/Services/ServiceListScreen";
+inline constexpr const char* kServerBoard = "Prefabs/Services/ServerBoardScreen";
 inline constexpr const char* kVideoCard = "Prefabs/Services/VideoCard";
 }  // namespace service_templates
 
