@@ -50,6 +50,8 @@ class ServerConnection {
     void Finish(double seconds);
 
     bool SignedIn() const { return !_token.empty(); }
+    const std::string& Url() const { return _url; }
+    const std::string& Token() const { return _token; }
     // The value of `board` waiting to be acknowledged, 0 when none.
     int Queued(Board board) const { return _queued[static_cast<int>(board)]; }
 
