@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The game against a real kestrony-server on SQLite: a headless bot session signs in, keeps its
-# token in a file only the user may read (and never prints it), and its best level reaches the
-# board. With the server down the report waits in the data folder and arrives on the next run
-# once the server is back; a token the server no longer knows signs in anew; a survival run's
-# best score reaches its board; and the play is the same with or without a server.
+# token in a file only the user may read (and never prints it), sends its replay, and its best
+# level reaches the board once the server has played the replay back. With the server down the
+# report waits in the data folder and arrives on the next run once the server is back (it does
+# not rank: the server never saw the session that made it); a token the server no longer knows
+# signs in anew; a survival run's best score reaches its board; and the play is the same with
+# or without a server.
 set -uo pipefail
 game="$1"
 server="$2"
@@ -27,13 +29,28 @@ start() {
 }
 stop() { kill "$pid"; wait "$pid" 2>/dev/null; pid=""; }
 
-# The body of GET PATH, over bash's /dev/tcp.
+# The body of GET PATH (with the token $2 when given), over bash's /dev/tcp.
 get() {
     exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
-    printf 'GET %s HTTP/1.0\r\nHost: x\r\n\r\n' "$1" >&3
+    if [ -n "${2:-}" ]; then
+        printf 'GET %s HTTP/1.0\r\nHost: x\r\nAuthorization: Bearer %s\r\n\r\n' "$1" "$2" >&3
+    else
+        printf 'GET %s HTTP/1.0\r\nHost: x\r\n\r\n' "$1" >&3
+    fi
     cat <&3 | tail -n 1
     exec 3<&-
 }
+# The player's claims once none is pending any more (the server plays replays back beside).
+claims() {
+    local answer
+    for _ in $(seq 200); do
+        answer="$(get /v1/players/me/replays "$1")"
+        echo "$answer" | grep -q '"status":"pending"' || break
+        sleep 0.1
+    done
+    echo "$answer"
+}
+token_of() { sed -n 2p "$1/server-token"; }
 # The value of the first entry of a board's answer, empty when it has none.
 first_value() { sed -n 's/.*"entries":\[{[^}]*"value":\([0-9]*\).*/\1/p'; }
 entries() { grep -o '"rank"' | wc -l; }
@@ -44,19 +61,24 @@ best_level() {
     sed -n 's/.*<CurrentLevel>\([0-9]*\)<.*/\1/p' "$1/Kestrony"
 }
 
-# 1. Server up: the bot's best level reaches the board.
+# 1. Server up: the bot's ten minutes are sent with their replay; the best level reaches the
+# board once the server has played it back.
 start 0
 url="http://127.0.0.1:$port"
-"$game" --headless --autoplay --seconds 60 --seed 3 --server "$url" --data-dir "$dir/a" \
+"$game" --headless --autoplay --seconds 600 --seed 3 --server "$url" --data-dir "$dir/a" \
     >"$dir/run1" 2>&1 || fail "the first run failed: $(tail -n 5 "$dir/run1")"
+grep -q "this session's replay (level [0-9]*, survival 0) is pending" "$dir/run1" ||
+    fail "the run did not send its replay: $(grep 'game server' "$dir/run1")"
 [ -f "$dir/a/server-token" ] || fail "no token was kept"
 [ "$(stat -c %a "$dir/a/server-token")" = 600 ] || fail "the token file is $(stat -c %a "$dir/a/server-token")"
 token="$(sed -n 2p "$dir/a/server-token")"
 [ -n "$token" ] || fail "the token file holds no token"
 grep -qF "$token" "$dir/run1" && fail "the token was printed"
-board="$(get /v1/leaderboards/best_level)"
 level="$(best_level "$dir/a")"
-[ -n "$level" ] && [ "$level" -ge 1 ] || fail "the bot cleared no level: $(tail -n 3 "$dir/run1")"
+[ -n "$level" ] && [ "$level" -ge 5 ] || fail "the bot cleared too few levels: $(tail -n 3 "$dir/run1")"
+mine="$(claims "$token")"
+echo "$mine" | grep -q "\"best_level\":$level,.*\"status\":\"verified\"" || fail "the claim is not verified: $mine"
+board="$(get /v1/leaderboards/best_level)"
 [ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
 [ -s "$dir/a/server-queue" ] && fail "acknowledged scores are still queued: $(cat "$dir/a/server-queue")"
 
@@ -72,9 +94,13 @@ start "$port"
 "$game" --headless --autoplay --seconds 1 --seed 4 --server "$url" --data-dir "$dir/b" \
     >"$dir/run3" 2>&1 || fail "the run after the restart failed: $(tail -n 5 "$dir/run3")"
 [ -s "$dir/b/server-queue" ] && fail "the queue was not sent: $(cat "$dir/b/server-queue")"
+# The session that made it went by unseen: its record is not one the server verified, so the
+# next session's replay does not rank, and says why.
+mine="$(claims "$(token_of "$dir/b")")"
+echo "$mine" | grep -q '"reason":"the replay starts from a record this server has not verified' ||
+    fail "the replay from an unseen record is not refused as such: $mine"
 board="$(get '/v1/leaderboards/best_level?limit=100')"
-echo "$board" | grep -q "\"value\":$level}" || fail "the queued level $level is not on the board: $board"
-[ "$(echo "$board" | entries)" = 2 ] || fail "not two players on the board: $board"
+[ "$(echo "$board" | entries)" = 1 ] || fail "an unverified level reached the board: $board"
 
 # 3. A token the server no longer knows: the game signs in as a new player and reports again.
 printf '%s\n%s\n' "$url" "1.forged" >"$dir/b/server-token"
@@ -83,18 +109,21 @@ printf 'best_level %s\n' "$level" >"$dir/b/server-queue"
     >"$dir/run4" 2>&1 || fail "the run with a forged token failed: $(tail -n 5 "$dir/run4")"
 [ "$(sed -n 2p "$dir/b/server-token")" != "1.forged" ] || fail "the forged token was kept"
 [ -s "$dir/b/server-queue" ] && fail "the queue was not sent after signing in anew"
-[ "$(get '/v1/leaderboards/best_level?limit=100' | entries)" = 3 ] || fail "no new player after the 401"
+[ "$(get /v1/players/me "$(token_of "$dir/b")" | grep -o '"player_id"')" = '"player_id"' ] ||
+    fail "the new token does not sign in"
 # 4. A survival run's best score reaches the survival board (the mode opens at level 10: a
-# longer bot session without the server gets there first, and its levels are told at start).
-"$game" --headless --autoplay --seconds 900 --seed 3 --data-dir "$dir/c" >"$dir/run5" 2>&1 ||
-    fail "the session opening survival failed: $(tail -n 5 "$dir/run5")"
+# longer bot session gets there first; the survival run goes on from the record it ended on).
+"$game" --headless --autoplay --seconds 900 --seed 3 --server "$url" --data-dir "$dir/c" \
+    >"$dir/run5" 2>&1 || fail "the session opening survival failed: $(tail -n 5 "$dir/run5")"
+claims "$(token_of "$dir/c")" >/dev/null
 "$game" --headless --autoplay --mode survival --seconds 120 --seed 3 --server "$url" \
     --data-dir "$dir/c" >"$dir/run6" 2>&1 || fail "the survival run failed: $(tail -n 5 "$dir/run6")"
 best="$(sed -n 's/.*<HighScore>\([0-9]*\)<.*/\1/p' "$dir/c/Kestrony")"
 [ -n "$best" ] && [ "$best" -gt 0 ] || fail "the survival run scored nothing: $(tail -n 3 "$dir/run6")"
+mine="$(claims "$(token_of "$dir/c")")"
 board="$(get /v1/leaderboards/survival)"
-[ "$(echo "$board" | first_value)" = "$best" ] || fail "survival board $board, the record's best $best"
-# The levels cleared before the server knew the player reach the board too.
+[ "$(echo "$board" | first_value)" = "$best" ] ||
+    fail "survival board $board, the record's best $best; claims $mine"
 level="$(best_level "$dir/c")"
 board="$(get /v1/leaderboards/best_level)"
 [ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
