@@ -43,10 +43,11 @@ get() {
 # The player's claims once none is pending any more (the server plays replays back beside).
 claims() {
     local answer
-    for _ in $(seq 200); do
+    # Twice a second at most: a player's requests are rate-limited.
+    for _ in $(seq 240); do
         answer="$(get /v1/players/me/replays "$1")"
         echo "$answer" | grep -q '"status":"pending"' || break
-        sleep 0.1
+        sleep 0.5
     done
     echo "$answer"
 }
