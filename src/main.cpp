@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
         server->Finish(kServerFinishSeconds);
         if (session && !session->writeFailed()) {
             const DataGame& data = Preference::Instance().DataGame;
-            ReplayScoreUpload::Send(*server, EndedReplay(*session, recordingPath),
+            ReplayScoreUpload::Send(*server, server->Folder(), EndedReplay(*session, recordingPath),
                                     static_cast<int>(data.CurrentLevel),
                                     static_cast<int>(data.HighScore), kServerFinishSeconds);
         }

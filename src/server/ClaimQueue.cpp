@@ -57,16 +57,19 @@ ClaimQueue::Submitted ClaimQueue::Submit(std::int64_t player, std::int64_t bestL
                 result = Submitted::QueueFull;
                 return;
             }
+            const std::int64_t seq =
+                1 + Count(database,
+                          "SELECT COALESCE(MAX(seq), 0) FROM score_claims WHERE player_id = ?",
+                          {player});
             database.Execute(
-                "INSERT INTO score_claims (id, player_id, best_level, survival, reported_at, "
-                "status, reason, replay, lease_until, attempts) VALUES (?, ?, ?, ?, ?, ?, '', ?, "
-                "0, 0)",
-                {id, player, bestLevel, survival, now, std::string(PENDING), replay});
+                "INSERT INTO score_claims (id, player_id, seq, best_level, survival, reported_at, "
+                "status, reason, replay, lease_until, attempts) VALUES (?, ?, ?, ?, ?, ?, ?, '', "
+                "?, 0, 0)",
+                {id, player, seq, bestLevel, survival, now, std::string(PENDING), replay});
             // What a player reads back stays short.
             database.Execute(
                 "DELETE FROM score_claims WHERE player_id = ? AND status <> ? AND id NOT IN "
-                "(SELECT id FROM score_claims WHERE player_id = ? ORDER BY reported_at DESC, id "
-                "DESC LIMIT ?)",
+                "(SELECT id FROM score_claims WHERE player_id = ? ORDER BY seq DESC LIMIT ?)",
                 {player, std::string(PENDING), player, std::int64_t{KEPT_PER_PLAYER}});
         });
         return result;
@@ -80,8 +83,8 @@ std::optional<ClaimQueue::Claim> ClaimQueue::Take(std::int64_t now, std::int64_t
         const SqlResult taken = database.Execute(
             "UPDATE score_claims SET lease_until = ?, attempts = attempts + 1 "
             "WHERE status = ? AND lease_until <= ? AND id = (SELECT id FROM score_claims "
-            "WHERE status = ? AND lease_until <= ? ORDER BY reported_at, id LIMIT 1) "
-            "RETURNING id, player_id, best_level, survival, reported_at, replay, attempts",
+            "WHERE status = ? AND lease_until <= ? ORDER BY reported_at, seq, id LIMIT 1) "
+            "RETURNING id, player_id, best_level, survival, reported_at, replay, attempts, seq",
             {leaseUntil, std::string(PENDING), now, std::string(PENDING), now});
         if (taken.rows.empty()) return {};
         const auto& row = taken.rows[0];
@@ -93,17 +96,27 @@ std::optional<ClaimQueue::Claim> ClaimQueue::Take(std::int64_t now, std::int64_t
         claim.reportedAt = Int(row[4]);
         claim.replay = Text(row[5]);
         claim.attempts = Int(row[6]);
+        claim.seq = Int(row[7]);
         claim.status = PENDING;
         return claim;
     });
 }
 
-void ClaimQueue::Release(std::int64_t id) {
+void ClaimQueue::Release(std::int64_t id, std::int64_t until) {
     _store.Locked([&](SqlDatabase& database) {
         database.Execute(
-            "UPDATE score_claims SET lease_until = 0, attempts = attempts - 1 WHERE id = ? AND "
+            "UPDATE score_claims SET lease_until = ?, attempts = attempts - 1 WHERE id = ? AND "
             "status = ?",
-            {id, std::string(PENDING)});
+            {until, id, std::string(PENDING)});
+    });
+}
+
+bool ClaimQueue::HasEarlierPending(const Claim& claim) {
+    return _store.Locked([&](SqlDatabase& database) {
+        return Count(database,
+                     "SELECT COUNT(*) FROM score_claims WHERE player_id = ? AND status = ? AND "
+                     "seq < ?",
+                     {claim.playerId, std::string(PENDING), claim.seq}) > 0;
     });
 }
 
@@ -158,7 +171,7 @@ std::vector<ClaimQueue::Claim> ClaimQueue::Claims(std::int64_t player, int limit
     return _store.Locked([&](SqlDatabase& database) {
         const SqlResult rows = database.Execute(
             "SELECT id, best_level, survival, reported_at, status, reason FROM score_claims "
-            "WHERE player_id = ? ORDER BY reported_at DESC, id DESC LIMIT ?",
+            "WHERE player_id = ? ORDER BY seq DESC LIMIT ?",
             {player, static_cast<std::int64_t>(limit)});
         std::vector<Claim> claims;
         for (const auto& row : rows.rows) {

@@ -23,6 +23,7 @@ class ClaimQueue {
     struct Claim {
         std::int64_t id = 0;
         std::int64_t playerId = 0;
+        std::int64_t seq = 0;        // its place among the player's claims, in the order sent
         std::int64_t bestLevel = 0;  // 0: not claimed
         std::int64_t survival = 0;
         std::int64_t reportedAt = 0;
@@ -43,8 +44,11 @@ class ClaimQueue {
     // The oldest pending claim nobody holds, now held until `leaseUntil` (a worker that dies
     // lets it go when that passes).
     std::optional<Claim> Take(std::int64_t now, std::int64_t leaseUntil);
-    // Lets a held claim go at once (the server stops before playing it).
-    void Release(std::int64_t id);
+    // Lets a held claim go, to be taken again from `until` on, as if it had not been taken.
+    void Release(std::int64_t id, std::int64_t until);
+    // Whether a claim the player sent before `claim` is still pending (the record `claim`
+    // starts from may be the one that one ends on).
+    bool HasEarlierPending(const Claim& claim);
     // The replay reached the claim: its values rank (reached when they were reported), and
     // `endRecordHash` (SHA-256 of the record it ended on, empty for none) may start the next.
     void Verify(const Claim& claim, const std::string& endRecordHash, std::int64_t week,

@@ -11,6 +11,11 @@
 #include "server/SqlDatabase.h"
 #include "server/TokenCrypto.h"
 
+namespace {
+// What CheckStart answers for a claim to be decided after the player's earlier ones.
+const std::string kWaitForEarlier = "wait";
+}  // namespace
+
 VerificationPool::VerificationPool(ClaimQueue& queue, ReplayPlayback playback, std::string buildId,
                                    Options options, std::function<std::int64_t()> nowMs)
     : _queue(queue),
@@ -86,9 +91,12 @@ std::string VerificationPool::CheckStart(const ClaimQueue::Claim& claim, const s
     for (const auto& [name, text] : header.files) {
         if (name != recordName) continue;
         if (++records > 1) return "the replay holds two starting records";
-        if (!_queue.IsVerifiedState(claim.playerId, TokenCrypto::Sha256Hex(text)))
+        if (!_queue.IsVerifiedState(claim.playerId, TokenCrypto::Sha256Hex(text))) {
+            // The session before it may be waiting too (both sent after the server was down).
+            if (_queue.HasEarlierPending(claim)) return kWaitForEarlier;
             return "the replay starts from a record this server has not verified for this "
                    "player";
+        }
     }
     return {};
 }
@@ -103,7 +111,10 @@ bool VerificationPool::Decide(const ClaimQueue::Claim& claim) {
         _queue.Refuse(claim.id, "the replay is not base64");
         return true;
     }
-    if (const std::string refused = CheckStart(claim, bytes); !refused.empty()) {
+    if (const std::string refused = CheckStart(claim, bytes); refused == kWaitForEarlier) {
+        _queue.Release(claim.id, NowSeconds() + _options.waitSeconds);
+        return true;
+    } else if (!refused.empty()) {
         _queue.Refuse(claim.id, refused);
         return true;
     }
@@ -111,7 +122,7 @@ bool VerificationPool::Decide(const ClaimQueue::Claim& claim) {
     if (outcome.serverFault) {
         // Not the replay's fault: it waits for a server that can play it.
         std::fprintf(stderr, "kestrony-server: verification: %s\n", outcome.problem.c_str());
-        _queue.Release(claim.id);
+        _queue.Release(claim.id, 0);
         return false;
     }
     if (!outcome.played) {

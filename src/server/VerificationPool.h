@@ -25,6 +25,8 @@ class VerificationPool {
         int maxAttempts = 3;
         // How often an idle worker looks for work left by another server process.
         int pollMilliseconds = 1000;
+        // How long a claim waits for the player's earlier claims to be decided.
+        int waitSeconds = 2;
     };
 
     // `buildId`: the build this server verifies (its own); `nowMs` the wall clock.
@@ -46,7 +48,7 @@ class VerificationPool {
 
   private:
     void Work();
-    // Empty when the replay may be played; else why it is refused.
+    // Empty when the replay may be played; else why it is refused, or kWaitForEarlier.
     std::string CheckStart(const ClaimQueue::Claim& claim, const std::string& bytes);
     // False when the claim was let go for the server's own fault (it is tried again later).
     bool Decide(const ClaimQueue::Claim& claim);

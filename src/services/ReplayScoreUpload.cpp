@@ -1,10 +1,17 @@
 #include "services/ReplayScoreUpload.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/platform/HttpClient.h"
 #include "engine/util/Log.h"
+#include "engine/util/RegularFile.h"
+#include "engine/util/SafeFile.h"
 #include "services/ServerConnection.h"
 
 std::string ReplayScoreUpload::Base64(std::string_view bytes) {
@@ -53,47 +60,128 @@ std::string ReplayScoreUpload::StatusOf(std::string_view json) {
     return std::string(json.substr(open + 1, close - open - 1));
 }
 
-void ReplayScoreUpload::Send(const ServerConnection& connection, std::string_view replay,
-                             int bestLevel, int survival, double seconds) {
-    if (bestLevel < 1 && survival < 1) return;
-    if (!connection.SignedIn()) {
-        engine::Log::Info("game server %s: not signed in, this session's replay is not sent",
-                          connection.Url().c_str());
+bool ReplayScoreUpload::SendAgain(int status) {
+    return status == 0 || status == 429 || status >= 500;
+}
+
+std::vector<std::string> ReplayScoreUpload::Waiting(const std::string& folder) {
+    std::vector<std::string> paths;
+    if (folder.empty()) return paths;
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::path(folder) / REPLAY_FOLDER;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        // Only the names Keep gives: a fixed-width number and ".json".
+        if (name.size() == 25 && name.compare(20, 5, ".json") == 0 &&
+            name.find_first_not_of("0123456789") == 20 && it->is_regular_file(error))
+            paths.push_back(it->path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void ReplayScoreUpload::Keep(const std::string& folder, const std::string& body) {
+    if (folder.empty()) return;
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::path(folder) / REPLAY_FOLDER;
+    std::filesystem::create_directories(dir, error);
+    // Named by the wall clock in microseconds, so that the names sort in the order played.
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    char name[32];
+    std::snprintf(name, sizeof name, "%020lld.json", static_cast<long long>(now));
+    const std::string path = (dir / name).string();
+    std::string why;
+    const int fd = engine::SafeFile::OpenForWriting(path, why);
+    if (fd < 0 || !engine::SafeFile::WriteAll(fd, body) || !engine::SafeFile::Close(fd, why)) {
+        engine::Log::Warning("could not keep this session's replay for the game server in %s: %s",
+                             path.c_str(), why.empty() ? std::strerror(errno) : why.c_str());
+        std::filesystem::remove(path, error);
         return;
     }
-    if (replay.empty() || replay.size() > MAX_REPLAY_BYTES) {
+    std::vector<std::string> waiting = Waiting(folder);
+    for (std::size_t i = 0; i + MAX_WAITING < waiting.size(); ++i)
+        std::filesystem::remove(waiting[i], error);
+}
+
+void ReplayScoreUpload::Send(const ServerConnection& connection, const std::string& folder,
+                             std::string_view replay, int bestLevel, int survival, double seconds) {
+    std::string body;
+    if (replay.empty() || replay.size() > MAX_REPLAY_BYTES)
         engine::Log::Warning(
             "game server %s: this session's replay (%zu bytes) is not sent: its scores stay "
             "off the boards",
             connection.Url().c_str(), replay.size());
+    else
+        body = Body(replay, bestLevel, survival);
+    if (!connection.SignedIn()) {
+        if (!body.empty()) Keep(folder, body);
+        engine::Log::Info("game server %s: not signed in; this session's replay %s",
+                          connection.Url().c_str(),
+                          folder.empty() ? "is not sent" : "waits for the next start");
         return;
     }
+
+    // The waiting ones first, each answered before the next goes (the client sends in order).
+    std::vector<std::string> paths = Waiting(folder);
+    std::vector<std::string> bodies;
+    for (const std::string& path : paths) {
+        std::string text;
+        if (engine::RegularFile::Read(path, text, MAX_REPLAY_BYTES * 2,
+                                      engine::RegularFile::Links::Refuse)
+                .status == engine::RegularFile::Status::Read)
+            bodies.push_back(std::move(text));
+        else
+            bodies.emplace_back();
+    }
+    if (!body.empty()) {
+        paths.emplace_back();  // this session's: kept only when it is not taken
+        bodies.push_back(body);
+    }
     engine::HttpClient http;
-    engine::HttpClient::Request request;
-    request.method = "POST";
-    request.url = connection.Url() + "/v1/players/me/replays";
-    request.body = Body(replay, bestLevel, survival);
-    request.bearerToken = connection.Token();
-    http.Send(std::move(request));
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        engine::HttpClient::Request request;
+        request.tag = i;
+        request.method = "POST";
+        request.url = connection.Url() + "/v1/players/me/replays";
+        request.body = bodies[i];
+        request.bearerToken = connection.Token();
+        http.Send(std::move(request));
+    }
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(seconds));
+    std::vector<bool> answered(bodies.size(), false);
+    std::size_t left = bodies.size();
     engine::HttpClient::Response response;
-    while (!http.Poll(response)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            http.Abort();
-            engine::Log::Warning("game server %s: no answer to this session's replay in time",
-                                 connection.Url().c_str());
-            return;
+    while (left > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (!http.Poll(response)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::size_t i = static_cast<std::size_t>(response.tag);
+        if (i >= bodies.size()) continue;
+        --left;
+        const bool mine = paths[i].empty();
+        if (SendAgain(response.status)) {
+            engine::Log::Warning("game server %s: a session's replay waits for the next start (%d)",
+                                 connection.Url().c_str(), response.status);
+            continue;
+        }
+        answered[i] = true;
+        std::error_code error;
+        if (!mine) std::filesystem::remove(paths[i], error);
+        if (response.status == 202)
+            engine::Log::Info("game server %s: %s replay (level %d, survival %d) is %s",
+                              connection.Url().c_str(), mine ? "this session's" : "an earlier",
+                              mine ? bestLevel : 0, mine ? survival : 0,
+                              StatusOf(response.body).c_str());
+        else
+            engine::Log::Warning("game server %s refused %s replay (%d)", connection.Url().c_str(),
+                                 mine ? "this session's" : "an earlier", response.status);
     }
-    if (response.status == 202 || response.status == 200)
-        engine::Log::Info("game server %s: this session's replay (level %d, survival %d) is %s",
-                          connection.Url().c_str(), bestLevel, survival,
-                          StatusOf(response.body).c_str());
-    else
-        engine::Log::Warning("game server %s refused this session's replay (%d%s%s)",
-                             connection.Url().c_str(), response.status,
-                             response.error.empty() ? "" : ": ", response.error.c_str());
+    http.Abort();
+    if (!body.empty() && !answered.back()) Keep(folder, body);
 }

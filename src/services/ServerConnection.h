@@ -52,6 +52,7 @@ class ServerConnection {
     bool SignedIn() const { return !_token.empty(); }
     const std::string& Url() const { return _url; }
     const std::string& Token() const { return _token; }
+    const std::string& Folder() const { return _folder; }
     // The value of `board` waiting to be acknowledged, 0 when none.
     int Queued(Board board) const { return _queued[static_cast<int>(board)]; }
 

@@ -83,7 +83,8 @@ board="$(get /v1/leaderboards/best_level)"
 [ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
 [ -s "$dir/a/server-queue" ] && fail "acknowledged scores are still queued: $(cat "$dir/a/server-queue")"
 
-# 2. Server down: the report is kept; the next run, with the server back, sends it.
+# 2. Server down: the report and the replay are kept; the next run, with the server back, sends
+# them, the replay before its own, and both rank.
 stop
 "$game" --headless --autoplay --seconds 60 --seed 4 --server "$url" --data-dir "$dir/b" \
     >"$dir/run2" 2>&1 || fail "the run with the server down failed: $(tail -n 5 "$dir/run2")"
@@ -91,17 +92,18 @@ grep -q "unreachable" "$dir/run2" || fail "the run did not say the server was un
 level="$(best_level "$dir/b")"
 grep -qx "best_level $level" "$dir/b/server-queue" ||
     fail "the queue holds '$(cat "$dir/b/server-queue" 2>/dev/null)', not best_level $level"
+[ "$(ls "$dir/b/server-replays" | wc -l)" = 1 ] || fail "the replay was not kept for later"
 start "$port"
 "$game" --headless --autoplay --seconds 1 --seed 4 --server "$url" --data-dir "$dir/b" \
     >"$dir/run3" 2>&1 || fail "the run after the restart failed: $(tail -n 5 "$dir/run3")"
 [ -s "$dir/b/server-queue" ] && fail "the queue was not sent: $(cat "$dir/b/server-queue")"
-# The session that made it went by unseen: its record is not one the server verified, so the
-# next session's replay does not rank, and says why.
+[ -n "$(ls "$dir/b/server-replays")" ] && fail "the kept replay was not sent"
 mine="$(claims "$(token_of "$dir/b")")"
-echo "$mine" | grep -q '"reason":"the replay starts from a record this server has not verified' ||
-    fail "the replay from an unseen record is not refused as such: $mine"
+[ "$(echo "$mine" | grep -o '"status":"verified"' | wc -l)" = 2 ] ||
+    fail "the kept replay and the next are not both verified: $mine"
 board="$(get '/v1/leaderboards/best_level?limit=100')"
-[ "$(echo "$board" | entries)" = 1 ] || fail "an unverified level reached the board: $board"
+echo "$board" | grep -q "\"value\":$level}" || fail "the queued level $level is not on the board: $board"
+[ "$(echo "$board" | entries)" = 2 ] || fail "not two players on the board: $board"
 
 # 3. A token the server no longer knows: the game signs in as a new player and reports again.
 printf '%s\n%s\n' "$url" "1.forged" >"$dir/b/server-token"
@@ -110,8 +112,10 @@ printf 'best_level %s\n' "$level" >"$dir/b/server-queue"
     >"$dir/run4" 2>&1 || fail "the run with a forged token failed: $(tail -n 5 "$dir/run4")"
 [ "$(sed -n 2p "$dir/b/server-token")" != "1.forged" ] || fail "the forged token was kept"
 [ -s "$dir/b/server-queue" ] && fail "the queue was not sent after signing in anew"
-[ "$(get /v1/players/me "$(token_of "$dir/b")" | grep -o '"player_id"')" = '"player_id"' ] ||
-    fail "the new token does not sign in"
+# Its replay starts from a record the new player never verified: it does not rank, and says why.
+mine="$(claims "$(token_of "$dir/b")")"
+echo "$mine" | grep -q '"reason":"the replay starts from a record this server has not verified' ||
+    fail "the replay from an unseen record is not refused as such: $mine"
 # 4. A survival run's best score reaches the survival board (the mode opens at level 10: a
 # longer bot session gets there first; the survival run goes on from the record it ended on).
 "$game" --headless --autoplay --seconds 900 --seed 3 --server "$url" --data-dir "$dir/c" \

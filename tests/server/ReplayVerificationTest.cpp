@@ -14,6 +14,7 @@
 #include "engine/replay/ReplayReader.h"
 #include "engine/replay/ReplayWriter.h"
 #include "replay/ReplayStartState.h"
+#include "server/Base64.h"
 #include "server/ClaimQueue.h"
 #include "server/ReplayPlayback.h"
 #include "server/ServerFixture.h"
@@ -129,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Databases, ReplayVerificationTest,
 
 TEST_P(ReplayVerificationTest, ATrueReplayRanksAndItsEndIsWhereTheNextMayStart) {
     const Session first = PlaySession(data, 120, 7);
+    const Session second = PlaySession(data, 120, 8);  // goes on from the first one's record
     ASSERT_GE(first.level, 2);
+    ASSERT_GT(second.level, first.level);
     // A bare value ranks nothing.
     const json bare = Body(Call("POST", "/v1/leaderboards/best_level/scores", token,
                                 json{{"value", first.level}}.dump()));
@@ -139,19 +142,22 @@ TEST_P(ReplayVerificationTest, ATrueReplayRanksAndItsEndIsWhereTheNextMayStart) 
     const ApiResponse sent = Send(first.replay, first.level);
     ASSERT_EQ(sent.status, 202) << sent.body;
     EXPECT_EQ(Body(sent)["status"], "pending");
-    EXPECT_EQ(Claims()[0]["status"], "pending");
-    EXPECT_TRUE(Board().empty());
+    ASSERT_EQ(Send(second.replay, second.level).status, 202);
+    // While another worker holds the first, the second waits for it instead of being refused
+    // for a start that is not verified yet.
+    const std::optional<ClaimQueue::Claim> held = claims->Take(nowMs / 1000, nowMs / 1000 + 180);
+    ASSERT_TRUE(held);
     ASSERT_TRUE(pool->RunOnce());
-    EXPECT_FALSE(pool->RunOnce());
-    EXPECT_EQ(Claims()[0]["status"], "verified") << Claims();
+    for (const auto& claim : Claims()) EXPECT_EQ(claim["status"], "pending") << claim;
+    EXPECT_TRUE(Board().empty());
+
+    claims->Release(held->id, 0);
+    ASSERT_TRUE(pool->RunOnce());
+    EXPECT_FALSE(pool->RunOnce());  // the second waits a moment before it is tried again
+    EXPECT_EQ(Claims()[1]["status"], "verified") << Claims();
     ASSERT_EQ(Board().size(), 1u);
     EXPECT_EQ(Board()[0]["value"], first.level);
-
-    // The next session goes on from the record the first ended on.
-    nowMs += 60000;
-    const Session second = PlaySession(data, 120, 8);
-    ASSERT_GT(second.level, first.level);
-    ASSERT_EQ(Send(second.replay, second.level).status, 202);
+    nowMs += 3000;
     ASSERT_TRUE(pool->RunOnce());
     EXPECT_EQ(Claims()[0]["status"], "verified") << Claims();
     EXPECT_EQ(Board()[0]["value"], second.level);
@@ -242,3 +248,16 @@ TEST_P(ReplayVerificationTest, TheQueueIsBoundedAndARestartedServerResumesIt) {
 }
 
 }  // namespace
+
+TEST(ReplayBase64, EveryTailRoundTripsAndMalformedTextIsRefused) {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    for (std::size_t size : {0u, 1u, 2u, 3u, 4u, 5u, 256u}) {
+        std::string back;
+        ASSERT_TRUE(Base64::Decode(ReplayScoreUpload::Base64(bytes.substr(0, size)), back)) << size;
+        EXPECT_EQ(back, bytes.substr(0, size)) << size;
+    }
+    std::string ignored;
+    for (const char* bad : {"A", "AB=", "A===", "AB=C", "AB==AAAA", "AB*=", "QUJD\n"})
+        EXPECT_FALSE(Base64::Decode(bad, ignored)) << bad;
+}
