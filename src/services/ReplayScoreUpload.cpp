@@ -60,6 +60,59 @@ std::string ReplayScoreUpload::StatusOf(std::string_view json) {
     return std::string(json.substr(open + 1, close - open - 1));
 }
 
+std::string ReplayScoreUpload::ClaimOf(std::string_view json) {
+    const std::size_t key = json.find("\"claim\":");
+    if (key == std::string_view::npos) return {};
+    const std::size_t start = key + 8;
+    const std::size_t end = json.find_first_not_of("0123456789", start);
+    if (end == std::string_view::npos || end == start || end - start > 16) return {};
+    return std::string(json.substr(start, end - start));
+}
+
+namespace {
+
+// The JSON text starting at `open` (its opening quote) read as a string; empty when malformed.
+std::string JsonText(std::string_view json, std::size_t open) {
+    std::string out;
+    for (std::size_t i = open + 1; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"') return out;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= json.size()) break;
+        // Our own reasons are plain text; any escape is shown as the character it names, or
+        // as '?' for \u escapes.
+        const char e = json[i];
+        if (e == 'u') {
+            out += '?';
+            i += 4;
+        } else {
+            out += e == 'n' ? ' ' : e == 't' ? ' ' : e;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool ReplayScoreUpload::ClaimOutcome(std::string_view json, const std::string& claim,
+                                     std::string& status, std::string& reason) {
+    // Keys come in name order: best_level, claim, reason, reported_at, status, survival. Inside
+    // a JSON string a quote is escaped, so a key found outside one is the object's own.
+    const std::size_t at = json.find("\"claim\":" + claim + ",");
+    if (at == std::string_view::npos) return false;
+    const std::size_t statusKey = json.find("\"status\":\"", at);
+    if (statusKey == std::string_view::npos) return false;
+    status = JsonText(json, statusKey + 9);
+    const std::size_t reasonKey = json.find("\"reason\":\"", at);
+    reason = reasonKey != std::string_view::npos && reasonKey < statusKey
+                 ? JsonText(json, reasonKey + 9)
+                 : std::string();
+    return !status.empty();
+}
+
 bool ReplayScoreUpload::SendAgain(int status) {
     return status == 0 || status == 429 || status >= 500;
 }
@@ -154,6 +207,7 @@ void ReplayScoreUpload::Send(const ServerConnection& connection, const std::stri
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(seconds));
     std::vector<bool> answered(bodies.size(), false);
+    std::string claim;  // this session's, once the server has it
     std::size_t left = bodies.size();
     engine::HttpClient::Response response;
     while (left > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -173,6 +227,7 @@ void ReplayScoreUpload::Send(const ServerConnection& connection, const std::stri
         answered[i] = true;
         std::error_code error;
         if (!mine) std::filesystem::remove(paths[i], error);
+        if (response.status == 202 && mine) claim = ClaimOf(response.body);
         if (response.status == 202)
             engine::Log::Info("game server %s: %s replay (level %d, survival %d) is %s",
                               connection.Url().c_str(), mine ? "this session's" : "an earlier",
@@ -182,6 +237,38 @@ void ReplayScoreUpload::Send(const ServerConnection& connection, const std::stri
             engine::Log::Warning("game server %s refused %s replay (%d)", connection.Url().c_str(),
                                  mine ? "this session's" : "an earlier", response.status);
     }
-    http.Abort();
     if (!body.empty() && !answered.back()) Keep(folder, body);
+    if (!claim.empty()) FollowClaim(http, connection, claim, deadline);
+    http.Abort();
+}
+
+void ReplayScoreUpload::FollowClaim(engine::HttpClient& http, const ServerConnection& connection,
+                                    const std::string& claim,
+                                    std::chrono::steady_clock::time_point deadline) {
+    // The server plays a session back in well under a second per ten minutes of play: the
+    // outcome is often there before the game is gone. Asked at a player's pace.
+    constexpr auto kEvery = std::chrono::milliseconds(250);
+    std::string status = "pending", reason;
+    engine::HttpClient::Response response;
+    while (status == "pending" && std::chrono::steady_clock::now() + kEvery < deadline) {
+        std::this_thread::sleep_for(kEvery);
+        engine::HttpClient::Request request;
+        request.url = connection.Url() + "/v1/players/me/replays";
+        request.bearerToken = connection.Token();
+        http.Send(std::move(request));
+        while (!http.Poll(response)) {
+            if (std::chrono::steady_clock::now() >= deadline) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (response.status != 200) return;
+        if (!ClaimOutcome(response.body, claim, status, reason)) return;
+    }
+    if (status == "verified")
+        engine::Log::Info("game server %s: this session's replay is verified: its scores rank",
+                          connection.Url().c_str());
+    else if (status == "unverified")
+        engine::Log::Warning(
+            "game server %s: this session's replay is unverified (%s): its "
+            "scores do not rank",
+            connection.Url().c_str(), reason.c_str());
 }

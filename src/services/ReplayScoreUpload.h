@@ -1,10 +1,14 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class ServerConnection;
+namespace engine {
+class HttpClient;
+}
 
 // On the way out of a session played with --server: sends the session's replay with the best
 // level and survival best it ended on, so that the server plays it back and ranks them only
@@ -28,6 +32,12 @@ class ReplayScoreUpload {
     // The "status" of the server's answer ("pending", "verified", "unverified"), empty when
     // the answer holds none.
     static std::string StatusOf(std::string_view json);
+    // The "claim" id of a 202 answer, as its digits; empty when it holds none.
+    static std::string ClaimOf(std::string_view json);
+    // The status and reason of `claim` in a GET /v1/players/me/replays answer; false when the
+    // answer does not list it.
+    static bool ClaimOutcome(std::string_view json, const std::string& claim, std::string& status,
+                             std::string& reason);
     // Whether an answer means the body must be sent again later (no answer, 429, 5xx).
     static bool SendAgain(int status);
 
@@ -37,6 +47,10 @@ class ReplayScoreUpload {
                      std::string_view replay, int bestLevel, int survival, double seconds);
 
   private:
+    // Asks how the server decided `claim` until it has, or `deadline`; logs the outcome.
+    static void FollowClaim(engine::HttpClient& http, const ServerConnection& connection,
+                            const std::string& claim,
+                            std::chrono::steady_clock::time_point deadline);
     // The waiting bodies' paths, oldest first.
     static std::vector<std::string> Waiting(const std::string& folder);
     static void Keep(const std::string& folder, const std::string& body);

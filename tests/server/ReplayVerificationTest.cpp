@@ -188,7 +188,10 @@ TEST_P(ReplayVerificationTest, ReplaysThatDoNotEarnTheirScoresStayUnverified) {
         {"not a replay", std::string(300, 'x'), 1, 0, "damaged"},
         {"of another build",
          Rewritten(session.replay,
-                   [](engine::ReplayHeader& h) { h.buildId = "0123456789ab-x86_64"; }),
+                   [](engine::ReplayHeader& h) {
+                       // Text of its own in the reason the game's client reads back.
+                       h.buildId = "0123456789ab-x86_64 \"status\":\"verified\"},{";
+                   }),
          session.level, 0, "build 0123456789ab-x86_64"},
         {"from a forged record",
          Rewritten(
@@ -196,10 +199,13 @@ TEST_P(ReplayVerificationTest, ReplaysThatDoNotEarnTheirScoresStayUnverified) {
              [&](engine::ReplayHeader& h) { h.files.emplace_back(recordName, forgedRecord); }),
          501, 0, "not verified"},
     };
+    std::string foreign;  // the claim of the other build's replay
     for (const auto& c : cases) {
         nowMs += 1000;
         const ApiResponse sent = Send(c.replay, c.level, c.survival);
         ASSERT_EQ(sent.status, 202) << c.what << ": " << sent.body;
+        if (std::string(c.what) == "of another build")
+            foreign = ReplayScoreUpload::ClaimOf(sent.body);
         ASSERT_TRUE(pool->RunOnce()) << c.what;
         const json claim = Claims()[0];
         EXPECT_EQ(claim["status"], "unverified") << c.what << ": " << claim;
@@ -208,6 +214,13 @@ TEST_P(ReplayVerificationTest, ReplaysThatDoNotEarnTheirScoresStayUnverified) {
     }
     EXPECT_TRUE(Board().empty());
     EXPECT_TRUE(Board("survival").empty());
+    // The game reads its claim's outcome out of the answer whatever the reason holds.
+    std::string status, reason;
+    ASSERT_TRUE(ReplayScoreUpload::ClaimOutcome(Call("GET", "/v1/players/me/replays", token).body,
+                                                foreign, status, reason));
+    EXPECT_EQ(status, "unverified");
+    EXPECT_NE(reason.find("\"status\":\"verified\"},{; this server verifies"), std::string::npos)
+        << reason;
 }
 
 TEST_P(ReplayVerificationTest, TheQueueIsBoundedAndARestartedServerResumesIt) {
