@@ -256,14 +256,19 @@ void ReplayScoreUpload::FollowClaim(engine::HttpClient& http, const ServerConnec
         request.url = connection.Url() + "/v1/players/me/replays";
         request.bearerToken = connection.Token();
         http.Send(std::move(request));
-        while (!http.Poll(response)) {
-            if (std::chrono::steady_clock::now() >= deadline) return;
+        bool answered = false;
+        while (!(answered = http.Poll(response)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (response.status != 200) return;
-        if (!ClaimOutcome(response.body, claim, status, reason)) return;
+        if (!answered || response.status != 200 ||
+            !ClaimOutcome(response.body, claim, status, reason))
+            break;
     }
-    if (status == "verified")
+    if (status == "pending")
+        engine::Log::Info(
+            "game server %s: this session's replay is still pending: its scores "
+            "rank once the server has played it back",
+            connection.Url().c_str());
+    else if (status == "verified")
         engine::Log::Info("game server %s: this session's replay is verified: its scores rank",
                           connection.Url().c_str());
     else if (status == "unverified")
