@@ -9,6 +9,7 @@
 #include "content/Content.h"
 #include "content/art/AppIcon.h"
 #include "content/stages/Stages.h"
+#include "data/Preference.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
@@ -24,6 +25,8 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Log.h"
 #include "engine/util/ProductName.h"
+#include "engine/util/RegularFile.h"
+#include "engine/util/SafeFile.h"
 #include "replay/GameStateHash.h"
 #include "replay/PlaybackReport.h"
 #include "replay/ReplayFolder.h"
@@ -32,6 +35,7 @@
 #include "services/AnalyticsController.h"
 #include "services/LocalServicesConfig.h"
 #include "services/ServerClient.h"
+#include "services/ReplayScoreUpload.h"
 #include "services/ServerConnection.h"
 
 using namespace engine;
@@ -97,6 +101,30 @@ std::string RecordingPath(const CommandLine& line, const Application& app) {
         ReplayFolder::Prune(folder + "/replays", path);
     return path;
 #endif
+}
+
+// --replay-record: the record as the replay left it (empty when it holds none).
+bool WriteEndRecord(const std::string& path) {
+    std::string text;
+    KeyValueStore::Current().ReadString(Preference::DATA, text, 1u << 20);
+    std::string why;
+    const int fd = SafeFile::OpenForWriting(path, why);
+    if (fd < 0 || !SafeFile::WriteAll(fd, text) || !SafeFile::Close(fd, why)) {
+        std::fprintf(stderr, "kestrony: --replay-record: %s\n", why.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The replay of a session that has ended, to send with its scores: kept in memory, or read
+// back from its file (empty when it is larger than the server takes).
+std::string EndedReplay(const ReplaySession& session, const std::string& path) {
+    if (!session.recordedBytes().empty()) return std::string(session.recordedBytes());
+    std::string bytes;
+    if (!path.empty())
+        RegularFile::Read(path, bytes, ReplayScoreUpload::MAX_REPLAY_BYTES,
+                          RegularFile::Links::Refuse);
+    return bytes;
 }
 }  // namespace
 
@@ -210,6 +238,9 @@ int main(int argc, char** argv) {
 #endif
         int code = app.Run();
         if (code == CommandLine::EXIT_OK) code = PlaybackReport::Print(*session, stdout);
+        if (!line.ReplayRecordPath.empty() && !WriteEndRecord(line.ReplayRecordPath) &&
+            code == CommandLine::EXIT_OK)
+            code = CommandLine::EXIT_FAILED;
         ReplaySession::SetCurrent(nullptr);
         return code;
     }
@@ -254,16 +285,22 @@ int main(int argc, char** argv) {
 
     // Recording: the clock runs with the frames from here (a window's catches up with the real
     // one when they part), and the start state goes into the replay before the game reads it.
-    if (const std::string path = RecordingPath(line, app); !path.empty()) {
+    // A run that reports to a server and has no file to record to keeps its replay in memory,
+    // to send with its scores.
+    const std::string recordingPath = RecordingPath(line, app);
+    if (!recordingPath.empty() || server) {
+        const std::string& path = recordingPath;
         const int64_t start = Clock::LocalNowTicks();
         Clock::StartAt(start, FrameSeconds);
         std::string why;
-        session = ReplaySession::Record(
-            path, ReplayStartState::Capture(app.seed(), start, app.backend().outputSize()), why);
+        const ReplayHeader header =
+            ReplayStartState::Capture(app.seed(), start, app.backend().outputSize());
+        session = path.empty() ? ReplaySession::RecordInMemory(header, why)
+                               : ReplaySession::Record(path, header, why);
         if (session) {
             session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
             ReplaySession::SetCurrent(session.get());
-            Log::Info("recording this session to %s", path.c_str());
+            if (!path.empty()) Log::Info("recording this session to %s", path.c_str());
 #ifdef __EMSCRIPTEN__
             WebPageHooks::RecordingTo(path.c_str());
             ReplayOffer::Set([] { WebPageHooks::DownloadReplay(); });
@@ -307,6 +344,12 @@ int main(int argc, char** argv) {
     }
     if (server) {
         server->Finish(kServerFinishSeconds);
+        if (session && !session->writeFailed()) {
+            const DataGame& data = Preference::Instance().DataGame;
+            ReplayScoreUpload::Send(*server, server->Folder(), EndedReplay(*session, recordingPath),
+                                    static_cast<int>(data.CurrentLevel),
+                                    static_cast<int>(data.HighScore), kServerFinishSeconds);
+        }
         ServerConnection::SetCurrent(nullptr);
     }
     if (!AnalyticsController::CloseLog()) {

@@ -65,6 +65,8 @@ const char* const kHelp =
     "  --replay FILE        play a recorded session back: in the window at its own pace,\n"
     "                       headless as fast as it goes, printing the outcome; with\n"
     "                       --screenshot F --at T the frame at T\n"
+    "  --replay-record FILE with --replay: write the player record as the replay left it\n"
+    "                       to FILE\n"
     "\n"
     "Exit codes: 0 done; 1 the run failed (the screenshot was not written, the analytics log\n"
     "lost events); 2 a bad option, value or path (also an output file that is a pipe, a device\n"
@@ -283,6 +285,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             ok = path(line.RecordPath, "a file name");
         } else if (flag == "--replay") {
             ok = path(line.ReplayPath, "a file name");
+        } else if (flag == "--replay-record") {
+            ok = path(line.ReplayRecordPath, "a file name");
         } else if (flag == "--report-rows") {
             // A worker of the report (not listed by --help).
             line.ReportRows = true;
@@ -316,6 +320,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             "--data-dir, --report and --server");
         return line;
     }
+    if (!line.ReplayRecordPath.empty() && line.ReplayPath.empty()) {
+        line.Fail("--replay-record needs --replay");
+        return line;
+    }
     // Nobody looks at a headless bot's frames: they are not drawn.
     if (line.Autoplay) line.Options.headlessDrawing = false;
     if (widthGiven) line.Options.offscreenSize.width = line.Options.windowSize.width;
@@ -330,7 +338,8 @@ bool CommandLine::CheckPaths() {
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--screenshot", &Options.screenshotPath},
         {"--analytics-log", &AnalyticsLog},
-        {"--record", &RecordPath}};
+        {"--record", &RecordPath},
+        {"--replay-record", &ReplayRecordPath}};
     for (const auto& [name, output] : outputs)
         if (!output->empty() && !engine::WritablePath::CanCreateFile(*output, why))
             return Fail(std::string(name) + ": " + why);

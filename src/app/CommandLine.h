@@ -85,6 +85,8 @@ class CommandLine {
     // Replays: --record FILE writes this session to FILE; --replay FILE plays one back.
     std::string RecordPath;
     std::string ReplayPath;
+    // --replay-record FILE: the record as the replay left it goes to FILE.
+    std::string ReplayRecordPath;
 
     // A worker of the report: the bot's runs go to standard output as report rows.
     bool ReportRows = false;

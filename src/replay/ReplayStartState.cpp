@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view kStorePrefix = "store:";
+constexpr std::string_view kStorePrefix = ReplayStartState::kStorePrefix;
 constexpr std::string_view kServicesName = "services.cfg";
 
 // The stored keys a session reads at its start.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/render/Rect.h"
 #include "engine/replay/ReplayTypes.h"
@@ -14,6 +15,9 @@ class MemoryKeyValueStore;
 // settings (services.cfg and --ads together).
 class ReplayStartState {
   public:
+    // A stored key's text is kept in the replay's files under this prefix and the key.
+    static constexpr std::string_view kStorePrefix = "store:";
+
     // This build's name for replays ("<commit>-<platform>"); a replay of another build may
     // play differently.
     static const char* BuildId();

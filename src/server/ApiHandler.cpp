@@ -24,6 +24,11 @@ constexpr int kMaxJsonDepth = 4;
 constexpr int kDefaultBoardLimit = 10;
 constexpr int kMaxBoardLimit = 100;
 constexpr std::int64_t kMaxScore = std::numeric_limits<std::int32_t>::max();
+constexpr std::string_view kReplaysPath = "/v1/players/me/replays";
+constexpr int kClaimsShown = 20;
+// When a player whose queue is full, or a full queue, may send again.
+constexpr int kPlayerFullRetrySeconds = 30;
+constexpr int kQueueFullRetrySeconds = 60;
 
 ApiResponse Json(int status, const json& body) {
     return {status, body.dump(-1, ' ', false, json::error_handler_t::replace), 0};
@@ -144,6 +149,7 @@ std::string AddressKey(const std::string& address) {
 
 ApiHandler::ApiHandler(GameStore& store, ServerLimits limits, std::function<std::int64_t()> nowMs)
     : _store(store),
+      _claims(store),
       _limits(limits),
       _nowMs(std::move(nowMs)),
       _addressLimit(limits.addressPerMinute, limits.addressBurst),
@@ -165,7 +171,10 @@ ApiResponse ApiHandler::Handle(const ApiRequest& request) {
         response.retryAfterSeconds = retryAfter;
         return response;
     }
-    if (request.body.size() > _limits.maxBodyBytes)
+    // A replay's body is larger than any other.
+    const std::size_t maxBody =
+        request.path == kReplaysPath ? _limits.maxReplayBodyBytes : _limits.maxBodyBytes;
+    if (request.body.size() > maxBody)
         return Error(413, "too_large", "the body is larger than the server accepts");
     try {
         return Route(request, addressKey);
@@ -224,7 +233,8 @@ ApiResponse ApiHandler::Route(const ApiRequest& request, const std::string& addr
         if (method != "POST") return wrongMethod();
     } else if (path != "/v1/players/me" && path != "/v1/players/me/name" &&
                path != "/v1/players/me/token" && path != "/v1/players/me/link-code" &&
-               path != "/v1/players/me/record" && path != "/v1/players/me/achievements") {
+               path != "/v1/players/me/record" && path != "/v1/players/me/achievements" &&
+               path != kReplaysPath) {
         return Error(404, "not_found", "no such resource");
     }
 
@@ -257,6 +267,11 @@ ApiResponse ApiHandler::Route(const ApiRequest& request, const std::string& addr
     if (path == "/v1/players/me/record") {
         if (method == "GET") return GetRecord(*player);
         if (method == "PUT") return PutRecord(*player, request);
+        return wrongMethod();
+    }
+    if (path == kReplaysPath) {
+        if (method == "GET") return ReplayClaims(*player);
+        if (method == "POST") return SubmitReplay(*player, request);
         return wrongMethod();
     }
     if (method == "GET") return Achievements(*player);
@@ -359,9 +374,68 @@ ApiResponse ApiHandler::ReportScore(std::int64_t player, const std::string& boar
     const std::int64_t low = level ? 1 : 0;
     const std::int64_t high = level ? std::int64_t{RecordRanges::MAX_LEVEL} + 1 : kMaxScore;
     if (!IntegerField(*body, "value", low, high, value, refusal)) return refusal;
-    const std::int64_t now = NowSeconds();
-    const std::int64_t best = _store.ReportScore(player, board, value, WeekOf(now), now);
-    return Json(200, {{"best", best}});
+    // Only a replay that reaches a score ranks it: a bare value is answered with the best
+    // that ranks and kept nowhere.
+    const GameStore::Board mine = _store.Leaderboard(board, GameStore::kAllTime, 1, player);
+    return Json(200, {{"best", mine.player ? mine.player->value : 0},
+                      {"status", ClaimQueue::UNVERIFIED},
+                      {"reason",
+                       "a score ranks only with the replay of the run that made it (POST "
+                       "/v1/players/me/replays)"}});
+}
+
+ApiResponse ApiHandler::SubmitReplay(std::int64_t player, const ApiRequest& request) {
+    ApiResponse refusal;
+    const std::optional<json> body = ParseObject(request.body, refusal);
+    if (!body) return refusal;
+    std::string replay;
+    if (!TextField(*body, "replay", _limits.maxReplayBodyBytes, replay, refusal)) return refusal;
+    // The replay is read by the worker that plays it; here only its size and alphabet.
+    if (replay.size() / 4 * 3 > _limits.maxReplayBytes)
+        return Error(413, "too_large", "the replay is larger than the server accepts");
+    if (replay.empty() || replay.size() % 4 != 0 ||
+        replay.find_first_not_of(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") !=
+            std::string::npos)
+        return Error(400, "bad_field", "'replay' must be the replay's bytes in base64");
+    std::int64_t values[2] = {0, 0};
+    const char* names[2] = {"best_level", "survival"};
+    const std::int64_t highs[2] = {std::int64_t{RecordRanges::MAX_LEVEL} + 1, kMaxScore};
+    for (int i = 0; i < 2; ++i)
+        if (body->contains(names[i]) &&
+            !IntegerField(*body, names[i], 1, highs[i], values[i], refusal))
+            return refusal;
+    std::int64_t id = 0;
+    const ClaimQueue::Submitted submitted =
+        _claims.Submit(player, values[0], values[1], replay, NowSeconds(), _limits.pendingPerPlayer,
+                       _limits.pendingTotal, id);
+    if (submitted != ClaimQueue::Submitted::Queued) {
+        const bool mineFull = submitted == ClaimQueue::Submitted::PlayerFull;
+        ApiResponse response =
+            mineFull ? Error(429, "too_many_pending",
+                             "this player's earlier replays are still being checked")
+                     : Error(503, "queue_full", "too many replays are waiting to be checked");
+        response.retryAfterSeconds = mineFull ? kPlayerFullRetrySeconds : kQueueFullRetrySeconds;
+        return response;
+    }
+    if (_claimQueued) _claimQueued();
+    json out = {{"claim", id}, {"status", ClaimQueue::PENDING}};
+    for (int i = 0; i < 2; ++i)
+        if (values[i] > 0) out[names[i]] = values[i];
+    return Json(202, out);
+}
+
+ApiResponse ApiHandler::ReplayClaims(std::int64_t player) {
+    json list = json::array();
+    for (const ClaimQueue::Claim& claim : _claims.Claims(player, kClaimsShown)) {
+        json item = {
+            {"claim", claim.id}, {"status", claim.status}, {"reported_at", claim.reportedAt}};
+        if (claim.bestLevel > 0) item["best_level"] = claim.bestLevel;
+        if (claim.survival > 0) item["survival"] = claim.survival;
+        if (!claim.reason.empty()) item["reason"] = claim.reason;
+        list.push_back(item);
+    }
+    return Json(200, {{"claims", list}});
 }
 
 ApiResponse ApiHandler::Leaderboard(const std::string& board, const ApiRequest& request) {

@@ -6,6 +6,7 @@
 
 #include "server/ApiRequest.h"
 #include "server/ApiResponse.h"
+#include "server/ClaimQueue.h"
 #include "server/RateLimiter.h"
 #include "server/ServerLimits.h"
 
@@ -21,6 +22,8 @@ class ApiHandler {
 
     ApiResponse Handle(const ApiRequest& request);
     const ServerLimits& Limits() const { return _limits; }
+    // Called after a claim is queued (wakes the verification workers).
+    void OnClaimQueued(std::function<void()> queued) { _claimQueued = std::move(queued); }
     // The week number of `seconds` since 1970: weeks start on Monday 00:00 UTC.
     static std::int64_t WeekOf(std::int64_t seconds);
 
@@ -43,10 +46,14 @@ class ApiHandler {
     ApiResponse ReportAchievement(std::int64_t player, const ApiRequest& request);
     ApiResponse Achievements(std::int64_t player);
     ApiResponse DeletePlayer(std::int64_t player);
+    ApiResponse SubmitReplay(std::int64_t player, const ApiRequest& request);
+    ApiResponse ReplayClaims(std::int64_t player);
 
     std::int64_t NowSeconds() const { return _nowMs() / 1000; }
 
     GameStore& _store;
+    ClaimQueue _claims;
+    std::function<void()> _claimQueued;
     ServerLimits _limits;
     std::function<std::int64_t()> _nowMs;
     RateLimiter _addressLimit;

@@ -105,7 +105,10 @@ void GameStore::DeletePlayer(std::int64_t id) {
              {"DELETE FROM tokens WHERE player_id = ?",
               "DELETE FROM link_codes WHERE player_id = ?",
               "DELETE FROM records WHERE player_id = ?", "DELETE FROM scores WHERE player_id = ?",
-              "DELETE FROM achievements WHERE player_id = ?", "DELETE FROM players WHERE id = ?"})
+              "DELETE FROM achievements WHERE player_id = ?",
+              "DELETE FROM score_claims WHERE player_id = ?",
+              "DELETE FROM verified_states WHERE player_id = ?",
+              "DELETE FROM players WHERE id = ?"})
             _database->Execute(sql, {id});
         _database->Commit();
     } catch (...) {
@@ -190,13 +193,7 @@ std::int64_t GameStore::ReportScore(std::int64_t id, const std::string& board, s
     std::lock_guard lock(_mutex);
     _database->Begin();
     try {
-        for (const std::int64_t w : {kAllTime, week})
-            _database->Execute(
-                "INSERT INTO scores (player_id, board, week, value, reached_at) "
-                "VALUES (?, ?, ?, ?, ?) ON CONFLICT (player_id, board, week) DO UPDATE "
-                "SET value = excluded.value, reached_at = excluded.reached_at "
-                "WHERE excluded.value > scores.value",
-                {id, board, w, value, now});
+        KeepBest(*_database, id, board, value, week, now);
         const SqlResult best = _database->Execute(
             "SELECT value FROM scores WHERE player_id = ? AND board = ? AND week = ?",
             {id, board, kAllTime});
@@ -206,6 +203,17 @@ std::int64_t GameStore::ReportScore(std::int64_t id, const std::string& board, s
         _database->Rollback();
         throw;
     }
+}
+
+void GameStore::KeepBest(SqlDatabase& database, std::int64_t id, const std::string& board,
+                         std::int64_t value, std::int64_t week, std::int64_t reachedAt) {
+    for (const std::int64_t w : {kAllTime, week})
+        database.Execute(
+            "INSERT INTO scores (player_id, board, week, value, reached_at) "
+            "VALUES (?, ?, ?, ?, ?) ON CONFLICT (player_id, board, week) DO UPDATE "
+            "SET value = excluded.value, reached_at = excluded.reached_at "
+            "WHERE excluded.value > scores.value",
+            {id, board, w, value, reachedAt});
 }
 
 std::vector<GameStore::Entry> GameStore::Entries(const std::string& board, std::int64_t week,

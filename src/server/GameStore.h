@@ -86,6 +86,17 @@ class GameStore {
                                    std::int64_t progress, std::int64_t now);
     std::vector<Achievement> Achievements(std::int64_t id);
 
+    // Runs `work` on the connection under the store's lock: for the queries other classes keep
+    // (ClaimQueue).
+    template <class Work>
+    auto Locked(Work&& work) {
+        std::lock_guard lock(_mutex);
+        return work(*_database);
+    }
+    // The upsert of ReportScore, inside the caller's transaction.
+    static void KeepBest(SqlDatabase& database, std::int64_t id, const std::string& board,
+                         std::int64_t value, std::int64_t week, std::int64_t reachedAt);
+
   private:
     Credentials IssueToken(std::int64_t playerId, std::int64_t now);
     std::vector<Entry> Entries(const std::string& board, std::int64_t week, int limit,

@@ -10,7 +10,9 @@ HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, st
     : _api(api),
       _corsOrigins(std::move(corsOrigins)),
       _server(std::make_unique<httplib::Server>()) {
-    _server->set_payload_max_length(api.Limits().maxBodyBytes);
+    // A replay's body is the largest; ApiHandler holds every other path to its own limit.
+    _server->set_payload_max_length(
+        std::max(api.Limits().maxBodyBytes, api.Limits().maxReplayBodyBytes));
     _server->set_read_timeout(10, 0);
     _server->set_write_timeout(10, 0);
     _server->set_keep_alive_max_count(100);

@@ -30,6 +30,24 @@ const std::vector<std::vector<const char*>>& Versions() {
             "DELETE CASCADE, id TEXT NOT NULL, progress BIGINT NOT NULL, updated_at BIGINT NOT "
             "NULL, PRIMARY KEY (player_id, id))",
         },
+        {
+            // Scores waiting for their replay to be played back, and what became of them;
+            // best_level and survival are 0 where the claim names no value of that board. The
+            // replay (base64) is kept only while the claim is pending. lease_until: until when
+            // a worker holds it (0: free to take). seq: the claim's place among its player's, in
+            // the order they were sent.
+            "CREATE TABLE score_claims (id BIGINT PRIMARY KEY, player_id BIGINT NOT NULL "
+            "REFERENCES players(id) ON DELETE CASCADE, seq BIGINT NOT NULL, best_level BIGINT "
+            "NOT NULL, survival BIGINT NOT NULL, reported_at BIGINT NOT NULL, status TEXT NOT "
+            "NULL, reason TEXT NOT NULL, replay TEXT, lease_until BIGINT NOT NULL, attempts "
+            "BIGINT NOT NULL)",
+            "CREATE INDEX score_claims_work ON score_claims (status, lease_until, reported_at)",
+            "CREATE INDEX score_claims_player ON score_claims (player_id, seq)",
+            // SHA-256 of the records verified replays ended on: where a replay may start.
+            "CREATE TABLE verified_states (player_id BIGINT NOT NULL REFERENCES players(id) ON "
+            "DELETE CASCADE, record_hash TEXT NOT NULL, verified_at BIGINT NOT NULL, PRIMARY KEY "
+            "(player_id, record_hash))",
+        },
     };
     return versions;
 }

@@ -1,14 +1,20 @@
 #include "server/ServerOptions.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 const char* ServerOptions::Usage() {
     return "usage: kestrony-server --db sqlite:PATH|postgresql://... [--listen HOST:PORT]\n"
            "                      [--site DIR] [--cors-origin ORIGIN]...\n"
+           "                      [--verifier GAME] [--verify-workers N]\n"
            "  --db           where players are kept: an SQLite file, or a PostgreSQL URL\n"
            "  --listen       address to serve on (127.0.0.1:8080 by default; port 0: any free)\n"
            "  --site         a folder served at / beside the API (the web page)\n"
-           "  --cors-origin  an origin whose pages may call the API (repeat for more)\n";
+           "  --cors-origin  an origin whose pages may call the API (repeat for more)\n"
+           "  --verifier     the game binary that plays sent replays back (default: kestrony\n"
+           "                 beside the server)\n"
+           "  --verify-workers  replays played back at once, 0 to 64 (default 2; 0: none here)\n";
 }
 
 std::string ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& options) {
@@ -18,7 +24,8 @@ std::string ServerOptions::Parse(const std::vector<std::string>& args, ServerOpt
             options.help = true;
             return {};
         }
-        if (flag != "--db" && flag != "--listen" && flag != "--site" && flag != "--cors-origin")
+        if (flag != "--db" && flag != "--listen" && flag != "--site" && flag != "--cors-origin" &&
+            flag != "--verifier" && flag != "--verify-workers")
             return "unknown option '" + flag + "'";
         if (i + 1 >= args.size() || args[i + 1].empty()) return flag + " needs a value";
         const std::string& value = args[++i];
@@ -43,6 +50,15 @@ std::string ServerOptions::Parse(const std::vector<std::string>& args, ServerOpt
                 options.host.back() == ']')
                 options.host = options.host.substr(1, options.host.size() - 2);
             options.port = std::stoi(port);
+        } else if (flag == "--verifier") {
+            if (::access(value.c_str(), X_OK) != 0)
+                return "--verifier: '" + value + "' is not a program that can be run";
+            options.verifier = value;
+        } else if (flag == "--verify-workers") {
+            if (value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(value) > 64)
+                return "--verify-workers must be a number from 0 to 64, not '" + value + "'";
+            options.verifyWorkers = std::stoi(value);
         } else if (flag == "--site") {
             std::error_code error;
             if (!std::filesystem::is_directory(value, error))

@@ -9,6 +9,10 @@ struct ServerOptions {
     int port = 8080;
     std::string siteDir;
     std::vector<std::string> corsOrigins;
+    // The game's binary that plays replays back (empty: `kestrony` beside the server), and
+    // how many play at once (0: none here; claims wait for another server process).
+    std::string verifier;
+    int verifyWorkers = 2;
     bool help = false;
 
     static const char* Usage();

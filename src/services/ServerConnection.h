@@ -55,6 +55,7 @@ class ServerConnection {
     const std::string& Url() const { return _url; }
     // The sign-in of this device, empty while there is none.
     const std::string& Token() const { return _token; }
+    const std::string& Folder() const { return _folder; }
     // Forgets this device's sign-in here; this session stays signed out (what waits stays
     // queued) and the next start signs in anew.
     void SignOut();

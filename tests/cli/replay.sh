@@ -16,6 +16,13 @@ grep -q "every checked second matches" "$scratch/out" || fail "no match said: $(
 grep -q "41 of 41 seconds checked" "$scratch/out" || fail "not every second was checked: $(cat "$scratch/out")"
 live_coins="$(sed -n 's/.* left \([0-9]*\);.*/\1/p' "$scratch/live")"
 grep -q "coins $live_coins," "$scratch/out" || fail "the replay ended with other coins than $live_coins: $(cat "$scratch/out")"
+# --replay-record: the record the replay ended on is the one the session saved.
+"$game" --headless --autoplay --seconds 40 --seed 9 --data-dir "$scratch/saved" \
+    --record "$scratch/saved.kreplay" >/dev/null 2>&1 || fail "the session with a data folder failed"
+"$game" --headless --replay "$scratch/saved.kreplay" --replay-record "$scratch/end.xml" \
+    >/dev/null 2>&1 || fail "the replay with --replay-record failed"
+cmp -s "$scratch/end.xml" "$scratch/saved/Kestrony" || fail "the replay's end record is not the saved one"
+expect 2 "--replay-record needs --replay" --headless --replay-record "$scratch/end.xml"
 
 # The same start with another seed goes another way, and the replay says where.
 python3 - "$scratch/bot.kreplay" "$scratch/reseeded.kreplay" <<'PY'

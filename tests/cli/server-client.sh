@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The game against a real kestrony-server on SQLite: a headless bot session signs in, keeps its
-# token in a file only the user may read (and never prints it), and its best level reaches the
-# board. With the server down the report waits in the data folder and arrives on the next run
-# once the server is back; a token the server no longer knows signs in anew; a survival run's
-# best score reaches its board; and the play is the same with or without a server.
+# token in a file only the user may read (and never prints it), sends its replay, and its best
+# level reaches the board once the server has played the replay back. With the server down the
+# report waits in the data folder and arrives on the next run once the server is back (it does
+# not rank: the server never saw the session that made it); a token the server no longer knows
+# signs in anew; a survival run's best score reaches its board; and the play is the same with
+# or without a server.
 set -uo pipefail
 game="$1"
 server="$2"
@@ -27,10 +29,14 @@ start() {
 }
 stop() { kill "$pid"; wait "$pid" 2>/dev/null; pid=""; }
 
-# The body of GET PATH, over bash's /dev/tcp.
+# The body of GET PATH (with the token $2 when given), over bash's /dev/tcp.
 get() {
     exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
-    printf 'GET %s HTTP/1.0\r\nHost: x\r\n\r\n' "$1" >&3
+    if [ -n "${2:-}" ]; then
+        printf 'GET %s HTTP/1.0\r\nHost: x\r\nAuthorization: Bearer %s\r\n\r\n' "$1" "$2" >&3
+    else
+        printf 'GET %s HTTP/1.0\r\nHost: x\r\n\r\n' "$1" >&3
+    fi
     cat <&3 | tail -n 1
     exec 3<&-
 }
@@ -41,6 +47,18 @@ get_as() {
     cat <&3 | tail -n 1
     exec 3<&-
 }
+# The player's claims once none is pending any more (the server plays replays back beside).
+claims() {
+    local answer
+    # Twice a second at most: a player's requests are rate-limited.
+    for _ in $(seq 240); do
+        answer="$(get /v1/players/me/replays "$1")"
+        echo "$answer" | grep -q '"status":"pending"' || break
+        sleep 0.5
+    done
+    echo "$answer"
+}
+token_of() { sed -n 2p "$1/server-token"; }
 # The value of the first entry of a board's answer, empty when it has none.
 first_value() { sed -n 's/.*"entries":\[{[^}]*"value":\([0-9]*\).*/\1/p'; }
 entries() { grep -o '"rank"' | wc -l; }
@@ -51,26 +69,35 @@ best_level() {
     sed -n 's/.*<CurrentLevel>\([0-9]*\)<.*/\1/p' "$1/Kestrony"
 }
 
-# 1. Server up: the bot's best level reaches the board.
+# 1. Server up: the bot's ten minutes are sent with their replay; the best level reaches the
+# board once the server has played it back.
 start 0
 url="http://127.0.0.1:$port"
-"$game" --headless --autoplay --seconds 60 --seed 3 --server "$url" --data-dir "$dir/a" \
+"$game" --headless --autoplay --seconds 600 --seed 3 --server "$url" --data-dir "$dir/a" \
     >"$dir/run1" 2>&1 || fail "the first run failed: $(tail -n 5 "$dir/run1")"
+grep -q "this session's replay (level [0-9]*, survival 0) is pending" "$dir/run1" ||
+    fail "the run did not send its replay: $(grep 'game server' "$dir/run1")"
+# Its outcome is told when the server decides before the game is gone (a slow build may not).
+grep -q "this session's replay is \(verified: its scores rank\|still pending\)" "$dir/run1" ||
+    fail "the run did not tell the replay's outcome: $(grep 'game server' "$dir/run1")"
 [ -f "$dir/a/server-token" ] || fail "no token was kept"
 [ "$(stat -c %a "$dir/a/server-token")" = 600 ] || fail "the token file is $(stat -c %a "$dir/a/server-token")"
 token="$(sed -n 2p "$dir/a/server-token")"
 [ -n "$token" ] || fail "the token file holds no token"
 grep -qF "$token" "$dir/run1" && fail "the token was printed"
-board="$(get /v1/leaderboards/best_level)"
 level="$(best_level "$dir/a")"
-[ -n "$level" ] && [ "$level" -ge 1 ] || fail "the bot cleared no level: $(tail -n 3 "$dir/run1")"
+[ -n "$level" ] && [ "$level" -ge 5 ] || fail "the bot cleared too few levels: $(tail -n 3 "$dir/run1")"
+mine="$(claims "$token")"
+echo "$mine" | grep -q "\"best_level\":$level,.*\"status\":\"verified\"" || fail "the claim is not verified: $mine"
+board="$(get /v1/leaderboards/best_level)"
 [ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
 [ -s "$dir/a/server-queue" ] && fail "acknowledged scores are still queued: $(cat "$dir/a/server-queue")"
 # The achievement of the first level cleared reached the server too.
 get_as /v1/players/me/achievements "$token" | grep -q '"id":"clear_level_1","progress":100' ||
     fail "clear_level_1 is not unlocked on the server: $(get_as /v1/players/me/achievements "$token")"
 
-# 2. Server down: the report is kept; the next run, with the server back, sends it.
+# 2. Server down: the report and the replay are kept; the next run, with the server back, sends
+# them, the replay before its own, and both rank.
 stop
 "$game" --headless --autoplay --seconds 60 --seed 4 --server "$url" --data-dir "$dir/b" \
     >"$dir/run2" 2>&1 || fail "the run with the server down failed: $(tail -n 5 "$dir/run2")"
@@ -78,10 +105,15 @@ grep -q "unreachable" "$dir/run2" || fail "the run did not say the server was un
 level="$(best_level "$dir/b")"
 grep -qx "best_level $level" "$dir/b/server-queue" ||
     fail "the queue holds '$(cat "$dir/b/server-queue" 2>/dev/null)', not best_level $level"
+[ "$(ls "$dir/b/server-replays" | wc -l)" = 1 ] || fail "the replay was not kept for later"
 start "$port"
 "$game" --headless --autoplay --seconds 1 --seed 4 --server "$url" --data-dir "$dir/b" \
     >"$dir/run3" 2>&1 || fail "the run after the restart failed: $(tail -n 5 "$dir/run3")"
 [ -s "$dir/b/server-queue" ] && fail "the queue was not sent: $(cat "$dir/b/server-queue")"
+[ -n "$(ls "$dir/b/server-replays")" ] && fail "the kept replay was not sent"
+mine="$(claims "$(token_of "$dir/b")")"
+[ "$(echo "$mine" | grep -o '"status":"verified"' | wc -l)" = 2 ] ||
+    fail "the kept replay and the next are not both verified: $mine"
 board="$(get '/v1/leaderboards/best_level?limit=100')"
 echo "$board" | grep -q "\"value\":$level}" || fail "the queued level $level is not on the board: $board"
 [ "$(echo "$board" | entries)" = 2 ] || fail "not two players on the board: $board"
@@ -93,18 +125,23 @@ printf 'best_level %s\n' "$level" >"$dir/b/server-queue"
     >"$dir/run4" 2>&1 || fail "the run with a forged token failed: $(tail -n 5 "$dir/run4")"
 [ "$(sed -n 2p "$dir/b/server-token")" != "1.forged" ] || fail "the forged token was kept"
 [ -s "$dir/b/server-queue" ] && fail "the queue was not sent after signing in anew"
-[ "$(get '/v1/leaderboards/best_level?limit=100' | entries)" = 3 ] || fail "no new player after the 401"
+# Its replay starts from a record the new player never verified: it does not rank, and says why.
+mine="$(claims "$(token_of "$dir/b")")"
+echo "$mine" | grep -q '"reason":"the replay starts from a record this server has not verified' ||
+    fail "the replay from an unseen record is not refused as such: $mine"
 # 4. A survival run's best score reaches the survival board (the mode opens at level 10: a
-# longer bot session without the server gets there first, and its levels are told at start).
-"$game" --headless --autoplay --seconds 900 --seed 3 --data-dir "$dir/c" >"$dir/run5" 2>&1 ||
-    fail "the session opening survival failed: $(tail -n 5 "$dir/run5")"
+# longer bot session gets there first; the survival run goes on from the record it ended on).
+"$game" --headless --autoplay --seconds 900 --seed 3 --server "$url" --data-dir "$dir/c" \
+    >"$dir/run5" 2>&1 || fail "the session opening survival failed: $(tail -n 5 "$dir/run5")"
+claims "$(token_of "$dir/c")" >/dev/null
 "$game" --headless --autoplay --mode survival --seconds 120 --seed 3 --server "$url" \
     --data-dir "$dir/c" >"$dir/run6" 2>&1 || fail "the survival run failed: $(tail -n 5 "$dir/run6")"
 best="$(sed -n 's/.*<HighScore>\([0-9]*\)<.*/\1/p' "$dir/c/Kestrony")"
 [ -n "$best" ] && [ "$best" -gt 0 ] || fail "the survival run scored nothing: $(tail -n 3 "$dir/run6")"
+mine="$(claims "$(token_of "$dir/c")")"
 board="$(get /v1/leaderboards/survival)"
-[ "$(echo "$board" | first_value)" = "$best" ] || fail "survival board $board, the record's best $best"
-# The levels cleared before the server knew the player reach the board too.
+[ "$(echo "$board" | first_value)" = "$best" ] ||
+    fail "survival board $board, the record's best $best; claims $mine"
 level="$(best_level "$dir/c")"
 board="$(get /v1/leaderboards/best_level)"
 [ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"

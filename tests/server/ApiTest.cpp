@@ -150,15 +150,10 @@ TEST_P(ServerTest, LeaderboardRanksPlayersAndShowsTheFiveAroundMe) {
         nowMs += 1000;
         // Values 110, 100, ... 10 with a tie at 60 (player 5 first, then 11).
         const int value = i == 11 ? 60 : 110 - 10 * i;
-        ASSERT_EQ(Call("POST", "/v1/leaderboards/best_level/scores", tokens.back(),
-                       json{{"value", value}}.dump())
-                      .status,
-                  200);
+        Rank(tokens.back(), "best_level", value);
     }
-    // A lower report keeps the best.
-    const ApiResponse lower =
-        Call("POST", "/v1/leaderboards/best_level/scores", tokens[0], R"({"value":3})");
-    EXPECT_EQ(Body(lower)["best"], 110);
+    // A lower value keeps the best.
+    Rank(tokens[0], "best_level", 3);
 
     const json top = Body(Call("GET", "/v1/leaderboards/best_level?limit=3"));
     ASSERT_EQ(top["entries"].size(), 3u);
@@ -183,9 +178,9 @@ TEST_P(ServerTest, LeaderboardRanksPlayersAndShowsTheFiveAroundMe) {
 TEST_P(ServerTest, WeeklyBoardStartsAgainOnMonday) {
     const std::string a = SignIn();
     const std::string b = SignIn();
-    Call("POST", "/v1/leaderboards/survival/scores", a, R"({"value":900})");
+    Rank(a, "survival", 900);
     nowMs += 3 * 86400 * 1000LL;  // Friday to Monday
-    Call("POST", "/v1/leaderboards/survival/scores", b, R"({"value":100})");
+    Rank(b, "survival", 100);
     const json week = Body(Call("GET", "/v1/leaderboards/survival?period=week"));
     ASSERT_EQ(week["entries"].size(), 1u);
     EXPECT_EQ(week["entries"][0]["value"], 100);
@@ -217,8 +212,8 @@ TEST_P(ServerTest, DeletingMyDataRemovesEverythingAndTheToken) {
     const std::string token = SignIn();
     const std::string keep = SignIn();
     Call("PUT", "/v1/players/me/record", token, PutBody(0, RecordAtLevel(2)));
-    Call("POST", "/v1/leaderboards/best_level/scores", token, R"({"value":5})");
-    Call("POST", "/v1/leaderboards/best_level/scores", keep, R"({"value":4})");
+    Rank(token, "best_level", 5);
+    Rank(keep, "best_level", 4);
     Call("POST", "/v1/players/me/achievements", token, R"({"id":"clear_level_1","progress":100})");
     Call("POST", "/v1/players/me/link-code", token);
     EXPECT_EQ(Call("DELETE", "/v1/players/me", token).status, 204);
@@ -227,7 +222,8 @@ TEST_P(ServerTest, DeletingMyDataRemovesEverythingAndTheToken) {
     ASSERT_EQ(board["entries"].size(), 1u);
     EXPECT_EQ(board["entries"][0]["value"], 4);
     auto connection = database->Connect();
-    for (const char* table : {"tokens", "link_codes", "records", "achievements"}) {
+    for (const char* table :
+         {"tokens", "link_codes", "records", "achievements", "score_claims", "verified_states"}) {
         const SqlResult rows =
             connection->Execute(std::string("SELECT COUNT(*) FROM ") + table, {});
         EXPECT_EQ(std::get<std::int64_t>(rows.rows[0][0]), table == std::string("tokens") ? 1 : 0)

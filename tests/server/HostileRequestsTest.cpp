@@ -107,6 +107,20 @@ std::vector<Hostile> Table() {
          400},
         {"achievement progress past 100", "POST", "/v1/players/me/achievements", T::Mine,
          R"({"id":"clear_level_1","progress":101})", 400},
+        {"replay without token", "POST", "/v1/players/me/replays", T::None,
+         R"({"replay":"AAAA","best_level":3})", 401},
+        {"replay not base64", "POST", "/v1/players/me/replays", T::Mine,
+         R"({"replay":"KRPL<script>","best_level":3})", 400},
+        {"replay empty", "POST", "/v1/players/me/replays", T::Mine, R"({"replay":""})", 400},
+        {"replay as a number", "POST", "/v1/players/me/replays", T::Mine, R"({"replay":5})", 400},
+        {"replay claiming level zero", "POST", "/v1/players/me/replays", T::Mine,
+         R"({"replay":"AAAA","best_level":0})", 400},
+        {"replay claiming a survival score as text", "POST", "/v1/players/me/replays", T::Mine,
+         R"({"replay":"AAAA","survival":"9"})", 400},
+        {"replay past its size", "POST", "/v1/players/me/replays", T::Mine,
+         json{{"replay", std::string((4u << 20) / 3 * 4 + 8, 'A')}}.dump(), 413},
+        {"replay body past its size", "POST", "/v1/players/me/replays", T::Mine,
+         std::string((6u << 20) + 1, ' '), 413},
     };
 }
 
@@ -122,7 +136,7 @@ TEST_P(ServerTest, HostileRequestsAreRefusedAndChangeNothing) {
                    json{{"base_version", 0}, {"record", victimRecord}}.dump())
                   .status,
               200);
-    Call("POST", "/v1/leaderboards/best_level/scores", victim, R"({"value":9})");
+    Rank(victim, "best_level", 9);
     const std::string victimSecret = victim.substr(victim.find('.') + 1);
     const std::string mine = SignIn();
 

@@ -118,6 +118,14 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
         return Body(response).value("token", "");
     }
 
+    // Ranks `value` for the token's player as a verified replay would (the API ranks nothing
+    // on its word alone).
+    void Rank(const std::string& token, const std::string& board, std::int64_t value) {
+        const std::int64_t player = Body(Call("GET", "/v1/players/me", token))["player_id"];
+        const std::int64_t now = nowMs / 1000;
+        store->ReportScore(player, board, value, ApiHandler::WeekOf(now), now);
+    }
+
     std::int64_t nowMs = 1798761600000;  // Friday 2027-01-01 00:00 UTC
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<GameStore> store;

@@ -23,11 +23,14 @@ expect_exit 2 "--db must be" --db mysql://x
 expect_exit 2 "port must be" --db "sqlite:$dir/a.db" --listen 127.0.0.1:99999
 expect_exit 2 "--site" --db "sqlite:$dir/a.db" --site "$dir/missing"
 expect_exit 2 "--cors-origin must be" --db "sqlite:$dir/a.db" --cors-origin '*'
+expect_exit 2 "--verify-workers must be" --db "sqlite:$dir/a.db" --verify-workers 65
+expect_exit 2 "--verifier: " --db "sqlite:$dir/a.db" --verifier "$dir/missing"
 expect_exit 1 "cannot open" --db "sqlite:$dir/missing/folder/a.db"
 expect_exit 0 "usage" --help
 
 start() {
-    "$server" --db "sqlite:$dir/game.db" --listen 127.0.0.1:0 >"$dir/log" 2>&1 &
+    # Nothing plays the replays back: they stay as they were acknowledged.
+    "$server" --db "sqlite:$dir/game.db" --listen 127.0.0.1:0 --verify-workers 0 >"$dir/log" 2>&1 &
     pid=$!
     for _ in $(seq 100); do
         port="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/log")"
@@ -56,14 +59,23 @@ signin="$(request POST /v1/players "")"
 [ "$(echo "$signin" | head -n 1)" = 201 ] || fail "sign-in: $signin"
 token="$(echo "$signin" | tail -n 1 | sed 's/.*"token":"\([^"]*\)".*/\1/')"
 for value in $(seq 1 25); do
-    answer="$(request POST /v1/leaderboards/survival/scores "$token" "{\"value\":$value}")"
+    answer="$(request POST /v1/players/me/achievements "$token" \
+        "{\"id\":\"clear_level_1\",\"progress\":$((value * 4))}")"
     [ "$(echo "$answer" | head -n 1)" = 200 ] || fail "report $value: $answer"
+done
+for value in 1 2 3 4; do
+    answer="$(request POST /v1/players/me/replays "$token" "{\"replay\":\"AAAA\",\"survival\":$value}")"
+    [ "$(echo "$answer" | head -n 1)" = 202 ] || fail "replay $value: $answer"
 done
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 start
-board="$(request GET /v1/leaderboards/survival "")"
-echo "$board" | grep -q '"value":25' || fail "the last acknowledged score is gone: $board"
+progress="$(request GET /v1/players/me/achievements "$token")"
+echo "$progress" | grep -q '"id":"clear_level_1","progress":100' ||
+    fail "the last acknowledged progress is gone: $progress"
+claims="$(request GET /v1/players/me/replays "$token")"
+[ "$(echo "$claims" | grep -o '"status":"pending"' | wc -l)" = 4 ] ||
+    fail "the acknowledged replays are not all waiting: $claims"
 kill -TERM "$pid"
 wait "$pid"
 rc=$?

@@ -15,6 +15,15 @@ std::unique_ptr<ReplaySession> ReplaySession::Record(const std::string& path,
     return session;
 }
 
+std::unique_ptr<ReplaySession> ReplaySession::RecordInMemory(const ReplayHeader& header,
+                                                             std::string& why) {
+    std::unique_ptr<ReplaySession> session(new ReplaySession());
+    session->_writer = std::make_unique<ReplayWriter>();
+    if (!session->_writer->OpenMemory(header, why)) return nullptr;
+    session->_pending.reserve(256);
+    return session;
+}
+
 std::unique_ptr<ReplaySession> ReplaySession::Play(const std::string& path, std::string& why) {
     std::unique_ptr<ReplaySession> session(new ReplaySession());
     session->_reader = std::make_unique<ReplayReader>();

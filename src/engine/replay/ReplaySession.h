@@ -23,6 +23,9 @@ class ReplaySession {
 
     static std::unique_ptr<ReplaySession> Record(const std::string& path,
                                                  const ReplayHeader& header, std::string& why);
+    // Recording into memory (a run with no file to write, whose replay is sent elsewhere).
+    static std::unique_ptr<ReplaySession> RecordInMemory(const ReplayHeader& header,
+                                                         std::string& why);
     static std::unique_ptr<ReplaySession> Play(const std::string& path, std::string& why);
     // The session Input and the application report to (null: none).
     static ReplaySession* Current();
@@ -47,6 +50,10 @@ class ReplaySession {
     void Finish();
     uint64_t bytesWritten() const { return _writer ? _writer->bytesWritten() : 0; }
     bool writeFailed() const { return _writer && _writer->failed(); }
+    // The replay RecordInMemory kept, once finished (empty before).
+    std::string_view recordedBytes() const {
+        return _writer ? _writer->memory() : std::string_view();
+    }
 
     // --- Playback ----------------------------------------------------------------------------
     // The next frame, or null after the last.

@@ -1,6 +1,7 @@
 #include "engine/replay/ReplayWriter.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/replay/ReplayFormat.h"
@@ -18,13 +19,40 @@ ReplayWriter::ReplayWriter() {
 
 ReplayWriter::~ReplayWriter() {
     if (_file) std::fclose(_file);
+    std::free(_memory);
 }
 
 bool ReplayWriter::Open(const std::string& path, const ReplayHeader& header, std::string& why) {
-    if (_file) std::fclose(_file);
+    Close();
     // Never through a pipe or a device put in the file's place.
     _file = SafeFile::OpenStreamForWriting(path, why);
     if (!_file) return false;
+    return Start("'" + path + "'", header, why);
+}
+
+bool ReplayWriter::OpenMemory(const ReplayHeader& header, std::string& why) {
+    Close();
+    _file = open_memstream(&_memory, &_memorySize);
+    if (!_file) {
+        why = std::string("cannot keep a replay in memory: ") + std::strerror(errno);
+        return false;
+    }
+    return Start("the replay in memory", header, why);
+}
+
+void ReplayWriter::Close() {
+    if (_file) std::fclose(_file);
+    _file = nullptr;
+    std::free(_memory);
+    _memory = nullptr;
+    _memorySize = 0;
+}
+
+std::string_view ReplayWriter::memory() const {
+    return _file || !_memory ? std::string_view() : std::string_view(_memory, _memorySize);
+}
+
+bool ReplayWriter::Start(const std::string& name, const ReplayHeader& header, std::string& why) {
     _failed = false;
     _written = 0;
     ReplayByteWriter start;
@@ -49,7 +77,7 @@ bool ReplayWriter::Open(const std::string& path, const ReplayHeader& header, std
     _frames.Clear();
     _inFrame = false;
     if (_failed) {
-        why = "cannot write '" + path + "': " + std::strerror(errno);
+        why = "cannot write " + name + ": " + std::strerror(errno);
         std::fclose(_file);
         _file = nullptr;
         return false;

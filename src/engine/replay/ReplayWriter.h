@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/replay/ReplayBytes.h"
 #include "engine/replay/ReplayTypes.h"
@@ -21,7 +22,11 @@ class ReplayWriter {
 
     // Replaces `path` with a new replay holding `header`; false (why says it) when it cannot.
     bool Open(const std::string& path, const ReplayHeader& header, std::string& why);
+    // The same into a buffer in memory, read back with memory() once finished.
+    bool OpenMemory(const ReplayHeader& header, std::string& why);
     bool isOpen() const { return _file != nullptr; }
+    // The whole replay written by OpenMemory, after Finish; empty before or for a file.
+    std::string_view memory() const;
 
     // The frames of the current second, each followed by what came in before it.
     void BeginFrame(uint32_t stepUnits);
@@ -35,6 +40,8 @@ class ReplayWriter {
     uint64_t bytesWritten() const { return _written; }
 
   private:
+    void Close();
+    bool Start(const std::string& name, const ReplayHeader& header, std::string& why);
     void EndFrame();
     void WriteBlock(uint8_t type, const ReplayByteWriter& payload);
     // Writes `bytes` out (nothing after the first failure).
@@ -42,6 +49,8 @@ class ReplayWriter {
     void Position(int32_t x, int32_t y);
 
     std::FILE* _file = nullptr;
+    char* _memory = nullptr;  // open_memstream's buffer
+    size_t _memorySize = 0;
     bool _failed = false;
     bool _inFrame = false;
     uint64_t _written = 0;

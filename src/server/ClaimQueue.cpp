@@ -1,0 +1,197 @@
+#include "server/ClaimQueue.h"
+
+#include "server/GameStore.h"
+#include "server/SqlDatabase.h"
+#include "server/TokenCrypto.h"
+
+namespace {
+
+constexpr std::uint64_t kIdBound = 1ull << 53;  // read exactly by a page's JavaScript
+
+std::int64_t Int(const SqlValue& value) {
+    const auto* number = std::get_if<std::int64_t>(&value);
+    return number ? *number : 0;
+}
+
+std::string Text(const SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
+std::int64_t Count(SqlDatabase& database, std::string_view sql,
+                   const std::vector<SqlValue>& params) {
+    return Int(database.Execute(sql, params).rows.at(0).at(0));
+}
+
+// Runs `work` in one transaction.
+template <class Work>
+void Transaction(SqlDatabase& database, Work&& work) {
+    database.Begin();
+    try {
+        work();
+        database.Commit();
+    } catch (...) {
+        database.Rollback();
+        throw;
+    }
+}
+
+}  // namespace
+
+ClaimQueue::Submitted ClaimQueue::Submit(std::int64_t player, std::int64_t bestLevel,
+                                         std::int64_t survival, const std::string& replay,
+                                         std::int64_t now, int perPlayer, int total,
+                                         std::int64_t& id) {
+    id = static_cast<std::int64_t>(1 + TokenCrypto::RandomBelow(kIdBound - 1));
+    return _store.Locked([&](SqlDatabase& database) {
+        Submitted result = Submitted::Queued;
+        Transaction(database, [&] {
+            if (Count(database,
+                      "SELECT COUNT(*) FROM score_claims WHERE player_id = ? AND status = ?",
+                      {player, std::string(PENDING)}) >= perPlayer) {
+                result = Submitted::PlayerFull;
+                return;
+            }
+            if (Count(database, "SELECT COUNT(*) FROM score_claims WHERE status = ?",
+                      {std::string(PENDING)}) >= total) {
+                result = Submitted::QueueFull;
+                return;
+            }
+            const std::int64_t seq =
+                1 + Count(database,
+                          "SELECT COALESCE(MAX(seq), 0) FROM score_claims WHERE player_id = ?",
+                          {player});
+            database.Execute(
+                "INSERT INTO score_claims (id, player_id, seq, best_level, survival, reported_at, "
+                "status, reason, replay, lease_until, attempts) VALUES (?, ?, ?, ?, ?, ?, ?, '', "
+                "?, 0, 0)",
+                {id, player, seq, bestLevel, survival, now, std::string(PENDING), replay});
+            // What a player reads back stays short.
+            database.Execute(
+                "DELETE FROM score_claims WHERE player_id = ? AND status <> ? AND id NOT IN "
+                "(SELECT id FROM score_claims WHERE player_id = ? ORDER BY seq DESC LIMIT ?)",
+                {player, std::string(PENDING), player, std::int64_t{KEPT_PER_PLAYER}});
+        });
+        return result;
+    });
+}
+
+std::optional<ClaimQueue::Claim> ClaimQueue::Take(std::int64_t now, std::int64_t leaseUntil) {
+    return _store.Locked([&](SqlDatabase& database) -> std::optional<Claim> {
+        // The outer conditions are checked again on the row itself, so of two servers that
+        // picked the same claim only one takes it.
+        const SqlResult taken = database.Execute(
+            "UPDATE score_claims SET lease_until = ?, attempts = attempts + 1 "
+            "WHERE status = ? AND lease_until <= ? AND id = (SELECT id FROM score_claims "
+            "WHERE status = ? AND lease_until <= ? ORDER BY reported_at, seq, id LIMIT 1) "
+            "RETURNING id, player_id, best_level, survival, reported_at, replay, attempts, seq",
+            {leaseUntil, std::string(PENDING), now, std::string(PENDING), now});
+        if (taken.rows.empty()) return {};
+        const auto& row = taken.rows[0];
+        Claim claim;
+        claim.id = Int(row[0]);
+        claim.playerId = Int(row[1]);
+        claim.bestLevel = Int(row[2]);
+        claim.survival = Int(row[3]);
+        claim.reportedAt = Int(row[4]);
+        claim.replay = Text(row[5]);
+        claim.attempts = Int(row[6]);
+        claim.seq = Int(row[7]);
+        claim.status = PENDING;
+        return claim;
+    });
+}
+
+void ClaimQueue::Release(std::int64_t id, std::int64_t until) {
+    _store.Locked([&](SqlDatabase& database) {
+        database.Execute(
+            "UPDATE score_claims SET lease_until = ?, attempts = attempts - 1 WHERE id = ? AND "
+            "status = ?",
+            {until, id, std::string(PENDING)});
+    });
+}
+
+bool ClaimQueue::HasEarlierPending(const Claim& claim) {
+    return _store.Locked([&](SqlDatabase& database) {
+        return Count(database,
+                     "SELECT COUNT(*) FROM score_claims WHERE player_id = ? AND status = ? AND "
+                     "seq < ?",
+                     {claim.playerId, std::string(PENDING), claim.seq}) > 0;
+    });
+}
+
+void ClaimQueue::Verify(const Claim& claim, const std::string& endRecordHash, std::int64_t week,
+                        std::int64_t now) {
+    _store.Locked([&](SqlDatabase& database) {
+        Transaction(database, [&] {
+            const SqlResult marked = database.Execute(
+                "UPDATE score_claims SET status = ?, reason = '', replay = NULL, lease_until = 0 "
+                "WHERE id = ? AND status = ?",
+                {std::string(VERIFIED), claim.id, std::string(PENDING)});
+            if (marked.affected != 1) return;  // decided elsewhere, or the player is gone
+            if (claim.bestLevel > 0)
+                GameStore::KeepBest(database, claim.playerId, "best_level", claim.bestLevel, week,
+                                    claim.reportedAt);
+            if (claim.survival > 0)
+                GameStore::KeepBest(database, claim.playerId, "survival", claim.survival, week,
+                                    claim.reportedAt);
+            if (endRecordHash.empty()) return;
+            database.Execute(
+                "INSERT INTO verified_states (player_id, record_hash, verified_at) VALUES (?, ?, "
+                "?) ON CONFLICT (player_id, record_hash) DO UPDATE SET verified_at = "
+                "excluded.verified_at",
+                {claim.playerId, endRecordHash, now});
+            database.Execute(
+                "DELETE FROM verified_states WHERE player_id = ? AND record_hash NOT IN (SELECT "
+                "record_hash FROM verified_states WHERE player_id = ? ORDER BY verified_at DESC, "
+                "record_hash LIMIT ?)",
+                {claim.playerId, claim.playerId, std::int64_t{STATES_PER_PLAYER}});
+        });
+    });
+}
+
+void ClaimQueue::Refuse(std::int64_t id, const std::string& reason) {
+    _store.Locked([&](SqlDatabase& database) {
+        database.Execute(
+            "UPDATE score_claims SET status = ?, reason = ?, replay = NULL, lease_until = 0 "
+            "WHERE id = ? AND status = ?",
+            {std::string(UNVERIFIED), reason, id, std::string(PENDING)});
+    });
+}
+
+bool ClaimQueue::IsVerifiedState(std::int64_t player, const std::string& recordHash) {
+    return _store.Locked([&](SqlDatabase& database) {
+        return Count(database,
+                     "SELECT COUNT(*) FROM verified_states WHERE player_id = ? AND record_hash = ?",
+                     {player, recordHash}) > 0;
+    });
+}
+
+std::vector<ClaimQueue::Claim> ClaimQueue::Claims(std::int64_t player, int limit) {
+    return _store.Locked([&](SqlDatabase& database) {
+        const SqlResult rows = database.Execute(
+            "SELECT id, best_level, survival, reported_at, status, reason FROM score_claims "
+            "WHERE player_id = ? ORDER BY seq DESC LIMIT ?",
+            {player, static_cast<std::int64_t>(limit)});
+        std::vector<Claim> claims;
+        for (const auto& row : rows.rows) {
+            Claim claim;
+            claim.id = Int(row[0]);
+            claim.playerId = player;
+            claim.bestLevel = Int(row[1]);
+            claim.survival = Int(row[2]);
+            claim.reportedAt = Int(row[3]);
+            claim.status = Text(row[4]);
+            claim.reason = Text(row[5]);
+            claims.push_back(std::move(claim));
+        }
+        return claims;
+    });
+}
+
+std::int64_t ClaimQueue::PendingCount() {
+    return _store.Locked([&](SqlDatabase& database) {
+        return Count(database, "SELECT COUNT(*) FROM score_claims WHERE status = ?",
+                     {std::string(PENDING)});
+    });
+}
