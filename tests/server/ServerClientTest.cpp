@@ -64,16 +64,17 @@ class ServerClientTest : public ::testing::Test {
         }
         return done();
     }
+    // Ranks `value` for the token's player as a verified replay would (a bare report ranks
+    // nothing on its word alone).
+    void Rank(const std::string& token, std::int64_t value) {
+        const std::int64_t now = 1798761600;
+        store->ReportScore(PlayerOf(token), "best_level", value, ApiHandler::WeekOf(now), now);
+    }
     // A player made beside the game, with a best level.
     void OtherPlayer(int level) {
         const auto created = http->Post("/v1/players", "", "application/json");
         ASSERT_TRUE(created);
-        const std::string token = nlohmann::json::parse(created->body)["token"];
-        const auto reported =
-            http->Post("/v1/leaderboards/best_level/scores", {{"Authorization", "Bearer " + token}},
-                       "{\"value\": " + std::to_string(level) + "}", "application/json");
-        ASSERT_TRUE(reported);
-        ASSERT_EQ(reported->status, 200);
+        Rank(nlohmann::json::parse(created->body)["token"], level);
     }
     int64_t PlayerOf(const std::string& token) {
         const auto me = http->Get("/v1/players/me", {{"Authorization", "Bearer " + token}});
@@ -99,6 +100,7 @@ TEST_F(ServerClientTest, TheBoardShowsTheTopAndTheFiveAroundThisPlayer) {
     ASSERT_TRUE(PumpUntil(device, [&] {
         return device.connection->Queued(ServerConnection::Board::BestLevel) == 0;
     }));
+    Rank(device.connection->Token(), 35);
 
     ServerLists& lists = device.client->Lists;
     for (ServerLists::Period period : {ServerLists::Period::AllTime, ServerLists::Period::Week}) {
@@ -242,10 +244,7 @@ TEST_F(ServerClientTest, ARefusalOfTheOldTokenKeepsTheSignInTakenSince) {
         return device.connection->Queued(ServerConnection::Board::BestLevel) == 0;
     }));
     EXPECT_EQ(device.connection->Token(), other);
-    const auto board =
-        http->Get("/v1/leaderboards/best_level", {{"Authorization", "Bearer " + other}});
-    ASSERT_TRUE(board);
-    EXPECT_EQ(nlohmann::json::parse(board->body)["player"]["value"], 21);
+    EXPECT_NE(PlayerOf(other), 0);
 }
 
 TEST_F(ServerClientTest, DeletingMyDataRemovesThePlayerAndSignsOut) {
