@@ -30,6 +30,7 @@
 #include "replay/ReplayStartState.h"
 #include "report/BalanceReport.h"
 #include "services/AnalyticsController.h"
+#include "services/CloudSave.h"
 #include "services/LocalServicesConfig.h"
 #include "services/ServerConnection.h"
 
@@ -237,6 +238,7 @@ int main(int argc, char** argv) {
     // The game-services server: signs in and reports on its own thread; the game plays on the
     // local services whatever it answers. Its token and unsent scores live in the data folder.
     std::unique_ptr<ServerConnection> server;
+    std::unique_ptr<CloudSave> cloud;
     if (!line.ServerUrl.empty()) {
         std::string folder;
         if (line.Record == CommandLine::RecordPlace::Folder)
@@ -246,6 +248,11 @@ int main(int argc, char** argv) {
         server = std::make_unique<ServerConnection>(line.ServerUrl, folder);
         ServerConnection::SetCurrent(server.get());
         server->Start();
+        // The record goes to the server with every save; only a window asks the player to
+        // choose when the server's copy differs.
+        cloud = std::make_unique<CloudSave>(*server, folder, window);
+        CloudSave::SetCurrent(cloud.get());
+        cloud->Start();
     }
 
     // Recording: the clock runs with the frames from here (a window's catches up with the real
@@ -295,6 +302,10 @@ int main(int argc, char** argv) {
         } else if (line.ReportRows && code == CommandLine::EXIT_OK) {
             code = BalanceReport::PrintRows(bot.report());
         }
+    }
+    if (cloud) {
+        cloud->Finish(kServerFinishSeconds);
+        CloudSave::SetCurrent(nullptr);
     }
     if (server) {
         server->Finish(kServerFinishSeconds);

@@ -11,6 +11,7 @@
 #include "engine/util/ProductName.h"
 #include "engine/util/Random.h"
 #include "engine/util/WritablePath.h"
+#include "services/CloudSyncState.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
 #include "services/ServerConnection.h"
@@ -130,10 +131,12 @@ bool ServerUrlUsable(const std::string& url) {
 #endif
 
 // The files a data folder keeps: the store's key files with their backups and temporaries,
-// the local services' settings and the game server's sign-in and unsent scores.
+// the local services' settings, the game server's sign-in and unsent scores and the cloud
+// save's sync state.
 bool IsKeptFile(std::string_view name) {
     if (name == LocalServicesConfig::kFileName) return true;
     if (name == ServerConnection::TOKEN_FILE || name == ServerConnection::QUEUE_FILE) return true;
+    if (name == CloudSyncState::FILE_NAME) return true;
     for (std::string_view key :
          {std::string_view(Preference::DATA), LocalGameServices::kStoreKey}) {
         if (engine::FileKeyValueStore::IsFileOfKey(name, key)) return true;

@@ -2,6 +2,7 @@
 
 #include "app/GameController.h"
 #include "app/ScreenManager.h"
+#include "dialogs/DialogCloudSave.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogGameOver.h"
@@ -89,6 +90,9 @@ T* DialogManager::Cached(engine::Ref<T>& cache, const engine::Prefab* prefab, co
     return Cached(_dialogPause, PausePrefab, "DialogPause");
 }
 ::DialogQuit* DialogManager::DialogQuit() { return Cached(_dialogQuit, QuitPrefab, "DialogQuit"); }
+::DialogCloudSave* DialogManager::DialogCloudSave() {
+    return Cached(_dialogCloudSave, CloudSavePrefab, "DialogCloudSave");
+}
 
 void DialogManager::HideAllDialog() {
     for (size_t i = 0; i < ListDialogs.size(); ++i) {

@@ -21,6 +21,7 @@ class DialogRateUs;
 class DialogDailyMission;
 class DialogPause;
 class DialogQuit;
+class DialogCloudSave;
 
 // Owns every dialog: makes each kind from its template the first time it is asked for, as an
 // inactive child of its own interface element (the dialog layer), and keeps that one instance.
@@ -45,6 +46,7 @@ class DialogManager : public BaseController {
     const engine::Prefab* DailyMission = nullptr;
     const engine::Prefab* PausePrefab = nullptr;
     const engine::Prefab* QuitPrefab = nullptr;
+    const engine::Prefab* CloudSavePrefab = nullptr;
 
     ::Toast* Toast();
     ::DialogLevelClear* DialogLevelClear();
@@ -58,6 +60,7 @@ class DialogManager : public BaseController {
     ::DialogDailyMission* DialogDailyMission();
     ::DialogPause* DialogPause();
     ::DialogQuit* DialogQuit();
+    ::DialogCloudSave* DialogCloudSave();
 
     // Hides every dialog whose object is active.
     void HideAllDialog();
@@ -92,4 +95,5 @@ class DialogManager : public BaseController {
     engine::Ref<::DialogDailyMission> _dialogDailyMission;
     engine::Ref<::DialogPause> _dialogPause;
     engine::Ref<::DialogQuit> _dialogQuit;
+    engine::Ref<::DialogCloudSave> _dialogCloudSave;
 };

@@ -291,6 +291,12 @@ void ServerConnection::SaveToken() {
                              PathOf(TOKEN_FILE).c_str(), std::strerror(errno));
 }
 
+void ServerConnection::TokenRefused(const std::string& token) {
+    if (_token.empty() || token != _token) return;
+    ForgetToken();
+    Kick();
+}
+
 void ServerConnection::ForgetToken() {
     _token.clear();
     if (!_folder.empty()) ::unlink(PathOf(TOKEN_FILE).c_str());

@@ -50,6 +50,15 @@ class ServerConnection {
     void Finish(double seconds);
 
     bool SignedIn() const { return !_token.empty(); }
+    // The server did not answer the last request (it is tried again after RETRY_AFTER).
+    bool Offline() const { return _offline; }
+    // For the other requests made as this player (the cloud save): the server's root and the
+    // token, empty until signed in.
+    const std::string& Url() const { return _url; }
+    const std::string& Token() const { return _token; }
+    // Another request found `token` refused (401): forgets it and signs in anew, unless a new
+    // sign-in has replaced it already.
+    void TokenRefused(const std::string& token);
     // The value of `board` waiting to be acknowledged, 0 when none.
     int Queued(Board board) const { return _queued[static_cast<int>(board)]; }
 
