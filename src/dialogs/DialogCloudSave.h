@@ -25,8 +25,8 @@ class DialogCloudSave : public Popup {
     // Says why the choice is asked; rewritten each time the card opens.
     engine::Ref<engine::ui::Text> TextCaption;
 
-    static constexpr const char* CAPTION_CONFLICT = "This device and the cloud both have progress.";
-    static constexpr const char* CAPTION_NEWER = "Newer progress was found in the cloud.";
+    static constexpr const char* CAPTION_CONFLICT = "Both copies have new progress.";
+    static constexpr const char* CAPTION_NEWER = "The cloud has newer progress.";
 
     // `conflict`: both sides changed; otherwise the cloud's is the newer one.
     void Show(bool conflict, const CloudSave::Summary& device, const CloudSave::Summary& cloud);

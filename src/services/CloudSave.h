@@ -72,6 +72,9 @@ class CloudSave {
     void Postpone();
 
     Phase phase() const { return _phase; }
+    // A fetch or an upload is under way.
+    bool fetching() const { return _fetching; }
+    bool uploading() const { return _uploading; }
     // Valid while asking.
     bool conflict() const { return _decision == Decision::Conflict; }
     const Summary& DeviceSummary() const { return _deviceSummary; }

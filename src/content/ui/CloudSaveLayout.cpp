@@ -15,9 +15,9 @@ namespace {
 using namespace content::ui;
 using namespace content::dialog_kit;
 
-constexpr Vec2 kPanel{640.f, 780.f};
+constexpr Vec2 kPanel{640.f, 700.f};
 constexpr float kColumnX = 152.f;  // each side's centre off the panel's middle
-constexpr Vec2 kSideCell{284.f, 330.f};
+constexpr Vec2 kSideCell{284.f, 264.f};
 
 // One side's column: its name above a cell with the level, coins and cannons, its button below.
 void BuildSide(RectTransform* g, float x, const char* name, const char* button, const char* colour,
@@ -25,17 +25,17 @@ void BuildSide(RectTransform* g, float x, const char* name, const char* button, 
     RectTransform* head =
         Node("Head", g, Anchor::Top, Anchor::Center, {x, -196.f}, {kSideCell.x, 48.f});
     AddText(head, name, 32.f, TextAnchor::MiddleCenter, Palette::SoftInk);
-    RectTransform* cell = Cell("Side", g, -390.f, kSideCell);
-    cell->SetAnchoredPosition({x, -390.f});
-    side.TextLevel = AddText(Node("TextLevel", cell, Anchor::Top, {0.f, -62.f}, {260.f, 72.f}),
-                             "LEVEL 1", 50.f, TextAnchor::MiddleCenter, Palette::Ink);
+    RectTransform* cell = Cell("Side", g, -368.f, kSideCell);
+    cell->SetAnchoredPosition({x, -368.f});
+    side.TextLevel = AddText(Node("TextLevel", cell, Anchor::Top, {0.f, -40.f}, {260.f, 72.f}),
+                             "LEVEL 1", 46.f, TextAnchor::MiddleCenter, Palette::Ink);
     RectTransform* coins =
-        Node("Coins", cell, Anchor::Center, {0.f, -8.f}, {kSideCell.x - 24.f, 80.f});
+        Node("Coins", cell, Anchor::Center, {0.f, -4.f}, {kSideCell.x - 24.f, 80.f});
     side.TextCoin = CoinAmount(coins, 42.f, Palette::Ink);
     side.TextCannons =
-        AddText(Node("TextCannons", cell, Anchor::Bottom, {0.f, 56.f}, {260.f, 56.f}), "2 cannons",
+        AddText(Node("TextCannons", cell, Anchor::Bottom, {0.f, 40.f}, {260.f, 56.f}), "2 cannons",
                 34.f, TextAnchor::MiddleCenter, Palette::SoftInk);
-    side.Button = TextButton("Button", g, 80.f, {270.f, 108.f}, colour, button, nullptr, 38.f);
+    side.Button = TextButton("Button", g, 80.f, {270.f, 108.f}, colour, button, nullptr, 34.f);
     ShiftX(side.Button.Get(), x);
 }
 
@@ -45,7 +45,7 @@ void BuildCloudSave(GameObject& go) {
     RectTransform* g = f.group;
     Panel(g, "blue", "CLOUD SAVE");
     dialog->TextCaption = Caption("Caption", g, -128.f, DialogCloudSave::CAPTION_NEWER, 30.f);
-    BuildSide(g, -kColumnX, "THIS DEVICE", "KEEP", "orange", dialog->Device);
+    BuildSide(g, -kColumnX, "THIS DEVICE", "KEEP THIS", "orange", dialog->Device);
     BuildSide(g, kColumnX, "CLOUD", "USE CLOUD", "green", dialog->Cloud);
 }
 
