@@ -92,10 +92,6 @@ class CloudSave {
     static Summary SummaryOf(const DataGame& record);
     // The summary of a record's text; false when the game's loader finds it damaged.
     static bool ReadSummary(std::string_view text, Summary& out);
-    // {"version": N, "record": "..."}: false when the answer is not that.
-    static bool ParseRecordAnswer(std::string_view json, int64_t& version, std::string& record);
-    // The body of a put: {"base_version": N, "record": "..."}.
-    static std::string PutBody(int64_t baseVersion, std::string_view record);
 
   private:
     enum Tag : uint64_t { FETCH = 1, UPLOAD = 2 };

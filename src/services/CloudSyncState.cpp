@@ -25,7 +25,9 @@ bool Field(std::string_view& text, std::string_view name, std::string_view& valu
 }
 
 bool ParseDecimal(std::string_view digits, int64_t& out) {
-    if (digits.empty() || digits.size() > 18) return false;
+    // One way to write each number: no sign, no leading zero.
+    if (digits.empty() || digits.size() > 18 || (digits.size() > 1 && digits[0] == '0'))
+        return false;
     int64_t value = 0;
     for (char c : digits) {
         if (c < '0' || c > '9') return false;

@@ -14,6 +14,7 @@
 #include "../dialogs/DialogFixture.h"
 #include "data/DataGameXml.h"
 #include "dialogs/DialogCloudSave.h"
+#include "services/CloudJson.h"
 #include "services/CloudSave.h"
 #include "services/CloudSyncState.h"
 #include "services/ServerConnection.h"
@@ -37,7 +38,7 @@ std::string RecordText(int level, int coins) {
 
 std::string JsonString(std::string_view text) {
     // PutBody escapes a record the way the server's answer does.
-    const std::string body = CloudSave::PutBody(0, text);
+    const std::string body = CloudJson::PutBody(0, text);
     const std::size_t start = body.find("\"record\": ") + 10;
     return body.substr(start, body.size() - start - 1);
 }
@@ -77,6 +78,7 @@ TEST(CloudSyncState, ReadsBackWhatItWroteAndTakesNothingElse) {
              head + "version 41\n",
              head + "version -4\ndigest 0123456789abcdef\n",
              head + "version 4x\ndigest 0123456789abcdef\n",
+             head + "version 04\ndigest 0123456789abcdef\n",
              head + "version 4\ndigest 0123456789abcdeF\n",
              head + "version 4\ndigest 0123456789abcde\n",
              head + "version 4\ndigest 0123456789abcdef\nextra 1\n",
@@ -125,12 +127,12 @@ TEST(CloudSave, ReadsTheServersRecordAnswerAndRefusesOtherAnswers) {
     const std::string record = "<a b=\"c\">\n\t\\ é 😀 \x01</a>";
     int64_t version = 0;
     std::string out;
-    ASSERT_TRUE(CloudSave::ParseRecordAnswer(
+    ASSERT_TRUE(CloudJson::ParseRecordAnswer(
         "{\"version\": 12, \"record\": " + JsonString(record) + ", \"updated_at\": 5}", version,
         out));
     EXPECT_EQ(version, 12);
     EXPECT_EQ(out, record);
-    ASSERT_TRUE(CloudSave::ParseRecordAnswer(
+    ASSERT_TRUE(CloudJson::ParseRecordAnswer(
         R"( {"extra": {"a": [1, 2, {"b": null}]}, "record": "\u00e9\ud83d\ude00\/", "version": 3} )",
         version, out));
     EXPECT_EQ(out, "é😀/");
@@ -158,7 +160,7 @@ TEST(CloudSave, ReadsTheServersRecordAnswerAndRefusesOtherAnswers) {
              std::string(),
          }) {
         version = 77;
-        EXPECT_FALSE(CloudSave::ParseRecordAnswer(bad, version, out)) << bad;
+        EXPECT_FALSE(CloudJson::ParseRecordAnswer(bad, version, out)) << bad;
         EXPECT_EQ(version, 77);
     }
 }
