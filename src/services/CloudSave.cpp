@@ -382,14 +382,14 @@ void CloudSave::TryAsk() {
     DialogCloudSave* dialog = dialogs->DialogCloudSave();
     if (!dialog || dialog->IsOpen()) return;
     // The dialog and what follows depend on the server's answer, which no replay holds: the
-    // recording ends before it.
+    // recording ends with this frame, and the question comes on the next.
     if (engine::ReplaySession* session = engine::ReplaySession::Current();
         session && session->recording()) {
-        session->Finish();
-        engine::ReplaySession::SetCurrent(nullptr);
+        session->FinishAfterFrame();
         engine::Log::Info(
-            "the recording of this session ends here, before the cloud save's "
-            "question");
+            "the recording of this session ends with this frame, before the cloud "
+            "save's question");
+        return;
     }
     dialog->Show(conflict(), _deviceSummary, _cloudSummary);
 }

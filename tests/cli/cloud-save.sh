@@ -105,4 +105,23 @@ run run8 b 1
 grep -q "sync state is damaged" "$dir/run8" || fail "the damage was not noticed"
 grep -q "both have progress" "$dir/run8" || fail "not a conflict: $(grep cloud "$dir/run8")"
 kept "$dir/b" run8
+
+# 6. A window asks, and the session's recording ends with the frame before the question: its
+# replay matches to its end, and nothing is replaced while no button is pressed. (A record that
+# was never away from the game, so no idle earnings come before the question.)
+if command -v xvfb-run >/dev/null 2>&1; then
+    mkdir "$dir/w"
+    cp "$dir/c/server-token" "$dir/w/"
+    sed 's|<LastOnlineTime>[0-9]*<|<LastOnlineTime>0<|' "$dir/c/Kestrony" >"$dir/w/Kestrony"
+    timeout 120 xvfb-run -a "$game" --seconds 3 --server "$url" --data-dir "$dir/w" \
+        >"$dir/run9" 2>&1 || fail "the window run failed: $(tail -n 5 "$dir/run9")"
+    grep -q "both have progress" "$dir/run9" || fail "no conflict: $(grep cloud "$dir/run9")"
+    grep -q "recording of this session ends" "$dir/run9" || fail "the recording went on"
+    "$game" --headless --replay "$dir"/w/replays/*.kreplay >"$dir/replay" 2>&1 ||
+        fail "the replay failed: $(tail -n 3 "$dir/replay")"
+    grep -q "every checked second matches" "$dir/replay" || fail "$(tail -n 2 "$dir/replay")"
+    kept "$dir/w" run9
+else
+    echo "cloud save: xvfb-run is missing, the window's question is not run"
+fi
 echo "cloud save: ok"
