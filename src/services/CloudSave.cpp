@@ -31,6 +31,8 @@ namespace {
 constexpr std::size_t kMaxSyncBytes = 4096;
 // The server's limit on a record; a longer answer is not a record of this game.
 constexpr std::size_t kMaxRecordBytes = 128 * 1024;
+// The device's record is read as far as the game reads it (the server refuses what is longer).
+constexpr std::size_t kMaxStoredBytes = 4u << 20;
 
 // Replaces `path` with `text` through a flushed temporary renamed into place, so a crash leaves
 // the old state or the new one whole.
@@ -114,7 +116,7 @@ void CloudSave::Start() {
     }
     std::string stored;
     const engine::KeyValueStore::ReadResult read =
-        engine::KeyValueStore::Current().ReadString(Preference::DATA, stored, kMaxRecordBytes);
+        engine::KeyValueStore::Current().ReadString(Preference::DATA, stored, kMaxStoredBytes);
     _fresh = read.status == engine::KeyValueStore::ReadStatus::Absent;
     Saved(stored);
     _uploadDue = false;
@@ -257,7 +259,11 @@ void CloudSave::Fetched(const engine::HttpClient::Response& response) {
         Hold("the server's record is damaged and was refused");
         return;
     }
-    if (!ReadSummary(_latest, _deviceSummary)) _deviceSummary = SummaryOf(DataGame{});
+    // This device's side as the player has it now: the record in play, with the coins on
+    // their way to the counter.
+    Preference& preference = Preference::Instance();
+    _deviceSummary = SummaryOf(preference.DataGame);
+    _deviceSummary.coins = preference.Wallet.StoredBalance();
     _serverVersion = version;
     _serverRecord = std::move(record);
     Decided(Decide(_sync, _fresh, _latestDigest, version, CloudSyncState::Digest(_serverRecord)));
@@ -415,7 +421,7 @@ void CloudSave::Choose(Choice choice) {
     }
     // What the store holds now is the server's record in this build's words.
     std::string stored;
-    engine::KeyValueStore::Current().ReadString(Preference::DATA, stored, kMaxRecordBytes);
+    engine::KeyValueStore::Current().ReadString(Preference::DATA, stored, kMaxStoredBytes);
     Saved(stored);
     _uploadDue = false;
     Agreed(_serverVersion, _latestDigest);
