@@ -1,4 +1,6 @@
 // Kestrony: command line, window or headless run.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -303,12 +305,15 @@ int main(int argc, char** argv) {
             code = BalanceReport::PrintRows(bot.report());
         }
     }
+    // The record and the scores share one bound on the way out (the scores go on meanwhile).
+    const auto finishStart = std::chrono::steady_clock::now();
     if (cloud) {
         cloud->Finish(kServerFinishSeconds);
         CloudSave::SetCurrent(nullptr);
     }
     if (server) {
-        server->Finish(kServerFinishSeconds);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - finishStart;
+        server->Finish(std::max(0.0, kServerFinishSeconds - spent.count()));
         ServerConnection::SetCurrent(nullptr);
     }
     if (!AnalyticsController::CloseLog()) {
