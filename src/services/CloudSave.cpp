@@ -34,8 +34,8 @@ constexpr std::size_t kMaxRecordBytes = 128 * 1024;
 // The device's record is read as far as the game reads it (the server refuses what is longer).
 constexpr std::size_t kMaxStoredBytes = 4u << 20;
 
-// Replaces `path` with `text` through a flushed temporary renamed into place, so a crash leaves
-// the old state or the new one whole.
+// Replaces `path` with `text` through a flushed temporary renamed into place, so a crash or a
+// power loss leaves the old state or the new one whole.
 bool WriteAtomically(const std::string& path, const std::string& text) {
     const std::string temp = path + ".new";
     ::unlink(temp.c_str());
@@ -44,8 +44,19 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
     bool ok = engine::SafeFile::WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 }  // namespace
