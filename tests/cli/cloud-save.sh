@@ -2,7 +2,9 @@
 # The record kept on a real kestrony-server: a headless session uploads it as it saves; a second
 # data folder signed in as the same player is told of the newer record and keeps its own (no
 # window to ask in); when both sides changed neither is replaced; a save made while the server
-# is down is sent at the next start; and a damaged sync state never lets the server's record in.
+# is down is sent at the next start; a damaged sync state never lets the server's record in; a
+# window asks, and its recording ends before the question; a damaged record on the server is
+# refused.
 set -uo pipefail
 game="$1"
 server="$2"
@@ -123,5 +125,20 @@ if command -v xvfb-run >/dev/null 2>&1; then
     kept "$dir/w" run9
 else
     echo "cloud save: xvfb-run is missing, the window's question is not run"
+fi
+
+# 7. A damaged record on the server (written behind its back) is refused: the device keeps its
+# own and puts nothing over the server's for the session.
+if command -v sqlite3 >/dev/null 2>&1; then
+    sqlite3 "$dir/game.db" "UPDATE records SET xml = substr(xml, 1, 300), version = version + 1" ||
+        fail "could not damage the server's record"
+    version="$(server_version "$dir/a")"
+    run run10 a 20
+    grep -q "damaged and was refused" "$dir/run10" || fail "not refused: $(grep cloud "$dir/run10")"
+    [ "$(server_version "$dir/a")" = "$version" ] || fail "a record was put over the damaged one"
+    kept "$dir/a" run10
+    [ "$(field "$dir/a" CurrentLevel)" -ge "$level" ] || fail "the device's progress went back"
+else
+    echo "cloud save: sqlite3 is missing, the damaged server record is not run"
 fi
 echo "cloud save: ok"
