@@ -18,7 +18,7 @@ struct DataGame;
 // that. A record taken from the server replaces this device's through Preference, at the menu,
 // after a backup of this device's. Runs without a window never replace the record: they keep
 // both sides and say so. The answers are taken at a frame start (Pump) and never reach the
-// simulation, apart from the player's own choice.
+// simulation before the question, whose frame a recording of the session does not reach.
 class CloudSave {
   public:
     // How long after a save its upload waits, so that saves close together go as one.
