@@ -115,7 +115,10 @@ if command -v xvfb-run >/dev/null 2>&1; then
     mkdir "$dir/w"
     cp "$dir/c/server-token" "$dir/w/"
     sed 's|<LastOnlineTime>[0-9]*<|<LastOnlineTime>0<|' "$dir/c/Kestrony" >"$dir/w/Kestrony"
-    timeout 120 xvfb-run -a "$game" --seconds 3 --server "$url" --data-dir "$dir/w" \
+    # The display's own libraries (D-Bus, Mesa) keep allocations to the end, which a sanitizer
+    # build would report as leaks of this program: they are not looked for here.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        timeout 120 xvfb-run -a "$game" --seconds 3 --server "$url" --data-dir "$dir/w" \
         >"$dir/run9" 2>&1 || fail "the window run failed: $(tail -n 5 "$dir/run9")"
     grep -q "both have progress" "$dir/run9" || fail "no conflict: $(grep cloud "$dir/run9")"
     grep -q "recording of this session ends" "$dir/run9" || fail "the recording went on"
