@@ -110,15 +110,20 @@ kept "$dir/b" run8
 
 # 6. A window asks, and the session's recording ends with the frame before the question: its
 # replay matches to its end, and nothing is replaced while no button is pressed. (A record that
-# was never away from the game, so no idle earnings come before the question.)
+# was never away from the game and took today's reward an hour ago, so that neither idle
+# earnings nor the calendar come before the question.)
 if command -v xvfb-run >/dev/null 2>&1; then
     mkdir "$dir/w"
     cp "$dir/c/server-token" "$dir/w/"
-    sed 's|<LastOnlineTime>[0-9]*<|<LastOnlineTime>0<|' "$dir/c/Kestrony" >"$dir/w/Kestrony"
+    taken=$(($(TZ=UTC date -d "2027-01-03 09:00:00" +%s) * 10000000 + 621355968000000000))
+    sed -e 's|<LastOnlineTime>[0-9]*<|<LastOnlineTime>0<|' \
+        -e "s|<DailyRewardLastTime>[0-9]*<|<DailyRewardLastTime>$taken<|" \
+        "$dir/c/Kestrony" >"$dir/w/Kestrony"
     # The display's own libraries (D-Bus, Mesa) keep allocations to the end, which a sanitizer
     # build would report as leaks of this program: they are not looked for here.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        timeout 120 xvfb-run -a "$game" --seconds 3 --server "$url" --data-dir "$dir/w" \
+        TZ=UTC timeout 120 xvfb-run -a "$game" --seconds 3 --now "2027-01-03 10:00:00" \
+        --server "$url" --data-dir "$dir/w" \
         >"$dir/run9" 2>&1 || fail "the window run failed: $(tail -n 5 "$dir/run9")"
     grep -q "both have progress" "$dir/run9" || fail "no conflict: $(grep cloud "$dir/run9")"
     grep -q "recording of this session ends" "$dir/run9" || fail "the recording went on"
