@@ -1,4 +1,6 @@
 // Kestrony: command line, window or headless run.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -33,6 +35,7 @@
 #include "replay/ReplayStartState.h"
 #include "report/BalanceReport.h"
 #include "services/AnalyticsController.h"
+#include "services/CloudSave.h"
 #include "services/LocalServicesConfig.h"
 #include "services/ServerClient.h"
 #include "services/ReplayScoreUpload.h"
@@ -270,6 +273,7 @@ int main(int argc, char** argv) {
     // local services whatever it answers. Its token and unsent scores live in the data folder.
     std::unique_ptr<ServerConnection> server;
     std::unique_ptr<ServerClient> serverClient;  // the screens' requests, over the connection
+    std::unique_ptr<CloudSave> cloud;
     if (!line.ServerUrl.empty()) {
         std::string folder;
         if (line.Record == CommandLine::RecordPlace::Folder)
@@ -281,6 +285,11 @@ int main(int argc, char** argv) {
         server->Start();
         serverClient = std::make_unique<ServerClient>(*server);
         ServerClient::SetCurrent(serverClient.get());
+        // The record goes to the server with every save; only a window asks the player to
+        // choose when the server's copy differs.
+        cloud = std::make_unique<CloudSave>(*server, folder, window);
+        CloudSave::SetCurrent(cloud.get());
+        cloud->Start();
     }
 
     // Recording: the clock runs with the frames from here (a window's catches up with the real
@@ -337,13 +346,23 @@ int main(int argc, char** argv) {
             code = BalanceReport::PrintRows(bot.report());
         }
     }
+    // The screens' requests, the record and the scores share one bound on the way out.
+    const auto finishStart = std::chrono::steady_clock::now();
+    const auto timeLeft = [&finishStart] {
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - finishStart;
+        return std::max(0.0, kServerFinishSeconds - spent.count());
+    };
     if (serverClient) {
-        serverClient->Finish(kServerFinishSeconds);
+        serverClient->Finish(timeLeft());
         ServerClient::SetCurrent(nullptr);
         serverClient.reset();
     }
+    if (cloud) {
+        cloud->Finish(timeLeft());
+        CloudSave::SetCurrent(nullptr);
+    }
     if (server) {
-        server->Finish(kServerFinishSeconds);
+        server->Finish(timeLeft());
         if (session && !session->writeFailed()) {
             const DataGame& data = Preference::Instance().DataGame;
             ReplayScoreUpload::Send(*server, server->Folder(), EndedReplay(*session, recordingPath),

@@ -11,6 +11,7 @@
 #include "engine/util/ProductName.h"
 #include "engine/util/Random.h"
 #include "engine/util/WritablePath.h"
+#include "services/CloudSyncState.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
 #include "services/ServerConnection.h"
@@ -57,9 +58,10 @@ const char* const kHelp =
     "                       video ever ready), fail (videos fail to show) or skip (every\n"
     "                       video is closed early); default: services.cfg in the data folder\n"
     "  --analytics-log FILE write every analytics event as a JSON line to FILE\n"
-    "  --server URL         sign in to the game-services server at URL (http:// or https://)\n"
-    "                       and report the best level and survival score to it; what cannot\n"
-    "                       be sent waits in the data folder; not in the web build\n"
+    "  --server URL         sign in to the game-services server at URL (http:// or https://),\n"
+    "                       report the best level and survival score to it and keep the\n"
+    "                       record there too (cloud save); what cannot be sent waits in the\n"
+    "                       data folder; not in the web build\n"
     "  --record FILE        record this session to FILE (a window records every session\n"
     "                       into the data folder's replays/ anyway)\n"
     "  --replay FILE        play a recorded session back: in the window at its own pace,\n"
@@ -132,10 +134,12 @@ bool ServerUrlUsable(const std::string& url) {
 #endif
 
 // The files a data folder keeps: the store's key files with their backups and temporaries,
-// the local services' settings and the game server's sign-in and unsent scores.
+// the local services' settings, the game server's sign-in and unsent scores and the cloud
+// save's sync state.
 bool IsKeptFile(std::string_view name) {
     if (name == LocalServicesConfig::kFileName) return true;
     if (name == ServerConnection::TOKEN_FILE || name == ServerConnection::QUEUE_FILE) return true;
+    if (name == CloudSyncState::FILE_NAME) return true;
     for (std::string_view key :
          {std::string_view(Preference::DATA), LocalGameServices::kStoreKey}) {
         if (engine::FileKeyValueStore::IsFileOfKey(name, key)) return true;

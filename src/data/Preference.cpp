@@ -123,5 +123,47 @@ bool Preference::SaveData() {
         return false;
     }
     _saveProblem.clear();
+    if (_savedListener) _savedListener(writer.Text());
+    return true;
+}
+
+bool Preference::ReplaceRecord(std::string_view text, std::string& why) {
+    ::DataGame replacement;
+    RecordProblems problems;
+    if (text.size() > kMaxRecordBytes ||
+        DataGameXml::Read(text, replacement, problems) != DataGameXml::ReadStatus::Ok ||
+        !problems.Empty()) {
+        why = "it is not a whole record";
+        return false;
+    }
+    replacement.UpgradeCannonStatuses();
+    RecordRanges::Apply(replacement, problems);
+    if (!problems.Empty()) {
+        why = "it is damaged (" + problems.Summary() + ")";
+        return false;
+    }
+    // This device's progress as it stands now, kept where the player can find it again.
+    if (!SaveData()) {
+        why = _saveProblem;
+        return false;
+    }
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    std::string suffix = engine::KeyValueStore::DamagedSuffix();
+    suffix.replace(0, suffix.find('-'), "replaced");
+    const std::string backup = store.KeepBackup(DATA, suffix);
+    if (backup.empty()) {
+        why = "this device's progress could not be backed up";
+        return false;
+    }
+    Wallet.ForgetPromises();
+    DataGame = std::move(replacement);
+    if (!SaveData()) {
+        why = _saveProblem;
+        // The store still holds this device's record: play goes on with it.
+        LoadData();
+        return false;
+    }
+    engine::Log::Info("Player record \"%s\" replaced; the one before is kept as %s", DATA,
+                      backup.c_str());
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/DataGame.h"
 #include "data/Utf8StringWriter.h"
@@ -38,11 +39,24 @@ class Preference {
     // stored record untouched; cleared by the next save that succeeds.
     const std::string& SaveProblem() const { return _saveProblem; }
 
+    // Replaces the record with the one `text` holds (another copy of the player's progress):
+    // refused, with `why`, when the loader finds it damaged or this session keeps the stored
+    // record untouched. The record it replaces is saved and backed up first ("~replaced-" and
+    // the time); without a backup nothing is replaced. The caller reloads what shows the record.
+    bool ReplaceRecord(std::string_view text, std::string& why);
+
+    // Told the text of every save that reached the store (the cloud save sends it on); null
+    // for none.
+    using SavedListener = void (*)(std::string_view text);
+    static void SetSavedListener(SavedListener listener) { _savedListener = listener; }
+
   private:
     Preference() = default;
     static std::unique_ptr<Preference>& Slot();
     // Keeps the stored record untouched for the rest of the session, for `reason`.
     void KeepStoredRecord(std::string reason);
+
+    static inline SavedListener _savedListener = nullptr;
 
     std::string _saveProblem;
     // Non-empty while the stored record must not be replaced: the reason saves give.

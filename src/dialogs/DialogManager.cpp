@@ -2,6 +2,7 @@
 
 #include "app/GameController.h"
 #include "app/ScreenManager.h"
+#include "dialogs/DialogCloudSave.h"
 #include "dialogs/DialogDailyMission.h"
 #include "dialogs/DialogDailyReward.h"
 #include "dialogs/DialogDeleteData.h"
@@ -96,6 +97,8 @@ T* DialogManager::Cached(engine::Ref<T>& cache, const engine::Prefab* prefab, co
 }
 ::DialogDeleteData* DialogManager::DialogDeleteData() {
     return Cached(_dialogDeleteData, DeleteDataPrefab, "DialogDeleteData");
+::DialogCloudSave* DialogManager::DialogCloudSave() {
+    return Cached(_dialogCloudSave, CloudSavePrefab, "DialogCloudSave");
 }
 
 void DialogManager::HideAllDialog() {

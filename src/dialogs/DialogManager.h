@@ -23,6 +23,7 @@ class DialogPause;
 class DialogQuit;
 class DialogLinkDevice;
 class DialogDeleteData;
+class DialogCloudSave;
 
 // Owns every dialog: makes each kind from its template the first time it is asked for, as an
 // inactive child of its own interface element (the dialog layer), and keeps that one instance.
@@ -49,6 +50,7 @@ class DialogManager : public BaseController {
     const engine::Prefab* QuitPrefab = nullptr;
     const engine::Prefab* LinkDevicePrefab = nullptr;
     const engine::Prefab* DeleteDataPrefab = nullptr;
+    const engine::Prefab* CloudSavePrefab = nullptr;
 
     ::Toast* Toast();
     ::DialogLevelClear* DialogLevelClear();
@@ -64,6 +66,7 @@ class DialogManager : public BaseController {
     ::DialogQuit* DialogQuit();
     ::DialogLinkDevice* DialogLinkDevice();
     ::DialogDeleteData* DialogDeleteData();
+    ::DialogCloudSave* DialogCloudSave();
 
     // Hides every dialog whose object is active.
     void HideAllDialog();
@@ -100,4 +103,5 @@ class DialogManager : public BaseController {
     engine::Ref<::DialogQuit> _dialogQuit;
     engine::Ref<::DialogLinkDevice> _dialogLinkDevice;
     engine::Ref<::DialogDeleteData> _dialogDeleteData;
+    engine::Ref<::DialogCloudSave> _dialogCloudSave;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/util/Log.h"
+#include "services/CloudSave.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
 #include "services/ServerClient.h"
@@ -45,6 +46,7 @@ void GooglePlayServiceManager::Update() {
     // The server's answers come in at a frame's start; they never change the play.
     if (ServerConnection* server = ServerConnection::Current()) server->Pump();
     if (ServerClient* client = ServerClient::Current()) client->Pump();
+    if (CloudSave* cloud = CloudSave::Current()) cloud->Pump();
 }
 
 void GooglePlayServiceManager::ReportSurvivalBest(int score) {

@@ -65,8 +65,8 @@ class ServerConnection {
     // Tries the server again now rather than after RETRY_AFTER (the player asked).
     void TryNow();
     bool SignedOut() const { return _signedOut; }
-    // Another request found `token` refused (401): when it is still this device's, signs in
-    // anew.
+    // Another request found `token` refused (401): when it is still this device's, forgets it
+    // and signs in anew.
     void TokenRefused(const std::string& token);
     // The value of `board` waiting to be acknowledged, 0 when none.
     int Queued(Board board) const { return _queued[static_cast<int>(board)]; }

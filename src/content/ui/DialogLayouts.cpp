@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/templates/EffectTemplates.h"
+#include "content/ui/CloudSaveLayout.h"
 #include "content/ui/DialogKit.h"
 #include "content/ui/PlayScreens.h"
 #include "content/ui/RewardDialogLayouts.h"
@@ -192,6 +193,7 @@ void RegisterDialogTemplates() {
     Register(t::kShopCanon, BuildShopCanon);
     Register(t::kPause, BuildPause);
     Register(t::kQuit, BuildQuit);
+    RegisterCloudSaveTemplate();
     RegisterRewardDialogTemplates();
 }
 
@@ -209,6 +211,7 @@ DialogManager* BuildDialogLayer(GameObject* parent) {
     manager->ShopCanonPrefab = Template(t::kShopCanon);
     manager->PausePrefab = Template(t::kPause);
     manager->QuitPrefab = Template(t::kQuit);
+    SetCloudSaveTemplate(*manager);
     SetRewardDialogTemplates(*manager);
     return manager;
 }

@@ -47,14 +47,14 @@ const ReplayHeader& ReplaySession::header() const {
 }
 
 void ReplaySession::Note(const ReplayEvent& event) {
-    if (!_writer) return;
+    if (!recording()) return;
     // A flood between two frames (hundreds of events) is still kept whole; the buffer grows
     // once and keeps its size.
     _pending.push_back(event);
 }
 
 void ReplaySession::FrameRan(uint32_t stepUnits) {
-    if (!_writer) return;
+    if (!recording()) return;
     _writer->BeginFrame(stepUnits);
     for (const ReplayEvent& e : _pending) _writer->Event(e);
     _pending.clear();
@@ -63,11 +63,16 @@ void ReplaySession::FrameRan(uint32_t stepUnits) {
         _writer->EndSecond(Hash());
         ++_seconds;
     }
+    if (_finishAfterFrame) Finish();
 }
 
 void ReplaySession::Finish() {
-    if (!_writer || !_writer->isOpen()) return;
-    if (!_pending.empty()) FrameRan(0);
+    if (!recording() || !_writer->isOpen()) return;
+    if (!_pending.empty()) {
+        _finishAfterFrame = false;  // this last frame must not end the session a second time
+        FrameRan(0);
+    }
+    _ended = true;
     _writer->Finish(Hash());
 }
 

@@ -34,7 +34,8 @@ class ReplaySession {
     static void NoteInCurrent(const ReplayEvent& event);
     ~ReplaySession();
 
-    bool recording() const { return _writer != nullptr; }
+    // Recording and not ended yet.
+    bool recording() const { return _writer != nullptr && !_ended; }
     bool playing() const { return _reader != nullptr; }
     const ReplayHeader& header() const;
     // The state of the world as a number; equal worlds give equal numbers.
@@ -48,6 +49,10 @@ class ReplaySession {
     // The session ends: what is noted goes into a last frame that runs nothing, then the
     // closing block.
     void Finish();
+    // The session ends once the frame under way has been written: its closing block holds the
+    // world as that frame left it, so the replay ends where what follows could not be replayed
+    // (an answer from outside that the stream cannot hold). Nothing later is recorded.
+    void FinishAfterFrame() { _finishAfterFrame = true; }
     uint64_t bytesWritten() const { return _writer ? _writer->bytesWritten() : 0; }
     bool writeFailed() const { return _writer && _writer->failed(); }
     // The replay RecordInMemory kept, once finished (empty before).
@@ -78,6 +83,8 @@ class ReplaySession {
     std::vector<ReplayEvent> _pending;
     uint64_t _units = 0;
     uint64_t _seconds = 0;
+    bool _finishAfterFrame = false;
+    bool _ended = false;
     // Playback.
     std::unique_ptr<ReplayReader> _reader;
     size_t _next = 0;

@@ -109,7 +109,18 @@ bool KeyValueStore::IsBackupOf(std::string_view name, std::string_view key) {
 std::vector<std::string> KeyValueStore::BackupsToRemove(std::vector<std::string> names,
                                                         std::size_t keep) {
     if (names.size() <= keep) return {};
-    std::sort(names.begin(), names.end(), NaturalLess);
+    // Backups made for different reasons ("damaged-", "replaced-") are ordered by their time
+    // stamps and numbers, what follows the reason, not by the reason's name.
+    auto age = [](std::string_view name) {
+        const std::size_t tilde = name.find('~');
+        const std::size_t dash = name.find('-', tilde == std::string_view::npos ? 0 : tilde);
+        return dash == std::string_view::npos ? std::string_view() : name.substr(dash + 1);
+    };
+    std::sort(names.begin(), names.end(), [&age](const std::string& a, const std::string& b) {
+        const std::string_view x = age(a), y = age(b);
+        if (x != y) return NaturalLess(x, y);
+        return NaturalLess(a, b);
+    });
     names.resize(names.size() - keep);
     return names;
 }

@@ -159,6 +159,57 @@ TEST_F(ReplaySessionTest, ARecordedSessionPlaysBackToTheSameStateEverySecond) {
     EXPECT_EQ(backend->outputSize(), (SizeInt{390, 844}));
 }
 
+// A session told to end part way (what follows depends on something the stream cannot hold)
+// ends with the frame under way: its replay plays to that frame and matches there, and nothing
+// of the frames after it is kept.
+TEST_F(ReplaySessionTest, ASessionEndedPartWayPlaysBackToTheFrameItEndedWith) {
+    uint64_t endedAt = 0;
+    {
+        NullBackend* backend = nullptr;
+        auto app = Make(7, {450, 800}, &backend);
+        ReplayHeader header;
+        header.buildId = "test";
+        header.seed = 7;
+        header.clockStartTicks = kStart;
+        header.width = 450;
+        header.height = 800;
+        std::string why;
+        auto session = ReplaySession::Record(path, header, why);
+        ASSERT_TRUE(session) << why;
+        session->SetHasher([this] { return observer->hash.value(); });
+        ReplaySession::SetCurrent(session.get());
+        for (int frame = 0; frame < 200; ++frame) {
+            if (frame == 20) ScriptedInput::Down(0, {100.f, 200.f});
+            if (frame == 90) {
+                ScriptedInput::Up(0, {120.f, 210.f});
+                session->FinishAfterFrame();
+            }
+            if (frame == 120) ScriptedInput::Down(0, {10.f, 20.f});
+            ASSERT_TRUE(app->Step());
+            if (frame == 90) endedAt = observer->hash.value();
+            EXPECT_EQ(session->recording(), frame < 90);
+        }
+        Application::Quit();
+        app->Step();
+        ReplaySession::SetCurrent(nullptr);
+    }
+
+    std::string why;
+    auto session = ReplaySession::Play(path, why);
+    ASSERT_TRUE(session) << why;
+    EXPECT_FALSE(session->truncated());
+    EXPECT_EQ(session->frameCount(), 91u);
+    NullBackend* backend = nullptr;
+    auto app = Make(session->header().seed, {450, 800}, &backend);
+    session->SetHasher([this] { return observer->hash.value(); });
+    ReplaySession::SetCurrent(session.get());
+    while (app->Step()) {
+    }
+    EXPECT_EQ(session->firstMismatch(), -1);
+    EXPECT_EQ(session->endHash(), endedAt);
+    EXPECT_EQ(observer->hash.value(), endedAt);
+}
+
 // A playback that goes another way (another seed here) is caught at its first second.
 TEST_F(ReplaySessionTest, APlaybackThatGoesAnotherWayNamesTheFirstSecond) {
     {

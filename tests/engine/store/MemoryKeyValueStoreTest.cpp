@@ -26,6 +26,18 @@ TEST(MemoryKeyValueStore, StoresReplacesAndKeepsBackups) {
               (std::vector<std::string>{"k", "k~damaged-10", "k~damaged-8", "k~damaged-9"}));
 }
 
+TEST(MemoryKeyValueStore, BackupsOfDifferentReasonsArePrunedOldestFirst) {
+    MemoryKeyValueStore store;
+    store.SetString("k", "v");
+    for (const char* suffix :
+         {"replaced-20270102-100000", "damaged-20270103-100000", "replaced-20270104-100000",
+          "damaged-20270105-100000", "damaged-20270105-100000"})
+        store.KeepBackup("k", suffix);
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"k", "k~damaged-20270105-100000",
+                                                      "k~damaged-20270105-100000-2",
+                                                      "k~replaced-20270104-100000"}));
+}
+
 TEST(MemoryKeyValueStore, FaultsStandInForAStoreThatFails) {
     using Status = KeyValueStore::ReadStatus;
     MemoryKeyValueStore store;
