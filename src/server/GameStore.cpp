@@ -271,3 +271,29 @@ std::vector<GameStore::Achievement> GameStore::Achievements(std::int64_t id) {
     for (const auto& row : rows.rows) out.push_back({Text(row[0]), Int(row[1]), Int(row[2])});
     return out;
 }
+
+std::int64_t GameStore::TakeRateToken(const std::string& bucket, std::int64_t nowUs,
+                                      std::int64_t intervalUs, std::int64_t capacityUs) {
+    static constexpr std::int64_t kSweepEveryUs = 60 * 1000000LL;
+    std::lock_guard lock(_mutex);
+    // A bucket full again is the same as none, so any process may delete it; one sweep a
+    // minute keeps the table to the keys seen lately.
+    if (nowUs >= _rateSweepAtUs) {
+        _database->ExecuteUnsynced("DELETE FROM rate_limits WHERE full_at < ?", {nowUs});
+        _rateSweepAtUs = nowUs + kSweepEveryUs;
+    }
+    // One statement reads and spends, so requests racing on several processes cannot spend
+    // the same allowance twice. A refused request spends nothing.
+    const SqlResult taken = _database->ExecuteUnsynced(
+        "INSERT INTO rate_limits (bucket, full_at) VALUES (?, ?) ON CONFLICT (bucket) DO UPDATE "
+        "SET full_at = (CASE WHEN rate_limits.full_at > ? THEN rate_limits.full_at ELSE ? END) "
+        "+ ? WHERE (CASE WHEN rate_limits.full_at > ? THEN rate_limits.full_at ELSE ? END) + ? "
+        "<= ? RETURNING full_at",
+        {bucket, nowUs + intervalUs, nowUs, nowUs, intervalUs, nowUs, nowUs, intervalUs,
+         nowUs + capacityUs});
+    if (!taken.rows.empty()) return 0;
+    const SqlResult current =
+        _database->Execute("SELECT full_at FROM rate_limits WHERE bucket = ?", {bucket});
+    const std::int64_t fullAt = current.rows.empty() ? nowUs : Int(current.rows[0][0]);
+    return std::max<std::int64_t>(1, std::max(fullAt, nowUs) + intervalUs - nowUs - capacityUs);
+}

@@ -86,6 +86,13 @@ class GameStore {
                                    std::int64_t progress, std::int64_t now);
     std::vector<Achievement> Achievements(std::int64_t id);
 
+    // Spends one request of `bucket`'s allowance, shared by every process on the database (a
+    // token bucket kept as the time it is full again): one request comes back every
+    // `intervalUs`, and at most `capacityUs` (the burst times the interval) may be spent ahead.
+    // Returns 0 when the request may go on, else the microseconds until one may.
+    std::int64_t TakeRateToken(const std::string& bucket, std::int64_t nowUs,
+                               std::int64_t intervalUs, std::int64_t capacityUs);
+
   private:
     Credentials IssueToken(std::int64_t playerId, std::int64_t now);
     std::vector<Entry> Entries(const std::string& board, std::int64_t week, int limit,
@@ -93,4 +100,5 @@ class GameStore {
 
     std::unique_ptr<SqlDatabase> _database;
     std::mutex _mutex;
+    std::int64_t _rateSweepAtUs = 0;  // when the buckets full again are next deleted
 };

@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "server/ApiHandler.h"
+#include "server/ClientAddress.h"
 
-HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, std::string siteDir)
+HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, std::string siteDir,
+                       std::vector<std::string> trustedProxies)
     : _api(api),
       _corsOrigins(std::move(corsOrigins)),
+      _trustedProxies(std::move(trustedProxies)),
       _server(std::make_unique<httplib::Server>()) {
     _server->set_payload_max_length(api.Limits().maxBodyBytes);
     _server->set_read_timeout(10, 0);
@@ -35,7 +38,8 @@ HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, st
         request.path = req.path;
         for (const auto& [key, value] : req.params) request.query.emplace(key, value);
         request.authorization = req.get_header_value("Authorization");
-        request.address = req.remote_addr;
+        request.address = ClientAddress::Of(
+            req.remote_addr, req.get_header_value("X-Forwarded-For"), _trustedProxies);
         request.body = req.body;
         const ApiResponse response = _api.Handle(request);
         res.status = response.status;

@@ -30,6 +30,13 @@ const std::vector<std::vector<const char*>>& Versions() {
             "DELETE CASCADE, id TEXT NOT NULL, progress BIGINT NOT NULL, updated_at BIGINT NOT "
             "NULL, PRIMARY KEY (player_id, id))",
         },
+        {
+            // The rate limits every process on the database shares: per bucket the time (in
+            // microseconds) at which it is full again. A row past that time says nothing a
+            // missing row would not, so old rows are deleted freely; no index beside the key,
+            // so that PostgreSQL updates a row in place.
+            "CREATE TABLE rate_limits (bucket TEXT PRIMARY KEY, full_at BIGINT NOT NULL)",
+        },
     };
     return versions;
 }

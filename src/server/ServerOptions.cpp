@@ -2,13 +2,18 @@
 
 #include <filesystem>
 
+#include "server/ClientAddress.h"
+
 const char* ServerOptions::Usage() {
     return "usage: kestrony-server --db sqlite:PATH|postgresql://... [--listen HOST:PORT]\n"
-           "                      [--site DIR] [--cors-origin ORIGIN]...\n"
-           "  --db           where players are kept: an SQLite file, or a PostgreSQL URL\n"
-           "  --listen       address to serve on (127.0.0.1:8080 by default; port 0: any free)\n"
-           "  --site         a folder served at / beside the API (the web page)\n"
-           "  --cors-origin  an origin whose pages may call the API (repeat for more)\n";
+           "                      [--site DIR] [--cors-origin ORIGIN]... [--trusted-proxy "
+           "ADDRESS]...\n"
+           "  --db             where players are kept: an SQLite file, or a PostgreSQL URL\n"
+           "  --listen         address to serve on (127.0.0.1:8080 by default; port 0: any free)\n"
+           "  --site           a folder served at / beside the API (the web page)\n"
+           "  --cors-origin    an origin whose pages may call the API (repeat for more)\n"
+           "  --trusted-proxy  a reverse proxy's address, whose X-Forwarded-For names the\n"
+           "                   client that rate limits count (repeat for more)\n";
 }
 
 std::string ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& options) {
@@ -18,7 +23,8 @@ std::string ServerOptions::Parse(const std::vector<std::string>& args, ServerOpt
             options.help = true;
             return {};
         }
-        if (flag != "--db" && flag != "--listen" && flag != "--site" && flag != "--cors-origin")
+        if (flag != "--db" && flag != "--listen" && flag != "--site" && flag != "--cors-origin" &&
+            flag != "--trusted-proxy")
             return "unknown option '" + flag + "'";
         if (i + 1 >= args.size() || args[i + 1].empty()) return flag + " needs a value";
         const std::string& value = args[++i];
@@ -48,6 +54,10 @@ std::string ServerOptions::Parse(const std::vector<std::string>& args, ServerOpt
             if (!std::filesystem::is_directory(value, error))
                 return "--site: '" + value + "' is not a folder";
             options.siteDir = value;
+        } else if (flag == "--trusted-proxy") {
+            if (!ClientAddress::IsAddress(value))
+                return "--trusted-proxy must be an IPv4 or IPv6 address, not '" + value + "'";
+            options.trustedProxies.push_back(value);
         } else {
             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
                 return "--cors-origin must be an origin like https://example.org, not '" + value +

@@ -9,6 +9,7 @@ struct ServerOptions {
     int port = 8080;
     std::string siteDir;
     std::vector<std::string> corsOrigins;
+    std::vector<std::string> trustedProxies;
     bool help = false;
 
     static const char* Usage();

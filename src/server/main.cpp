@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     ApiHandler api(*store, ServerLimits{}, WallMs);
-    HttpServer server(api, options.corsOrigins, options.siteDir);
+    HttpServer server(api, options.corsOrigins, options.siteDir, options.trustedProxies);
     if (!server.Bind(options.host, options.port)) {
         std::fprintf(stderr, "kestrony-server: cannot listen on %s:%d\n", options.host.c_str(),
                      options.port);
