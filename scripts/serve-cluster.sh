@@ -39,7 +39,7 @@ done
 [ -z "$port" ] || [[ "$port" =~ ^[1-9][0-9]{0,4}$ ]] || { echo "serve-cluster: --port must be a port number" >&2; exit 2; }
 server="$build/kestrony-server"
 [ -x "$server" ] || { echo "serve-cluster: $server is missing (build first)" >&2; exit 1; }
-command -v nginx >/dev/null 2>&1 || [ -x /usr/sbin/nginx ] || cluster_install serve-cluster nginx-light || exit 1
+command -v nginx >/dev/null 2>&1 || [ -x /usr/sbin/nginx ] || cluster_install serve-cluster nginx || exit 1
 nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
 
 dir="$(mktemp -d "${TMPDIR:-/tmp}/kestrony-cluster.XXXXXX")"
