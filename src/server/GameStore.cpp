@@ -238,15 +238,42 @@ GameStore::Board GameStore::Leaderboard(const std::string& board, std::int64_t w
     if (mine.rows.empty()) return result;
     const std::int64_t value = Int(mine.rows[0][0]);
     const std::int64_t reached = Int(mine.rows[0][1]);
-    // Ranked as the board orders: higher value first, then who reached it first.
+    // Ranked as the board orders: higher value first, then who reached it first. The bound
+    // on the value alone is what the index ranges over; the rest picks within its ties.
     const SqlResult ahead = _database->Execute(
-        "SELECT COUNT(*) FROM scores WHERE board = ? AND week = ? AND (value > ? OR "
-        "(value = ? AND (reached_at < ? OR (reached_at = ? AND player_id < ?))))",
+        "SELECT COUNT(*) FROM scores WHERE board = ? AND week = ? AND value >= ? AND (value > ? "
+        "OR reached_at < ? OR (reached_at = ? AND player_id < ?))",
         {board, week, value, value, reached, reached, *playerId});
     const std::int64_t rank = Int(ahead.rows.at(0).at(0)) + 1;
-    result.around = Entries(board, week, 5, std::max<std::int64_t>(0, rank - 3));
-    for (const Entry& entry : result.around)
-        if (entry.playerId == *playerId) result.player = entry;
+    // The neighbours are read from the player's own place in the index, not counted off from
+    // the top, so that they cost the same at any rank: up to two ahead, then the player and
+    // those behind, five in all.
+    const SqlResult before = _database->Execute(
+        "SELECT s.player_id, p.name, s.value FROM scores s JOIN players p ON p.id = s.player_id "
+        "WHERE s.board = ? AND s.week = ? AND s.value >= ? AND (s.value > ? OR s.reached_at < ? "
+        "OR (s.reached_at = ? AND s.player_id < ?)) ORDER BY s.value ASC, s.reached_at DESC, "
+        "s.player_id DESC LIMIT 2",
+        {board, week, value, value, reached, reached, *playerId});
+    const SqlResult after = _database->Execute(
+        "SELECT s.player_id, p.name, s.value FROM scores s JOIN players p ON p.id = s.player_id "
+        "WHERE s.board = ? AND s.week = ? AND s.value <= ? AND (s.value < ? OR s.reached_at > ? "
+        "OR (s.reached_at = ? AND s.player_id >= ?)) ORDER BY s.value DESC, s.reached_at ASC, "
+        "s.player_id ASC LIMIT ?",
+        {board, week, value, value, reached, reached, *playerId,
+         static_cast<std::int64_t>(5 - before.rows.size())});
+    const auto entry = [](const std::vector<SqlValue>& row, std::int64_t entryRank) {
+        Entry made{entryRank, Int(row[0]), Text(row[1]), Int(row[2])};
+        if (made.name.empty()) made.name = DefaultName(made.playerId);
+        return made;
+    };
+    // Counted and read apart, so a score reported in between may move the ranks by one; the
+    // player's own entry is always the first one read from its place.
+    for (std::size_t i = before.rows.size(); i-- > 0;)
+        result.around.push_back(entry(before.rows[i], rank - static_cast<std::int64_t>(i) - 1));
+    for (std::size_t i = 0; i < after.rows.size(); ++i)
+        result.around.push_back(entry(after.rows[i], rank + static_cast<std::int64_t>(i)));
+    for (const Entry& shown : result.around)
+        if (shown.playerId == *playerId) result.player = shown;
     return result;
 }
 
