@@ -2,6 +2,7 @@
 
 #include "server/ApiHandler.h"
 #include "server/GameStore.h"
+#include "server/ScoreBands.h"
 #include "server/SqlDatabase.h"
 #include "server/TokenCrypto.h"
 
@@ -60,5 +61,9 @@ void LeaderboardSeed::Fill(SqlDatabase& database, std::int64_t players, std::int
                  week});
         }
     }
+    // The boards' band counts, as the schema's migration counts the scores it finds.
+    database.Execute("INSERT INTO score_bands (board, week, band, players) SELECT board, week, " +
+                         ScoreBands::Sql("value") + ", COUNT(*) FROM scores GROUP BY 1, 2, 3",
+                     {});
     database.Commit();
 }

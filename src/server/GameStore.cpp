@@ -1,8 +1,10 @@
 #include "server/GameStore.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "server/InputRules.h"
+#include "server/ScoreBands.h"
 #include "server/TokenCrypto.h"
 
 namespace {
@@ -100,6 +102,12 @@ void GameStore::DeletePlayer(std::int64_t id) {
     std::lock_guard lock(_mutex);
     _database->Begin();
     try {
+        std::vector<BandCount> counts;
+        for (const auto& row :
+             _database->Execute("SELECT board, week, value FROM scores WHERE player_id = ?", {id})
+                 .rows)
+            counts.push_back({Text(row[0]), Int(row[1]), ScoreBands::BandOf(Int(row[2])), -1});
+        CountInBands(std::move(counts));
         // Children first, so no engine's foreign-key setting is relied on.
         for (const char* sql :
              {"DELETE FROM tokens WHERE player_id = ?",
@@ -190,13 +198,26 @@ std::int64_t GameStore::ReportScore(std::int64_t id, const std::string& board, s
     std::lock_guard lock(_mutex);
     _database->Begin();
     try {
-        for (const std::int64_t w : {kAllTime, week})
+        // One player's reports are taken in turn (the row stays locked to the commit), so the
+        // value each one replaces is the one it read, and the band counts follow exactly.
+        _database->Execute("UPDATE players SET created_at = created_at WHERE id = ?", {id});
+        std::vector<BandCount> counts;
+        for (const std::int64_t w : {kAllTime, week}) {
+            const SqlResult old = _database->Execute(
+                "SELECT value FROM scores WHERE player_id = ? AND board = ? AND week = ?",
+                {id, board, w});
+            if (!old.rows.empty() && Int(old.rows[0][0]) >= value) continue;
             _database->Execute(
                 "INSERT INTO scores (player_id, board, week, value, reached_at) "
                 "VALUES (?, ?, ?, ?, ?) ON CONFLICT (player_id, board, week) DO UPDATE "
                 "SET value = excluded.value, reached_at = excluded.reached_at "
                 "WHERE excluded.value > scores.value",
                 {id, board, w, value, now});
+            counts.push_back({board, w, ScoreBands::BandOf(value), 1});
+            if (!old.rows.empty())
+                counts.push_back({board, w, ScoreBands::BandOf(Int(old.rows[0][0])), -1});
+        }
+        CountInBands(std::move(counts));
         const SqlResult best = _database->Execute(
             "SELECT value FROM scores WHERE player_id = ? AND board = ? AND week = ?",
             {id, board, kAllTime});
@@ -205,6 +226,26 @@ std::int64_t GameStore::ReportScore(std::int64_t id, const std::string& board, s
     } catch (...) {
         _database->Rollback();
         throw;
+    }
+}
+
+void GameStore::CountInBands(std::vector<BandCount> counts) {
+    // Every transaction changes the counts in one order, so two cannot each wait on a row the
+    // other holds.
+    std::sort(counts.begin(), counts.end(), [](const BandCount& a, const BandCount& b) {
+        return std::tie(a.board, a.week, a.band) < std::tie(b.board, b.week, b.band);
+    });
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        std::int64_t players = counts[i].players;
+        while (i + 1 < counts.size() && counts[i + 1].board == counts[i].board &&
+               counts[i + 1].week == counts[i].week && counts[i + 1].band == counts[i].band)
+            players += counts[++i].players;
+        if (players == 0) continue;
+        _database->Execute(
+            "INSERT INTO score_bands (board, week, band, players) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (board, week, band) DO UPDATE "
+            "SET players = score_bands.players + excluded.players",
+            {counts[i].board, counts[i].week, counts[i].band, players});
     }
 }
 
@@ -238,40 +279,60 @@ GameStore::Board GameStore::Leaderboard(const std::string& board, std::int64_t w
     if (mine.rows.empty()) return result;
     const std::int64_t value = Int(mine.rows[0][0]);
     const std::int64_t reached = Int(mine.rows[0][1]);
-    // Ranked as the board orders: higher value first, then who reached it first. The bound
-    // on the value alone is what the index ranges over; the rest picks within its ties.
+    // Ranked as the board orders: higher value first, then who reached it first. Those ahead
+    // are the counts of the bands above the player's, and inside its band those with a higher
+    // value and its ties reached first: the cost is one band's, at any rank.
+    const std::int64_t band = ScoreBands::BandOf(value);
     const SqlResult ahead = _database->Execute(
-        "SELECT COUNT(*) FROM scores WHERE board = ? AND week = ? AND value >= ? AND (value > ? "
-        "OR reached_at < ? OR (reached_at = ? AND player_id < ?))",
-        {board, week, value, value, reached, reached, *playerId});
+        "SELECT (SELECT CAST(COALESCE(SUM(players), 0) AS BIGINT) FROM score_bands WHERE board = ? "
+        "AND week = ? AND band > ?) + (SELECT COUNT(*) FROM scores WHERE board = ? AND week = ? "
+        "AND value > ? AND value <= ?) + (SELECT COUNT(*) FROM scores WHERE board = ? AND week = "
+        "? AND value = ? AND (reached_at, player_id) < (?, ?))",
+        {board, week, band, board, week, value, ScoreBands::HighestInBand(value), board, week,
+         value, reached, *playerId});
     const std::int64_t rank = Int(ahead.rows.at(0).at(0)) + 1;
     // The neighbours are read from the player's own place in the index, not counted off from
-    // the top, so that they cost the same at any rank: up to two ahead, then the player and
-    // those behind, five in all.
+    // the top: its ties first (in the order they were reached), then the values beyond them.
+    // Up to two ahead, then the player and those behind, five in all.
     const SqlResult before = _database->Execute(
-        "SELECT s.player_id, p.name, s.value FROM scores s JOIN players p ON p.id = s.player_id "
-        "WHERE s.board = ? AND s.week = ? AND s.value >= ? AND (s.value > ? OR s.reached_at < ? "
-        "OR (s.reached_at = ? AND s.player_id < ?)) ORDER BY s.value ASC, s.reached_at DESC, "
-        "s.player_id DESC LIMIT 2",
-        {board, week, value, value, reached, reached, *playerId});
+        "SELECT * FROM (SELECT 0 AS part, s.player_id, p.name, s.value FROM scores s JOIN "
+        "players p ON p.id = s.player_id WHERE s.board = ? AND s.week = ? AND s.value = ? AND "
+        "(s.reached_at, s.player_id) < (?, ?) ORDER BY s.reached_at DESC, s.player_id DESC LIMIT "
+        "2) ties UNION ALL SELECT * FROM (SELECT 1 AS part, s.player_id, p.name, s.value FROM "
+        "scores s JOIN players p ON p.id = s.player_id WHERE s.board = ? AND s.week = ? AND "
+        "s.value > ? ORDER BY s.value ASC, s.reached_at DESC, s.player_id DESC LIMIT 2) higher",
+        {board, week, value, reached, *playerId, board, week, value});
     const SqlResult after = _database->Execute(
-        "SELECT s.player_id, p.name, s.value FROM scores s JOIN players p ON p.id = s.player_id "
-        "WHERE s.board = ? AND s.week = ? AND s.value <= ? AND (s.value < ? OR s.reached_at > ? "
-        "OR (s.reached_at = ? AND s.player_id >= ?)) ORDER BY s.value DESC, s.reached_at ASC, "
-        "s.player_id ASC LIMIT ?",
-        {board, week, value, value, reached, reached, *playerId,
-         static_cast<std::int64_t>(5 - before.rows.size())});
+        "SELECT * FROM (SELECT 0 AS part, s.player_id, p.name, s.value FROM scores s JOIN "
+        "players p ON p.id = s.player_id WHERE s.board = ? AND s.week = ? AND s.value = ? AND "
+        "(s.reached_at, s.player_id) >= (?, ?) ORDER BY s.reached_at ASC, s.player_id ASC LIMIT "
+        "5) ties UNION ALL SELECT * FROM (SELECT 1 AS part, s.player_id, p.name, s.value FROM "
+        "scores s JOIN players p ON p.id = s.player_id WHERE s.board = ? AND s.week = ? AND "
+        "s.value < ? ORDER BY s.value DESC, s.reached_at ASC, s.player_id ASC LIMIT 5) lower",
+        {board, week, value, reached, *playerId, board, week, value});
+    // Each part in its order, the ties' part first; the rows come in no order of their own.
+    const auto ordered = [](const SqlResult& rows) {
+        std::vector<const std::vector<SqlValue>*> out;
+        for (const std::int64_t part : {0, 1})
+            for (const auto& row : rows.rows)
+                if (Int(row[0]) == part) out.push_back(&row);
+        return out;
+    };
     const auto entry = [](const std::vector<SqlValue>& row, std::int64_t entryRank) {
-        Entry made{entryRank, Int(row[0]), Text(row[1]), Int(row[2])};
+        Entry made{entryRank, Int(row[1]), Text(row[2]), Int(row[3])};
         if (made.name.empty()) made.name = DefaultName(made.playerId);
         return made;
     };
+    std::vector<const std::vector<SqlValue>*> ahead2 = ordered(before);
+    if (ahead2.size() > 2) ahead2.resize(2);
+    std::vector<const std::vector<SqlValue>*> behind = ordered(after);
+    if (behind.size() > 5 - ahead2.size()) behind.resize(5 - ahead2.size());
     // Counted and read apart, so a score reported in between may move the ranks by one; the
     // player's own entry is always the first one read from its place.
-    for (std::size_t i = before.rows.size(); i-- > 0;)
-        result.around.push_back(entry(before.rows[i], rank - static_cast<std::int64_t>(i) - 1));
-    for (std::size_t i = 0; i < after.rows.size(); ++i)
-        result.around.push_back(entry(after.rows[i], rank + static_cast<std::int64_t>(i)));
+    for (std::size_t i = ahead2.size(); i-- > 0;)
+        result.around.push_back(entry(*ahead2[i], rank - static_cast<std::int64_t>(i) - 1));
+    for (std::size_t i = 0; i < behind.size(); ++i)
+        result.around.push_back(entry(*behind[i], rank + static_cast<std::int64_t>(i)));
     for (const Entry& shown : result.around)
         if (shown.playerId == *playerId) result.player = shown;
     return result;

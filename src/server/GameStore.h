@@ -94,6 +94,14 @@ class GameStore {
                                std::int64_t intervalUs, std::int64_t capacityUs);
 
   private:
+    // A change of `players` in the count of one band of one board's week.
+    struct BandCount {
+        std::string board;
+        std::int64_t week;
+        std::int64_t band;
+        std::int64_t players;
+    };
+    void CountInBands(std::vector<BandCount> counts);
     Credentials IssueToken(std::int64_t playerId, std::int64_t now);
     std::vector<Entry> Entries(const std::string& board, std::int64_t week, int limit,
                                std::int64_t offset);
