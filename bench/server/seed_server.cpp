@@ -1,5 +1,6 @@
 // Fills an empty kestrony-server database with a month of play for the load benchmark:
 //   kestrony_server_seed --db sqlite:PATH|postgresql://... [--players N]
+// and prints how the seeded players' tokens are made.
 // The schema is migrated first; a database that already holds players is refused.
 #include <chrono>
 #include <cstdio>
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
         LeaderboardSeed::Fill(*database, players, now);
         database->Execute(database->Kind() == "sqlite" ? "ANALYZE" : "VACUUM ANALYZE", {});
         std::printf("kestrony_server_seed: %lld players with a month of scores\n", players);
+        // What a load generator needs to sign requests in as any of them.
+        std::printf("token of player N: %lld+N, a dot, %s\n",
+                    static_cast<long long>(std::stoll(LeaderboardSeed::TokenOf(0))),
+                    LeaderboardSeed::kSecret);
     } catch (const SqlError& e) {
         std::fprintf(stderr, "kestrony_server_seed: %s\n", e.what());
         return 1;

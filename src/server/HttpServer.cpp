@@ -17,6 +17,9 @@ HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, st
     _server->set_read_timeout(10, 0);
     _server->set_write_timeout(10, 0);
     _server->set_keep_alive_max_count(100);
+    // An answer goes out in more than one write (head, then body): without this the body
+    // waits for the client's delayed acknowledgement of the head, some 40 ms every time.
+    _server->set_tcp_nodelay(true);
 
     // A page from an origin not listed gets no CORS header, so its browser keeps the answer
     // from it.
