@@ -7,6 +7,12 @@
 #include "server/ApiHandler.h"
 #include "server/ClientAddress.h"
 
+namespace {
+
+constexpr std::size_t kThreads = 64;
+
+}  // namespace
+
 HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, std::string siteDir,
                        std::vector<std::string> trustedProxies)
     : _api(api),
@@ -17,6 +23,11 @@ HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, st
     _server->set_read_timeout(10, 0);
     _server->set_write_timeout(10, 0);
     _server->set_keep_alive_max_count(100);
+    // Each open connection holds one thread while it waits for its next request: enough of
+    // them that a few hundred clients (or a proxy's connections) do not wait in line behind
+    // idle ones, and not long kept idle.
+    _server->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    _server->set_keep_alive_timeout(2);
     // An answer goes out in more than one write (head, then body): without this the body
     // waits for the client's delayed acknowledgement of the head, some 40 ms every time.
     _server->set_tcp_nodelay(true);
