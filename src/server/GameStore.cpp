@@ -28,10 +28,23 @@ std::string DefaultName(std::int64_t id) { return "Player " + std::to_string(id 
 
 }  // namespace
 
-GameStore::GameStore(std::unique_ptr<SqlDatabase> database) : _database(std::move(database)) {}
+namespace {
+
+std::vector<std::unique_ptr<SqlDatabase>> One(std::unique_ptr<SqlDatabase> database) {
+    std::vector<std::unique_ptr<SqlDatabase>> connections;
+    connections.push_back(std::move(database));
+    return connections;
+}
+
+}  // namespace
+
+GameStore::GameStore(std::unique_ptr<SqlDatabase> database) : _database(One(std::move(database))) {}
+
+GameStore::GameStore(std::vector<std::unique_ptr<SqlDatabase>> connections)
+    : _database(std::move(connections)) {}
 
 std::int64_t GameStore::SchemaVersion() {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     return Int(_database->Execute("SELECT MAX(version) FROM schema_migrations").rows.at(0).at(0));
 }
 
@@ -45,7 +58,7 @@ GameStore::Credentials GameStore::IssueToken(std::int64_t playerId, std::int64_t
 }
 
 GameStore::Credentials GameStore::CreatePlayer(std::int64_t now) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     const auto id = static_cast<std::int64_t>(1 + TokenCrypto::RandomBelow(kIdBound - 1));
     _database->Begin();
     try {
@@ -67,7 +80,7 @@ std::optional<std::int64_t> GameStore::Authenticate(const std::string& token) {
     const std::string secret = token.substr(dot + 1);
     if (!TokenCrypto::IsLowerHex(id) || !TokenCrypto::IsLowerHex(secret)) return {};
     const std::string digest = TokenCrypto::Sha256Hex(secret);
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     const SqlResult found =
         _database->Execute("SELECT player_id, secret_hash FROM tokens WHERE id = ?", {id});
     if (found.rows.empty()) return {};
@@ -76,7 +89,7 @@ std::optional<std::int64_t> GameStore::Authenticate(const std::string& token) {
 }
 
 std::optional<GameStore::Player> GameStore::FindPlayer(std::int64_t id) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     const SqlResult found =
         _database->Execute("SELECT id, name, created_at FROM players WHERE id = ?", {id});
     if (found.rows.empty()) return {};
@@ -87,19 +100,19 @@ std::optional<GameStore::Player> GameStore::FindPlayer(std::int64_t id) {
 }
 
 void GameStore::SetName(std::int64_t id, const std::string& name) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     _database->Execute("UPDATE players SET name = ? WHERE id = ?", {name, id});
 }
 
 void GameStore::RevokeToken(const std::string& token) {
     const std::size_t dot = token.find('.');
     if (dot == std::string::npos) return;
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     _database->Execute("DELETE FROM tokens WHERE id = ?", {token.substr(0, dot)});
 }
 
 void GameStore::DeletePlayer(std::int64_t id) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     _database->Begin();
     try {
         std::vector<BandCount> counts;
@@ -127,7 +140,7 @@ std::string GameStore::CreateLinkCode(std::int64_t id, std::int64_t now) {
     for (int i = 0; i < InputRules::kLinkCodeLength; ++i)
         code += InputRules::kLinkCodeAlphabet[TokenCrypto::RandomBelow(
             InputRules::kLinkCodeAlphabet.size())];
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     _database->Begin();
     try {
         _database->Execute("DELETE FROM link_codes WHERE player_id = ? OR expires_at <= ?",
@@ -145,7 +158,7 @@ std::string GameStore::CreateLinkCode(std::int64_t id, std::int64_t now) {
 
 std::optional<GameStore::Credentials> GameStore::RedeemLinkCode(const std::string& code,
                                                                 std::int64_t now) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     _database->Begin();
     try {
         // One statement takes the code, so two devices racing for it cannot both win.
@@ -164,7 +177,7 @@ std::optional<GameStore::Credentials> GameStore::RedeemLinkCode(const std::strin
 }
 
 std::optional<GameStore::Record> GameStore::FindRecord(std::int64_t id) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     const SqlResult found = _database->Execute(
         "SELECT version, xml, updated_at FROM records WHERE player_id = ?", {id});
     if (found.rows.empty()) return {};
@@ -173,7 +186,7 @@ std::optional<GameStore::Record> GameStore::FindRecord(std::int64_t id) {
 
 std::int64_t GameStore::PutRecord(std::int64_t id, std::int64_t baseVersion, const std::string& xml,
                                   std::int64_t now, bool& stored) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     // The version check is part of the write itself, so two servers on one database cannot
     // both accept a put based on the same version.
     const SqlResult written =
@@ -195,7 +208,7 @@ std::int64_t GameStore::PutRecord(std::int64_t id, std::int64_t baseVersion, con
 
 std::int64_t GameStore::ReportScore(std::int64_t id, const std::string& board, std::int64_t value,
                                     std::int64_t week, std::int64_t now) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     _database->Begin();
     try {
         // One player's reports are taken in turn (the row stays locked to the commit), so the
@@ -269,7 +282,7 @@ std::vector<GameStore::Entry> GameStore::Entries(const std::string& board, std::
 
 GameStore::Board GameStore::Leaderboard(const std::string& board, std::int64_t week, int limit,
                                         std::optional<std::int64_t> playerId) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     Board result;
     result.top = Entries(board, week, limit, 0);
     if (!playerId) return result;
@@ -340,7 +353,7 @@ GameStore::Board GameStore::Leaderboard(const std::string& board, std::int64_t w
 
 std::int64_t GameStore::ReportAchievement(std::int64_t id, const std::string& achievement,
                                           std::int64_t progress, std::int64_t now) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     _database->Execute(
         "INSERT INTO achievements (player_id, id, progress, updated_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (player_id, id) DO UPDATE SET progress = excluded.progress, "
@@ -352,7 +365,7 @@ std::int64_t GameStore::ReportAchievement(std::int64_t id, const std::string& ac
 }
 
 std::vector<GameStore::Achievement> GameStore::Achievements(std::int64_t id) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     const SqlResult rows = _database->Execute(
         "SELECT id, progress, updated_at FROM achievements WHERE player_id = ? ORDER BY id", {id});
     std::vector<Achievement> out;
@@ -363,13 +376,12 @@ std::vector<GameStore::Achievement> GameStore::Achievements(std::int64_t id) {
 std::int64_t GameStore::TakeRateToken(const std::string& bucket, std::int64_t nowUs,
                                       std::int64_t intervalUs, std::int64_t capacityUs) {
     static constexpr std::int64_t kSweepEveryUs = 60 * 1000000LL;
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_database);
     // A bucket full again is the same as none, so any process may delete it; one sweep a
     // minute keeps the table to the keys seen lately.
-    if (nowUs >= _rateSweepAtUs) {
+    std::int64_t sweepAt = _rateSweepAtUs.load();
+    if (nowUs >= sweepAt && _rateSweepAtUs.compare_exchange_strong(sweepAt, nowUs + kSweepEveryUs))
         _database->ExecuteUnsynced("DELETE FROM rate_limits WHERE full_at < ?", {nowUs});
-        _rateSweepAtUs = nowUs + kSweepEveryUs;
-    }
     // One statement reads and spends, so requests racing on several processes cannot spend
     // the same allowance twice. A refused request spends nothing.
     const SqlResult taken = _database->ExecuteUnsynced(

@@ -1,17 +1,19 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/SqlDatabase.h"
 
 // Everything the API keeps, as queries over one SqlDatabase: players and their device
 // tokens, link codes, the saved record, scores per board and week, achievement progress.
-// Tokens and link codes are kept only as SHA-256 digests. Calls are serialised on the one
-// connection. Throws SqlError when the database fails.
+// Tokens and link codes are kept only as SHA-256 digests. Each call holds one connection of
+// the pool for its whole length (calls on one connection run in turn). Throws SqlError when
+// the database fails.
 class GameStore {
   public:
     static constexpr std::int64_t kAllTime = -1;  // the week of the all-time board
@@ -49,8 +51,11 @@ class GameStore {
     };
 
     explicit GameStore(std::unique_ptr<SqlDatabase> database);
+    // Connections to one database, all used side by side.
+    explicit GameStore(std::vector<std::unique_ptr<SqlDatabase>> connections);
 
     std::string Kind() const { return _database->Kind(); }
+    std::size_t Connections() const { return _database.Size(); }
     std::int64_t SchemaVersion();
 
     Credentials CreatePlayer(std::int64_t now);
@@ -106,7 +111,6 @@ class GameStore {
     std::vector<Entry> Entries(const std::string& board, std::int64_t week, int limit,
                                std::int64_t offset);
 
-    std::unique_ptr<SqlDatabase> _database;
-    std::mutex _mutex;
-    std::int64_t _rateSweepAtUs = 0;  // when the buckets full again are next deleted
+    ConnectionPool _database;  // lock it for a call; `->` is then the call's connection
+    std::atomic<std::int64_t> _rateSweepAtUs{0};  // when the buckets full again are next deleted
 };

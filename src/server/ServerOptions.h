@@ -10,6 +10,7 @@ struct ServerOptions {
     std::string siteDir;
     std::vector<std::string> corsOrigins;
     std::vector<std::string> trustedProxies;
+    int connections = 0;  // to the database; 0: the engine's default
     bool help = false;
 
     static const char* Usage();

@@ -3,6 +3,7 @@
 // into another band, and a player deleted.
 #include <algorithm>
 #include <map>
+#include <thread>
 #include <tuple>
 
 #include "server/ScoreBands.h"
@@ -103,4 +104,32 @@ TEST(ScoreBands, BandsRiseWithTheValueAndEndWhereTheNextBegins) {
             EXPECT_LE(ScoreBands::BandOf(value - 1), ScoreBands::BandOf(value));
         }
     }
+}
+
+// Several connections of one process reporting for the same players at once: every report is
+// counted once in its band, and none waits forever on another's rows.
+TEST_P(ServerTest, BandCountsStayExactUnderReportsSideBySide) {
+    std::vector<std::unique_ptr<SqlDatabase>> connections;
+    for (int i = 0; i < 4; ++i) connections.push_back(database->Connect());
+    GameStore pooled(std::move(connections));
+    std::vector<std::int64_t> players;
+    for (int i = 0; i < 3; ++i) players.push_back(pooled.CreatePlayer(0).playerId);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                // Rising values that cross bands, from every thread in a different order.
+                const std::int64_t value = 990 + 7 * i + t;
+                pooled.ReportScore(players[static_cast<std::size_t>((i + t) % 3)], "survival",
+                                   value, 100 + i % 2, i);
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    auto connection = database->Connect();
+    const auto rows = [&](const std::string& sql) {
+        return connection->Execute(sql + " ORDER BY 1, 2", {}).rows;
+    };
+    EXPECT_EQ(
+        rows("SELECT week, band, players FROM score_bands WHERE players <> 0"),
+        rows("SELECT week, " + ScoreBands::Sql("value") + ", COUNT(*) FROM scores GROUP BY 1, 2"));
 }
