@@ -375,10 +375,10 @@ std::vector<GameStore::Achievement> GameStore::Achievements(std::int64_t id) {
 
 std::int64_t GameStore::TakeRateToken(const std::string& bucket, std::int64_t nowUs,
                                       std::int64_t intervalUs, std::int64_t capacityUs) {
-    static constexpr std::int64_t kSweepEveryUs = 60 * 1000000LL;
+    static constexpr std::int64_t kSweepEveryUs = 10 * 1000000LL;
     std::lock_guard lock(_database);
-    // A bucket full again is the same as none, so any process may delete it; one sweep a
-    // minute keeps the table to the keys seen lately.
+    // A bucket full again is the same as none, so any process may delete it; a sweep every
+    // ten seconds keeps the table to the keys seen lately and each sweep short.
     std::int64_t sweepAt = _rateSweepAtUs.load();
     if (nowUs >= sweepAt && _rateSweepAtUs.compare_exchange_strong(sweepAt, nowUs + kSweepEveryUs))
         _database->ExecuteUnsynced("DELETE FROM rate_limits WHERE full_at < ?", {nowUs});
