@@ -308,44 +308,49 @@ GameStore::Board GameStore::Leaderboard(const std::string& board, std::int64_t w
     // the top: its ties first (in the order they were reached), then the values beyond them.
     // Up to two ahead, then the player and those behind, five in all.
     const SqlResult before = _database->Execute(
-        "SELECT * FROM (SELECT 0 AS part, s.player_id, p.name, s.value FROM scores s JOIN "
+        "SELECT * FROM (SELECT s.player_id, p.name, s.value, s.reached_at FROM scores s JOIN "
         "players p ON p.id = s.player_id WHERE s.board = ? AND s.week = ? AND s.value = ? AND "
         "(s.reached_at, s.player_id) < (?, ?) ORDER BY s.reached_at DESC, s.player_id DESC LIMIT "
-        "2) ties UNION ALL SELECT * FROM (SELECT 1 AS part, s.player_id, p.name, s.value FROM "
+        "2) ties UNION ALL SELECT * FROM (SELECT s.player_id, p.name, s.value, s.reached_at FROM "
         "scores s JOIN players p ON p.id = s.player_id WHERE s.board = ? AND s.week = ? AND "
         "s.value > ? ORDER BY s.value ASC, s.reached_at DESC, s.player_id DESC LIMIT 2) higher",
         {board, week, value, reached, *playerId, board, week, value});
     const SqlResult after = _database->Execute(
-        "SELECT * FROM (SELECT 0 AS part, s.player_id, p.name, s.value FROM scores s JOIN "
+        "SELECT * FROM (SELECT s.player_id, p.name, s.value, s.reached_at FROM scores s JOIN "
         "players p ON p.id = s.player_id WHERE s.board = ? AND s.week = ? AND s.value = ? AND "
         "(s.reached_at, s.player_id) >= (?, ?) ORDER BY s.reached_at ASC, s.player_id ASC LIMIT "
-        "5) ties UNION ALL SELECT * FROM (SELECT 1 AS part, s.player_id, p.name, s.value FROM "
+        "5) ties UNION ALL SELECT * FROM (SELECT s.player_id, p.name, s.value, s.reached_at FROM "
         "scores s JOIN players p ON p.id = s.player_id WHERE s.board = ? AND s.week = ? AND "
         "s.value < ? ORDER BY s.value DESC, s.reached_at ASC, s.player_id ASC LIMIT 5) lower",
         {board, week, value, reached, *playerId, board, week, value});
-    // Each part in its order, the ties' part first; the rows come in no order of their own.
-    const auto ordered = [](const SqlResult& rows) {
+    // A union keeps no order: the rows are put in the board's order here.
+    const auto inBoardOrder = [](const SqlResult& rows) {
         std::vector<const std::vector<SqlValue>*> out;
-        for (const std::int64_t part : {0, 1})
-            for (const auto& row : rows.rows)
-                if (Int(row[0]) == part) out.push_back(&row);
+        for (const auto& row : rows.rows) out.push_back(&row);
+        std::sort(out.begin(), out.end(), [](const auto* a, const auto* b) {
+            return std::make_tuple(-Int((*a)[2]), Int((*a)[3]), Int((*a)[0])) <
+                   std::make_tuple(-Int((*b)[2]), Int((*b)[3]), Int((*b)[0]));
+        });
         return out;
     };
     const auto entry = [](const std::vector<SqlValue>& row, std::int64_t entryRank) {
-        Entry made{entryRank, Int(row[1]), Text(row[2]), Int(row[3])};
+        Entry made{entryRank, Int(row[0]), Text(row[1]), Int(row[2])};
         if (made.name.empty()) made.name = DefaultName(made.playerId);
         return made;
     };
-    std::vector<const std::vector<SqlValue>*> ahead2 = ordered(before);
-    if (ahead2.size() > 2) ahead2.resize(2);
-    std::vector<const std::vector<SqlValue>*> behind = ordered(after);
-    if (behind.size() > 5 - ahead2.size()) behind.resize(5 - ahead2.size());
+    std::vector<const std::vector<SqlValue>*> nearest = inBoardOrder(before);
+    if (nearest.size() > 2) nearest.erase(nearest.begin(), nearest.end() - 2);  // the two closest
+    std::vector<const std::vector<SqlValue>*> behind = inBoardOrder(after);
+    if (behind.size() > 5 - nearest.size()) behind.resize(5 - nearest.size());
     // Counted and read apart, so a score reported in between may move the ranks by one; the
     // player's own entry is always the first one read from its place.
-    for (std::size_t i = ahead2.size(); i-- > 0;)
-        result.around.push_back(entry(*ahead2[i], rank - static_cast<std::int64_t>(i) - 1));
-    for (std::size_t i = 0; i < behind.size(); ++i)
-        result.around.push_back(entry(*behind[i], rank + static_cast<std::int64_t>(i)));
+    const auto first = rank - static_cast<std::int64_t>(nearest.size());
+    for (const auto* row : nearest)
+        result.around.push_back(
+            entry(*row, first + static_cast<std::int64_t>(result.around.size())));
+    for (const auto* row : behind)
+        result.around.push_back(
+            entry(*row, first + static_cast<std::int64_t>(result.around.size())));
     for (const Entry& shown : result.around)
         if (shown.playerId == *playerId) result.player = shown;
     return result;
