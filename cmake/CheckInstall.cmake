@@ -1,6 +1,6 @@
 # Installs the build into PREFIX and checks that every file a desktop expects is there:
 #   cmake -DBUILD=<build> -DPREFIX=<scratch> -DAPP_ID=<id> -DSIZES="16;24;..." [-DAPPSTREAMCLI=<path>]
-#         -P CheckInstall.cmake
+#         [-DSERVER=ON] -P CheckInstall.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -22,6 +22,22 @@ execute_process(COMMAND env -u KESTRONY_FONT "${PREFIX}/bin/kestrony" --screensh
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "font: [^\n]*share/kestrony/fonts/")
   message(FATAL_ERROR "the installed game did not load its shipped font (exit ${rc}):\n${out}")
+endif()
+# The game-services server, when it was built, runs from the prefix: it starts on a database
+# there and says where it listens (it serves until it is stopped, here by the timeout).
+if(SERVER)
+  list(APPEND expected bin/kestrony-server)
+  execute_process(COMMAND "${PREFIX}/bin/kestrony-server" --help
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "usage: kestrony-server")
+    message(FATAL_ERROR "the installed kestrony-server --help failed (exit ${rc}):\n${out}")
+  endif()
+  execute_process(COMMAND "${PREFIX}/bin/kestrony-server" --db "sqlite:${PREFIX}/server.db"
+                          --listen 127.0.0.1:0
+                  TIMEOUT 2 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT out MATCHES "listening on http://127.0.0.1:[0-9]+/ \\(sqlite, schema [0-9]+\\)")
+    message(FATAL_ERROR "the installed kestrony-server did not start (${rc}):\n${out}")
+  endif()
 endif()
 foreach(f ${expected})
   if(NOT EXISTS "${PREFIX}/${f}")

@@ -19,6 +19,10 @@ add_custom_target(kestrony_desktop_icons ALL DEPENDS ${icon_files})
 
 set(dist "${CMAKE_SOURCE_DIR}/dist")
 install(TARGETS kestrony RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The game-services server, when it is built; it needs nothing at run time but its libraries.
+if(TARGET kestrony-server)
+  install(TARGETS kestrony-server RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
 install(FILES "${dist}/${KESTRONY_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${dist}/${KESTRONY_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 foreach(size ${KESTRONY_ICON_SIZES})
@@ -60,6 +64,9 @@ if(KESTRONY_TESTS)
   set(tree_check)
   if(APPSTREAMCLI)
     set(tree_check "-DAPPSTREAMCLI=${APPSTREAMCLI}")
+  endif()
+  if(TARGET kestrony-server)
+    list(APPEND tree_check -DSERVER=ON)
   endif()
   add_test(NAME install.layout
            COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install-check

@@ -97,6 +97,7 @@ T* DialogManager::Cached(engine::Ref<T>& cache, const engine::Prefab* prefab, co
 }
 ::DialogDeleteData* DialogManager::DialogDeleteData() {
     return Cached(_dialogDeleteData, DeleteDataPrefab, "DialogDeleteData");
+}
 ::DialogCloudSave* DialogManager::DialogCloudSave() {
     return Cached(_dialogCloudSave, CloudSavePrefab, "DialogCloudSave");
 }

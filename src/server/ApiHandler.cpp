@@ -152,9 +152,9 @@ ApiHandler::ApiHandler(GameStore& store, ServerLimits limits, std::function<std:
       _claims(store),
       _limits(limits),
       _nowMs(std::move(nowMs)),
-      _addressLimit(limits.addressPerMinute, limits.addressBurst),
-      _signInLimit(limits.signInPerMinute, limits.signInBurst),
-      _playerLimit(limits.playerPerMinute, limits.playerBurst) {}
+      _addressLimit(store, "address", limits.addressPerMinute, limits.addressBurst),
+      _signInLimit(store, "sign-in", limits.signInPerMinute, limits.signInBurst),
+      _playerLimit(store, "player", limits.playerPerMinute, limits.playerBurst) {}
 
 std::int64_t ApiHandler::WeekOf(std::int64_t seconds) {
     // 1 January 1970 was a Thursday: three days on, weeks begin on a Monday.
@@ -164,19 +164,21 @@ std::int64_t ApiHandler::WeekOf(std::int64_t seconds) {
 }
 
 ApiResponse ApiHandler::Handle(const ApiRequest& request) {
-    int retryAfter = 0;
-    const std::string addressKey = AddressKey(request.address);
-    if (!_addressLimit.Allow(addressKey, _nowMs(), retryAfter)) {
-        ApiResponse response = Error(429, "rate_limited", "too many requests from this address");
-        response.retryAfterSeconds = retryAfter;
-        return response;
-    }
-    // A replay's body is larger than any other.
-    const std::size_t maxBody =
-        request.path == kReplaysPath ? _limits.maxReplayBodyBytes : _limits.maxBodyBytes;
-    if (request.body.size() > maxBody)
-        return Error(413, "too_large", "the body is larger than the server accepts");
     try {
+        // The limits are kept in the database, so they too answer 503 while it is down.
+        int retryAfter = 0;
+        const std::string addressKey = AddressKey(request.address);
+        if (!_addressLimit.Allow(addressKey, _nowMs(), retryAfter)) {
+            ApiResponse response =
+                Error(429, "rate_limited", "too many requests from this address");
+            response.retryAfterSeconds = retryAfter;
+            return response;
+        }
+        // A replay's body is larger than any other.
+        const std::size_t maxBody =
+            request.path == kReplaysPath ? _limits.maxReplayBodyBytes : _limits.maxBodyBytes;
+        if (request.body.size() > maxBody)
+            return Error(413, "too_large", "the body is larger than the server accepts");
         return Route(request, addressKey);
     } catch (const SqlError& e) {
         std::fprintf(stderr, "kestrony-server: database: %s\n", e.what());

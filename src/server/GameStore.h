@@ -1,17 +1,19 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/SqlDatabase.h"
 
 // Everything the API keeps, as queries over one SqlDatabase: players and their device
 // tokens, link codes, the saved record, scores per board and week, achievement progress.
-// Tokens and link codes are kept only as SHA-256 digests. Calls are serialised on the one
-// connection. Throws SqlError when the database fails.
+// Tokens and link codes are kept only as SHA-256 digests. Each call holds one connection of
+// the pool for its whole length (calls on one connection run in turn). Throws SqlError when
+// the database fails.
 class GameStore {
   public:
     static constexpr std::int64_t kAllTime = -1;  // the week of the all-time board
@@ -49,8 +51,11 @@ class GameStore {
     };
 
     explicit GameStore(std::unique_ptr<SqlDatabase> database);
+    // Connections to one database, all used side by side.
+    explicit GameStore(std::vector<std::unique_ptr<SqlDatabase>> connections);
 
     std::string Kind() const { return _database->Kind(); }
+    std::size_t Connections() const { return _database.Size(); }
     std::int64_t SchemaVersion();
 
     Credentials CreatePlayer(std::int64_t now);
@@ -90,18 +95,32 @@ class GameStore {
     // (ClaimQueue).
     template <class Work>
     auto Locked(Work&& work) {
-        std::lock_guard lock(_mutex);
-        return work(*_database);
+        std::lock_guard lock(_database);
+        return work(_database.Held());
     }
-    // The upsert of ReportScore, inside the caller's transaction.
+    // The upsert of ReportScore with its band counts, inside the caller's transaction.
     static void KeepBest(SqlDatabase& database, std::int64_t id, const std::string& board,
                          std::int64_t value, std::int64_t week, std::int64_t reachedAt);
+    // Spends one request of `bucket`'s allowance, shared by every process on the database (a
+    // token bucket kept as the time it is full again): one request comes back every
+    // `intervalUs`, and at most `capacityUs` (the burst times the interval) may be spent ahead.
+    // Returns 0 when the request may go on, else the microseconds until one may.
+    std::int64_t TakeRateToken(const std::string& bucket, std::int64_t nowUs,
+                               std::int64_t intervalUs, std::int64_t capacityUs);
 
   private:
+    // A change of `players` in the count of one band of one board's week.
+    struct BandCount {
+        std::string board;
+        std::int64_t week;
+        std::int64_t band;
+        std::int64_t players;
+    };
+    static void CountInBands(SqlDatabase& database, std::vector<BandCount> counts);
     Credentials IssueToken(std::int64_t playerId, std::int64_t now);
     std::vector<Entry> Entries(const std::string& board, std::int64_t week, int limit,
                                std::int64_t offset);
 
-    std::unique_ptr<SqlDatabase> _database;
-    std::mutex _mutex;
+    ConnectionPool _database;  // lock it for a call; `->` is then the call's connection
+    std::atomic<std::int64_t> _rateSweepAtUs{0};  // when the buckets full again are next deleted
 };

@@ -5,10 +5,19 @@
 #include <algorithm>
 
 #include "server/ApiHandler.h"
+#include "server/ClientAddress.h"
 
-HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, std::string siteDir)
+namespace {
+
+constexpr std::size_t kThreads = 64;
+
+}  // namespace
+
+HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, std::string siteDir,
+                       std::vector<std::string> trustedProxies)
     : _api(api),
       _corsOrigins(std::move(corsOrigins)),
+      _trustedProxies(std::move(trustedProxies)),
       _server(std::make_unique<httplib::Server>()) {
     // A replay's body is the largest; ApiHandler holds every other path to its own limit.
     _server->set_payload_max_length(
@@ -16,6 +25,14 @@ HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, st
     _server->set_read_timeout(10, 0);
     _server->set_write_timeout(10, 0);
     _server->set_keep_alive_max_count(100);
+    // Each open connection holds one thread while it waits for its next request: enough of
+    // them that a few hundred clients (or a proxy's connections) do not wait in line behind
+    // idle ones, and not long kept idle.
+    _server->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    _server->set_keep_alive_timeout(2);
+    // An answer goes out in more than one write (head, then body): without this the body
+    // waits for the client's delayed acknowledgement of the head, some 40 ms every time.
+    _server->set_tcp_nodelay(true);
 
     // A page from an origin not listed gets no CORS header, so its browser keeps the answer
     // from it.
@@ -37,7 +54,8 @@ HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, st
         request.path = req.path;
         for (const auto& [key, value] : req.params) request.query.emplace(key, value);
         request.authorization = req.get_header_value("Authorization");
-        request.address = req.remote_addr;
+        request.address = ClientAddress::Of(
+            req.remote_addr, req.get_header_value("X-Forwarded-For"), _trustedProxies);
         request.body = req.body;
         const ApiResponse response = _api.Handle(request);
         res.status = response.status;

@@ -130,6 +130,21 @@ SqlResult PostgresDatabase::ExecuteOnce(std::string_view sql, const std::vector<
     return out;
 }
 
+SqlResult PostgresDatabase::ExecuteUnsynced(std::string_view sql,
+                                            const std::vector<SqlValue>& params) {
+    if (_inTransaction) return Execute(sql, params);  // the transaction decides
+    Begin();
+    try {
+        Simple("SET LOCAL synchronous_commit TO off");
+        SqlResult result = Execute(sql, params);
+        Commit();
+        return result;
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
 void PostgresDatabase::Begin() {
     EnsureConnected();
     try {

@@ -19,6 +19,10 @@ class PostgresDatabase : public SqlDatabase {
     PostgresDatabase& operator=(const PostgresDatabase&) = delete;
 
     SqlResult Execute(std::string_view sql, const std::vector<SqlValue>& params) override;
+    // In a transaction of its own with synchronous_commit off: the commit does not wait for
+    // the write-ahead log to reach the disk (a crash of the database may lose it; it stays
+    // consistent).
+    SqlResult ExecuteUnsynced(std::string_view sql, const std::vector<SqlValue>& params) override;
     void Begin() override;
     void Commit() override;
     void Rollback() override;

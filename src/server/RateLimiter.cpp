@@ -3,34 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
-bool RateLimiter::Allow(const std::string& key, std::int64_t nowMs, int& retryAfterSeconds) {
-    std::lock_guard lock(_mutex);
-    auto found = _buckets.find(key);
-    if (found == _buckets.end()) {
-        if (_buckets.size() >= kMaxKeys) Prune(nowMs);
-        found = _buckets.emplace(key, Bucket{_burst, nowMs}).first;
-    }
-    Bucket& bucket = found->second;
-    const double elapsed = static_cast<double>(std::max<std::int64_t>(0, nowMs - bucket.lastMs));
-    bucket.tokens = std::min(_burst, bucket.tokens + elapsed * _perMs);
-    bucket.lastMs = std::max(bucket.lastMs, nowMs);
-    if (bucket.tokens >= 1.0) {
-        bucket.tokens -= 1.0;
-        return true;
-    }
-    const double waitMs = _perMs > 0 ? (1.0 - bucket.tokens) / _perMs : 3600000.0;
-    retryAfterSeconds = std::max(1, static_cast<int>(std::ceil(waitMs / 1000.0)));
-    return false;
+#include "server/GameStore.h"
+
+namespace {
+
+// A rate of nothing refills once a day: the burst is all there is for a long while.
+constexpr double kSlowestIntervalUs = 86400.0 * 1e6;
+
+}  // namespace
+
+RateLimiter::RateLimiter(GameStore& store, std::string name, double perMinute, double burst)
+    : _store(store), _name(std::move(name) + ":") {
+    const double interval = perMinute > 0 ? 60e6 / perMinute : kSlowestIntervalUs;
+    _intervalUs = static_cast<std::int64_t>(std::clamp(interval, 1.0, kSlowestIntervalUs));
+    // Bounded so that the sums in the database cannot overflow, even for a burst of 1e9.
+    const double capacity = std::max(0.0, burst) * static_cast<double>(_intervalUs);
+    _capacityUs = static_cast<std::int64_t>(std::min(capacity, 1e17));
 }
 
-void RateLimiter::Prune(std::int64_t nowMs) {
-    for (auto it = _buckets.begin(); it != _buckets.end();) {
-        const double elapsed = static_cast<double>(nowMs - it->second.lastMs);
-        if (it->second.tokens + elapsed * _perMs >= _burst)
-            it = _buckets.erase(it);
-        else
-            ++it;
-    }
-    // A flood from more distinct keys than the table holds: start over rather than grow.
-    if (_buckets.size() >= kMaxKeys) _buckets.clear();
+bool RateLimiter::Allow(const std::string& key, std::int64_t nowMs, int& retryAfterSeconds) {
+    const std::int64_t waitUs =
+        _capacityUs < _intervalUs
+            ? _intervalUs  // no burst: never a request
+            : _store.TakeRateToken(_name + key, nowMs * 1000, _intervalUs, _capacityUs);
+    if (waitUs == 0) return true;
+    retryAfterSeconds =
+        static_cast<int>(std::clamp<std::int64_t>((waitUs + 999999) / 1000000, 1, 86400));
+    return false;
 }

@@ -1,29 +1,22 @@
 #pragma once
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <unordered_map>
+
+class GameStore;
 
 // Token buckets by key (an address, a player): `burst` requests at once, refilled at
-// `perMinute` a minute. The table is bounded: past kMaxKeys, keys whose bucket is full again
-// are forgotten (they would be allowed anyway). Thread-safe.
+// `perMinute` a minute. The buckets are kept in the database, so every server process on it
+// holds a client to the same allowance. Thread-safe; throws SqlError when the database fails.
 class RateLimiter {
   public:
-    static constexpr std::size_t kMaxKeys = 100000;
-
-    RateLimiter(double perMinute, double burst) : _perMs(perMinute / 60000.0), _burst(burst) {}
+    // `name` keeps this limiter's buckets apart from the others' in the one table.
+    RateLimiter(GameStore& store, std::string name, double perMinute, double burst);
     // True when the request may go on; otherwise `retryAfterSeconds` says when one may.
     bool Allow(const std::string& key, std::int64_t nowMs, int& retryAfterSeconds);
 
   private:
-    struct Bucket {
-        double tokens;
-        std::int64_t lastMs;
-    };
-    void Prune(std::int64_t nowMs);
-
-    double _perMs;
-    double _burst;
-    std::mutex _mutex;
-    std::unordered_map<std::string, Bucket> _buckets;
+    GameStore& _store;
+    std::string _name;
+    std::int64_t _intervalUs;  // one request comes back in this time
+    std::int64_t _capacityUs;  // the burst, as time spent ahead
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "server/ScoreBands.h"
 #include "server/SqlDatabase.h"
 
 namespace {
@@ -10,6 +11,9 @@ namespace {
 // Each entry is one version; its statements are in the SQL SQLite and PostgreSQL share.
 // Never edit a released version: add the next one.
 const std::vector<std::vector<const char*>>& Versions() {
+    static const std::string countBands =
+        "INSERT INTO score_bands (board, week, band, players) SELECT board, week, " +
+        ScoreBands::Sql("value") + ", COUNT(*) FROM scores GROUP BY 1, 2, 3";
     static const std::vector<std::vector<const char*>> versions = {
         {
             "CREATE TABLE players (id BIGINT PRIMARY KEY, name TEXT, created_at BIGINT NOT NULL)",
@@ -29,6 +33,18 @@ const std::vector<std::vector<const char*>>& Versions() {
             "CREATE TABLE achievements (player_id BIGINT NOT NULL REFERENCES players(id) ON "
             "DELETE CASCADE, id TEXT NOT NULL, progress BIGINT NOT NULL, updated_at BIGINT NOT "
             "NULL, PRIMARY KEY (player_id, id))",
+        },
+        {
+            // The rate limits every process on the database shares: per bucket the time (in
+            // microseconds) at which it is full again. A row past that time says nothing a
+            // missing row would not, so old rows are deleted freely; no index beside the key,
+            // so that PostgreSQL updates a row in place.
+            "CREATE TABLE rate_limits (bucket TEXT PRIMARY KEY, full_at BIGINT NOT NULL)",
+            // How many scores each board's week holds per band of values (ScoreBands), so a
+            // rank is counted in the player's band only; counted here for the scores kept so far.
+            "CREATE TABLE score_bands (board TEXT NOT NULL, week BIGINT NOT NULL, band BIGINT NOT "
+            "NULL, players BIGINT NOT NULL, PRIMARY KEY (board, week, band))",
+            countBands.c_str(),
         },
         {
             // Scores waiting for their replay to be played back, and what became of them;

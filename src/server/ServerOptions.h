@@ -13,6 +13,8 @@ struct ServerOptions {
     // how many play at once (0: none here; claims wait for another server process).
     std::string verifier;
     int verifyWorkers = 2;
+    std::vector<std::string> trustedProxies;
+    int connections = 0;  // to the database; 0: the engine's default
     bool help = false;
 
     static const char* Usage();

@@ -29,6 +29,12 @@ class SqlDatabase {
     virtual ~SqlDatabase() = default;
     // Throws SqlError.
     virtual SqlResult Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+    // A write outside a transaction that may be lost with the machine's power (never with the
+    // process): what is cheap to lose, like rate limits, need not wait for the disk.
+    virtual SqlResult ExecuteUnsynced(std::string_view sql,
+                                      const std::vector<SqlValue>& params = {}) {
+        return Execute(sql, params);
+    }
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;

@@ -95,6 +95,20 @@ SqlResult SqliteDatabase::Execute(std::string_view sql, const std::vector<SqlVal
     return result;
 }
 
+SqlResult SqliteDatabase::ExecuteUnsynced(std::string_view sql,
+                                          const std::vector<SqlValue>& params) {
+    if (!sqlite3_get_autocommit(_db)) return Execute(sql, params);  // the transaction decides
+    Execute("PRAGMA synchronous=NORMAL", {});
+    try {
+        SqlResult result = Execute(sql, params);
+        Execute("PRAGMA synchronous=FULL", {});
+        return result;
+    } catch (...) {
+        Execute("PRAGMA synchronous=FULL", {});
+        throw;
+    }
+}
+
 void SqliteDatabase::Begin() { Execute("BEGIN IMMEDIATE", {}); }
 void SqliteDatabase::Commit() { Execute("COMMIT", {}); }
 void SqliteDatabase::Rollback() {

@@ -18,6 +18,9 @@ class SqliteDatabase : public SqlDatabase {
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     SqlResult Execute(std::string_view sql, const std::vector<SqlValue>& params) override;
+    // Committed with synchronous=NORMAL: in WAL mode the write reaches the operating system
+    // at once and the disk with the next synced commit or checkpoint.
+    SqlResult ExecuteUnsynced(std::string_view sql, const std::vector<SqlValue>& params) override;
     void Begin() override;
     void Commit() override;
     void Rollback() override;

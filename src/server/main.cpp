@@ -70,9 +70,17 @@ int main(int argc, char** argv) {
     std::unique_ptr<GameStore> store;
     std::int64_t schema = 0;
     try {
-        std::unique_ptr<SqlDatabase> database = DatabaseUrl::Open(options.database);
-        schema = SchemaMigrations::Apply(*database, WallMs() / 1000);
-        store = std::make_unique<GameStore>(std::move(database));
+        std::vector<std::unique_ptr<SqlDatabase>> connections;
+        connections.push_back(DatabaseUrl::Open(options.database));
+        schema = SchemaMigrations::Apply(*connections.front(), WallMs() / 1000);
+        // SQLite takes one writer at a time whatever the connections, so it keeps one unless
+        // told; PostgreSQL runs a few requests of the process at once.
+        const int count = options.connections > 0                       ? options.connections
+                          : connections.front()->Kind() == "postgresql" ? 4
+                                                                        : 1;
+        while (static_cast<int>(connections.size()) < count)
+            connections.push_back(DatabaseUrl::Open(options.database));
+        store = std::make_unique<GameStore>(std::move(connections));
     } catch (const SqlError& e) {
         std::fprintf(stderr, "kestrony-server: %s\n", e.what());
         return 1;
@@ -104,7 +112,7 @@ int main(int argc, char** argv) {
         api.OnClaimQueued([&pool] { pool.Wake(); });
         pool.Start();
     }
-    HttpServer server(api, options.corsOrigins, options.siteDir);
+    HttpServer server(api, options.corsOrigins, options.siteDir, options.trustedProxies);
     if (!server.Bind(options.host, options.port)) {
         std::fprintf(stderr, "kestrony-server: cannot listen on %s:%d\n", options.host.c_str(),
                      options.port);
@@ -114,6 +122,8 @@ int main(int argc, char** argv) {
                 options.host.c_str(), server.Port(), store->Kind().c_str(),
                 static_cast<long long>(schema), options.siteDir.empty() ? "" : ", site ",
                 options.siteDir.c_str());
+    std::printf("kestrony-server: %zu database connection%s\n", store->Connections(),
+                store->Connections() == 1 ? "" : "s");
     std::fflush(stdout);
 
     std::thread stopper([&server, stopSignals] {

@@ -1,5 +1,8 @@
 // Requests an attacker or a broken client sends: each is refused with its status, changes
 // nothing, and no answer carries a token or a record that is not the caller's.
+#include <atomic>
+#include <thread>
+
 #include "data/DataGame.h"
 #include "data/DataGameXml.h"
 #include "server/ServerFixture.h"
@@ -248,4 +251,62 @@ TEST_P(ServerTest, OnePlayerIsLimitedOverEveryAddress) {
             Call("GET", "/v1/players/me", token, "", "10.1.0." + std::to_string(i)).status == 200;
     EXPECT_EQ(allowed, 10);
     EXPECT_EQ(Call("GET", "/v1/players/me", SignIn("10.2.0.1"), "", "10.2.0.1").status, 200);
+}
+
+// Two server processes on one database: each has its own connection and handler, as
+// kestrony-server processes behind one proxy do.
+TEST_P(ServerTest, TheLimitsHoldOverEveryProcessOnTheDatabase) {
+    ServerLimits limits;
+    limits.addressBurst = 40;
+    limits.addressPerMinute = 60;
+    limits.playerBurst = 6;
+    limits.playerPerMinute = 1;
+    MakeApi(limits);
+    GameStore otherStore(database->Connect());
+    ApiHandler other(otherStore, limits, [this] { return nowMs; });
+    ApiRequest health;
+    health.method = "GET";
+    health.path = "/v1/health";
+    health.address = "6.6.6.6";
+    // Racing requests on both processes spend the one allowance exactly once.
+    std::atomic<int> allowed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            ApiHandler& handler = t % 2 ? other : *api;
+            for (int i = 0; i < 25; ++i) allowed += handler.Handle(health).status == 200;
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(allowed, 40);
+    const ApiResponse refused = other.Handle(health);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.retryAfterSeconds, 1);
+    nowMs += 1000;
+    EXPECT_EQ(other.Handle(health).status, 200);
+    EXPECT_EQ(api->Handle(health).status, 429);
+
+    // A player's allowance is one over both processes too.
+    const std::string token = SignIn("10.9.0.1");
+    ApiRequest me;
+    me.method = "GET";
+    me.path = "/v1/players/me";
+    me.authorization = "Bearer " + token;
+    int players = 0;
+    for (int i = 0; i < 12; ++i) {
+        me.address = "10.9.1." + std::to_string(i);
+        players += (i % 2 ? other : *api).Handle(me).status == 200;
+    }
+    EXPECT_EQ(players, 6);
+}
+
+TEST_P(ServerTest, BucketsFullAgainAreDeleted) {
+    for (int i = 0; i < 50; ++i) Call("GET", "/v1/health", "", "", "10.8.0." + std::to_string(i));
+    const auto rows = [this] {
+        return std::get<std::int64_t>(
+            database->Connect()->Execute("SELECT COUNT(*) FROM rate_limits", {}).rows[0][0]);
+    };
+    EXPECT_EQ(rows(), 50);
+    nowMs += 120 * 1000;
+    Call("GET", "/v1/health", "", "", "10.8.1.1");
+    EXPECT_EQ(rows(), 1);
 }

@@ -25,6 +25,8 @@ expect_exit 2 "--site" --db "sqlite:$dir/a.db" --site "$dir/missing"
 expect_exit 2 "--cors-origin must be" --db "sqlite:$dir/a.db" --cors-origin '*'
 expect_exit 2 "--verify-workers must be" --db "sqlite:$dir/a.db" --verify-workers 65
 expect_exit 2 "--verifier: " --db "sqlite:$dir/a.db" --verifier "$dir/missing"
+expect_exit 2 "--trusted-proxy must be" --db "sqlite:$dir/a.db" --trusted-proxy 10.0.0.0/8
+expect_exit 2 "--db-connections must be" --db "sqlite:$dir/a.db" --db-connections 0
 expect_exit 1 "cannot open" --db "sqlite:$dir/missing/folder/a.db"
 expect_exit 0 "usage" --help
 
