@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,11 +41,12 @@ Object::Tracker* Object::NewTracker(Object* object) {
 
 void Object::FreeTracker(Tracker* t) { Trackers().free.push_back(t); }
 
-Object::~Object() {
-    if (_tracker) {
-        _tracker->object = nullptr;
-        ReleaseTracker(_tracker);
-    }
+Object::~Object() { ForgetHandles(); }
+
+void Object::ForgetHandles() {
+    if (!_tracker) return;
+    _tracker->object = nullptr;
+    ReleaseTracker(std::exchange(_tracker, nullptr));
 }
 
 Object::Tracker* Object::AcquireTracker() {

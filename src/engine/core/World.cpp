@@ -34,6 +34,7 @@ World::~World() {
     for (auto& go : _objects)
         if (go) DestroyNow(go.get());
     _objects.clear();
+    _remakeBins.clear();
     _systems.clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -50,13 +51,106 @@ World& World::Current() {
 World* World::CurrentOrNull() { return g_current; }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+    RemakeScope* scope = _remake;
+    std::unique_ptr<GameObject> owned;
+    if (scope && scope->_next < scope->_tree.size()) {
+        owned = std::move(scope->_tree[scope->_next++]);
+        Remake(*owned, std::move(name));
+    } else {
+        owned.reset(new GameObject(this, std::move(name)));
+    }
     GameObject* go = owned.get();
+    if (scope) {
+        go->_treeId = scope->_id;
+        if (!scope->_root) {
+            scope->_root = go;
+            go->_treeKind = scope->_kind;
+        }
+        ++scope->_root->_treeSize;
+    }
     go->_worldIndex = static_cast<int32_t>(_objects.size());
     _objects.push_back(std::move(owned));
     ++_liveObjects;
     if (parent) go->transform().SetParent(&parent->transform(), false);
     return go;
+}
+
+void World::Remake(GameObject& go, std::string name) {
+    // Constructed anew where it was; its lists keep their room, and the shells of its
+    // components wait for the template's AddComponent calls.
+    std::vector<std::unique_ptr<Component>> shells = std::move(go._components);
+    std::vector<std::unique_ptr<Component>> room = std::move(go._shells);
+    std::vector<Transform*> children = std::move(go._transform._children);
+    room.clear();
+    children.clear();
+    go.~GameObject();
+    ::new (static_cast<void*>(&go)) GameObject(this, std::move(name));
+    go._components = std::move(room);
+    go._shells = std::move(shells);
+    go._transform._children = std::move(children);
+}
+
+World::RemakeScope::RemakeScope(World& world, const void* kind)
+    : _world(world), _outer(world._remake), _kind(kind), _firstIndex(world._objects.size()) {
+    _id = ++world._lastTreeId;
+    if (_id == 0) _id = ++world._lastTreeId;
+    world._remake = this;
+    RemakeBin* bin = kind && !world._tearingDown ? world.FindBin(kind) : nullptr;
+    if (bin && bin->count > 0) {
+        --bin->count;
+        _record = static_cast<int32_t>(bin->count);
+        _tree.swap(bin->trees[bin->count].objects);
+    }
+}
+
+World::RemakeScope::~RemakeScope() {
+    // Shells no component was made in, and objects of the tree not made again, are freed.
+    for (size_t i = _firstIndex; i < _world._objects.size(); ++i) {
+        GameObject* go = _world._objects[i].get();
+        if (!go || go->_treeId != _id) continue;
+        go->_shells.clear();
+        go->_nextShell = 0;
+    }
+    _tree.clear();
+    // The record gets its room back when nothing took its place meanwhile.
+    if (_record >= 0) {
+        RemakeBin* bin = _world.FindBin(_kind);
+        const auto r = static_cast<size_t>(_record);
+        if (bin && r >= bin->count && r < bin->trees.size() &&
+            bin->trees[r].objects.capacity() == 0)
+            bin->trees[r].objects.swap(_tree);
+    }
+    _world._remake = _outer;
+}
+
+World::RemakeBin* World::FindBin(const void* kind) {
+    for (RemakeBin& bin : _remakeBins)
+        if (bin.kind == kind) return &bin;
+    return nullptr;
+}
+
+int World::KeptTrees(const void* kind) const {
+    for (const RemakeBin& bin : _remakeBins)
+        if (bin.kind == kind) return static_cast<int>(bin.count);
+    return 0;
+}
+
+World::RemakeBin* World::BinToKeep(GameObject* root, const std::vector<GameObject*>& subtree) {
+    if (_tearingDown || !root->_treeKind || root->_treeSize != subtree.size()) return nullptr;
+    for (const GameObject* g : subtree) {
+        const auto idx = static_cast<size_t>(g->_worldIndex);
+        if (g->_treeId != root->_treeId || g->_worldIndex < 0 || idx >= _objects.size() ||
+            _objects[idx].get() != g || !g->CanBeKept())
+            return nullptr;
+    }
+    RemakeBin* bin = FindBin(root->_treeKind);
+    if (!bin) {
+        bin = &_remakeBins.emplace_back();
+        bin->kind = root->_treeKind;
+    }
+    if (bin->count >= kMaxKeptTrees) return nullptr;
+    if (bin->count == bin->trees.size()) bin->trees.emplace_back();
+    return bin;
 }
 
 void World::Destroy(Object* object) {
@@ -376,6 +470,10 @@ void World::DestroyNow(GameObject* go) {
         ForEachSystem([&](EngineSystem& sys) { sys.OnObjectDestroyed(g); });
     }
     go->transform().DetachFromParent();
+    // A whole tree as its template built it is kept to be built into again.
+    RemakeBin* keep = BinToKeep(go, subtree);
+    std::vector<std::unique_ptr<GameObject>>* kept =
+        keep ? &keep->trees[keep->count].objects : nullptr;
     // Free leaves first so that no child outlives its parent's memory.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = *it;
@@ -386,10 +484,22 @@ void World::DestroyNow(GameObject* go) {
         g->transform()._parent = nullptr;
         if (idx >= 0 && static_cast<size_t>(idx) < _objects.size() &&
             _objects[static_cast<size_t>(idx)].get() == g) {
-            _objects[static_cast<size_t>(idx)].reset();
+            if (kept) {
+                g->EmptyForReuse();
+                kept->push_back(std::move(_objects[static_cast<size_t>(idx)]));
+            } else {
+                _objects[static_cast<size_t>(idx)].reset();
+            }
             --_liveObjects;
             _needsCompact = true;
         }
+    }
+    if (kept) {
+        std::sort(kept->begin(), kept->end(),
+                  [](const std::unique_ptr<GameObject>& a, const std::unique_ptr<GameObject>& b) {
+                      return a->_worldIndex < b->_worldIndex;
+                  });
+        ++keep->count;
     }
 }
 
