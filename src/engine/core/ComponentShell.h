@@ -1,19 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
 #include "engine/core/Component.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRONY_POISON_SHELLS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRONY_POISON_SHELLS 1
-#endif
-#endif
-#if defined(KESTRONY_POISON_SHELLS)
-#include <sanitizer/asan_interface.h>
-#endif
+#include "engine/util/MemoryPoison.h"
 
 namespace engine {
 
@@ -40,11 +31,7 @@ class ComponentShell final : public Component {
         return storage;
     }
 
-    ~ComponentShell() override {
-#if defined(KESTRONY_POISON_SHELLS)
-        ASAN_UNPOISON_MEMORY_REGION(Tail(), TailSize());
-#endif
-    }
+    ~ComponentShell() override { UnpoisonMemory(Tail(), TailSize()); }
     // The storage came from its own class's new: freed without this class's size.
     static void operator delete(void* storage) { ::operator delete(storage); }
 
@@ -52,16 +39,14 @@ class ComponentShell final : public Component {
     ComponentShell(const void* key, uint32_t size) {
         _typeKey = key;
         _storageSize = size;
-#if defined(KESTRONY_POISON_SHELLS)
-        ASAN_POISON_MEMORY_REGION(Tail(), TailSize());
-#endif
+        PoisonMemory(Tail(), TailSize());
     }
-#if defined(KESTRONY_POISON_SHELLS)
-    char* Tail() { return reinterpret_cast<char*>(this) + sizeof(ComponentShell); }
+    const char* Tail() const {
+        return reinterpret_cast<const char*>(this) + sizeof(ComponentShell);
+    }
     size_t TailSize() const {
         return _storageSize > sizeof(ComponentShell) ? _storageSize - sizeof(ComponentShell) : 0;
     }
-#endif
 };
 
 static_assert(sizeof(ComponentShell) == sizeof(Component), "a shell fits in any component");
