@@ -6,6 +6,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/util/MemoryPoison.h"
 
 using namespace engine;
 
@@ -205,5 +206,22 @@ TEST_F(TreeRemakeTest, TweensOfADestroyedCopyNeverReachTheCopyBuiltInItsPlace) {
     EXPECT_FALSE(oldTweenEnded);
     EXPECT_EQ(t.position(), (Vec2{0.f, 0.f}));
 }
+
+#if defined(KESTRONY_ADDRESS_SANITIZER)
+TEST_F(TreeRemakeTest, AStalePointerIntoAKeptCopyIsReportedAsAfterAFree) {
+    GameObject* old = thing.Instantiate();
+    // The mark's own field, past what every component has.
+    const volatile char* field =
+        reinterpret_cast<const volatile char*>(old->GetComponent<Mark>()) + sizeof(Component);
+    DestroyAndFrame(old);
+    ASSERT_EQ(world.KeptTrees(&thing), 1);
+    EXPECT_DEATH(
+        {
+            const char read = *field;
+            (void)read;
+        },
+        "use-after-poison");
+}
+#endif
 
 }  // namespace
