@@ -49,13 +49,12 @@ ComponentShell* GameObject::TakeShell(const void* typeKey) {
     return static_cast<ComponentShell*>(next.release());
 }
 
-void GameObject::EmptyForReuse() {
-    // In the order the destructor destroys them: the last added first.
+void GameObject::ReplaceComponentsWithShells() {
+    // The last added first, as the destructor destroys them.
     for (size_t i = _components.size(); i-- > 0;) {
         std::unique_ptr<Component>& c = _components[i];
         c.reset(ComponentShell::Replace(c.release()));
     }
-    ForgetHandles();
 }
 
 void GameObject::RemoveComponent(Component* c) {

@@ -115,9 +115,9 @@ class GameObject : public Object {
     // The next shell of the destroyed components this object is built again from, when it
     // was made as `typeKey`; otherwise none, and the shells left are freed.
     ComponentShell* TakeShell(const void* typeKey);
-    // Destroys every component, leaving shells in their storage, and lets go of the handles
-    // to the object: as deleting it would, with its memory kept.
-    void EmptyForReuse();
+    // Destroys every component in the order the destructor would, leaving shells in their
+    // storage.
+    void ReplaceComponentsWithShells();
     // Every component's storage can take a new component of its class.
     bool CanBeKept() const {
         for (const auto& c : _components)

@@ -1,7 +1,6 @@
 #include "engine/core/Object.h"
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -41,12 +40,11 @@ Object::Tracker* Object::NewTracker(Object* object) {
 
 void Object::FreeTracker(Tracker* t) { Trackers().free.push_back(t); }
 
-Object::~Object() { ForgetHandles(); }
-
-void Object::ForgetHandles() {
-    if (!_tracker) return;
-    _tracker->object = nullptr;
-    ReleaseTracker(std::exchange(_tracker, nullptr));
+Object::~Object() {
+    if (_tracker) {
+        _tracker->object = nullptr;
+        ReleaseTracker(_tracker);
+    }
 }
 
 Object::Tracker* Object::AcquireTracker() {

@@ -25,11 +25,6 @@ class Object {
         if (t && --t->refs == 0) FreeTracker(t);
     }
 
-  protected:
-    // Every handle made so far reads as absent from now on, as after the object's destruction;
-    // a handle made later gets a record of its own.
-    void ForgetHandles();
-
   private:
     static Tracker* NewTracker(Object* object);
     static void FreeTracker(Tracker* t);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 
 #include "engine/util/Log.h"
+#include "engine/util/MemoryPoison.h"
 
 namespace engine {
 namespace {
@@ -53,12 +55,10 @@ World* World::CurrentOrNull() { return g_current; }
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     RemakeScope* scope = _remake;
     std::unique_ptr<GameObject> owned;
-    if (scope && scope->_next < scope->_tree.size()) {
-        owned = std::move(scope->_tree[scope->_next++]);
-        Remake(*owned, std::move(name));
-    } else {
+    if (scope && scope->_next < scope->_tree.size())
+        owned.reset(Remake(scope->_tree[scope->_next++], std::move(name)));
+    else
         owned.reset(new GameObject(this, std::move(name)));
-    }
     GameObject* go = owned.get();
     if (scope) {
         go->_treeId = scope->_id;
@@ -75,19 +75,50 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     return go;
 }
 
-void World::Remake(GameObject& go, std::string name) {
-    // Constructed anew where it was; its lists keep their room, and the shells of its
-    // components wait for the template's AddComponent calls.
-    std::vector<std::unique_ptr<Component>> shells = std::move(go._components);
-    std::vector<std::unique_ptr<Component>> room = std::move(go._shells);
-    std::vector<Transform*> children = std::move(go._transform._children);
-    room.clear();
-    children.clear();
-    go.~GameObject();
-    ::new (static_cast<void*>(&go)) GameObject(this, std::move(name));
-    go._components = std::move(room);
-    go._shells = std::move(shells);
-    go._transform._children = std::move(children);
+World::KeptObject::KeptObject(KeptObject&& o) noexcept
+    : storage(std::exchange(o.storage, nullptr)),
+      order(o.order),
+      shells(std::move(o.shells)),
+      componentRoom(std::move(o.componentRoom)),
+      childRoom(std::move(o.childRoom)) {}
+
+World::KeptObject& World::KeptObject::operator=(KeptObject&& o) noexcept {
+    if (this == &o) return *this;
+    this->~KeptObject();
+    return *::new (static_cast<void*>(this)) KeptObject(std::move(o));
+}
+
+World::KeptObject::~KeptObject() {
+    if (!storage) return;
+    UnpoisonMemory(storage, sizeof(GameObject));
+    ::operator delete(storage, sizeof(GameObject));
+}
+
+void World::Keep(GameObject* go, KeptObject& kept) {
+    go->ReplaceComponentsWithShells();
+    kept.order = go->_worldIndex;
+    kept.shells = std::move(go->_components);
+    kept.componentRoom = std::move(go->_shells);
+    kept.childRoom = std::move(go->_transform._children);
+    kept.componentRoom.clear();
+    kept.childRoom.clear();
+    // The destructor runs now, as deleting the object would run it; only the memory is kept,
+    // marked as freed for AddressSanitizer until an object is made in it.
+    go->~GameObject();
+    kept.storage = go;
+    PoisonMemory(go, sizeof(GameObject));
+}
+
+GameObject* World::Remake(KeptObject& kept, std::string name) {
+    void* storage = std::exchange(kept.storage, nullptr);
+    UnpoisonMemory(storage, sizeof(GameObject));
+    auto* go = ::new (storage) GameObject(this, std::move(name));
+    // Its lists get their old room; the shells of its components wait for the template's
+    // AddComponent calls.
+    go->_components = std::move(kept.componentRoom);
+    go->_shells = std::move(kept.shells);
+    go->_transform._children = std::move(kept.childRoom);
+    return go;
 }
 
 World::RemakeScope::RemakeScope(World& world, const void* kind)
@@ -472,8 +503,7 @@ void World::DestroyNow(GameObject* go) {
     go->transform().DetachFromParent();
     // A whole tree as its template built it is kept to be built into again.
     RemakeBin* keep = BinToKeep(go, subtree);
-    std::vector<std::unique_ptr<GameObject>>* kept =
-        keep ? &keep->trees[keep->count].objects : nullptr;
+    std::vector<KeptObject>* kept = keep ? &keep->trees[keep->count].objects : nullptr;
     // Free leaves first so that no child outlives its parent's memory.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = *it;
@@ -485,8 +515,8 @@ void World::DestroyNow(GameObject* go) {
         if (idx >= 0 && static_cast<size_t>(idx) < _objects.size() &&
             _objects[static_cast<size_t>(idx)].get() == g) {
             if (kept) {
-                g->EmptyForReuse();
-                kept->push_back(std::move(_objects[static_cast<size_t>(idx)]));
+                kept->emplace_back();
+                Keep(_objects[static_cast<size_t>(idx)].release(), kept->back());
             } else {
                 _objects[static_cast<size_t>(idx)].reset();
             }
@@ -496,9 +526,7 @@ void World::DestroyNow(GameObject* go) {
     }
     if (kept) {
         std::sort(kept->begin(), kept->end(),
-                  [](const std::unique_ptr<GameObject>& a, const std::unique_ptr<GameObject>& b) {
-                      return a->_worldIndex < b->_worldIndex;
-                  });
+                  [](const KeptObject& a, const KeptObject& b) { return a.order < b.order; });
         ++keep->count;
     }
 }

@@ -80,6 +80,22 @@ class World {
         World& _world;
     };
 
+  private:
+    // What is kept of one object of a destroyed tree: its memory (the object itself destroyed,
+    // as a delete would have done), the shells of its components, and the room of its lists.
+    struct KeptObject {
+        void* storage = nullptr;
+        int32_t order = 0;  // its place among the world's objects: the order it was made in
+        std::vector<std::unique_ptr<Component>> shells;
+        std::vector<std::unique_ptr<Component>> componentRoom;
+        std::vector<Transform*> childRoom;
+        KeptObject() = default;
+        KeptObject(KeptObject&& o) noexcept;
+        KeptObject& operator=(KeptObject&& o) noexcept;
+        ~KeptObject();
+    };
+
+  public:
     // Objects made inside the scope form a tree of `kind` (a template, or any address that
     // names one way of building). When the root of such a tree is destroyed whole, as it was
     // built, the world keeps its objects and their components' storage instead of freeing
@@ -99,8 +115,8 @@ class World {
         RemakeScope* _outer;
         const void* _kind;
         uint32_t _id;
-        size_t _firstIndex;                              // of the world's objects at the start
-        std::vector<std::unique_ptr<GameObject>> _tree;  // the destroyed tree built into
+        size_t _firstIndex;             // of the world's objects at the start
+        std::vector<KeptObject> _tree;  // the destroyed tree built into
         size_t _next = 0;
         int32_t _record = -1;  // the bin record the tree came from
         GameObject* _root = nullptr;
@@ -171,7 +187,7 @@ class World {
     struct RemakeBin {
         const void* kind = nullptr;
         struct Tree {
-            std::vector<std::unique_ptr<GameObject>> objects;  // in the order they were made
+            std::vector<KeptObject> objects;  // in the order they were made
         };
         std::vector<Tree> trees;
         size_t count = 0;
@@ -181,7 +197,9 @@ class World {
     // The bin that keeps `subtree` (destroyed from its root, breadth first) when it is one
     // whole tree as it was built, else null.
     RemakeBin* BinToKeep(GameObject* root, const std::vector<GameObject*>& subtree);
-    void Remake(GameObject& go, std::string name);
+    // Destroys `go` into `kept`, keeping its memory; and makes an object in kept memory.
+    static void Keep(GameObject* go, KeptObject& kept);
+    GameObject* Remake(KeptObject& kept, std::string name);
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // null holes compacted after each frame
     std::vector<Behaviour*> _behaviours;

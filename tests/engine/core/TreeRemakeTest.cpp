@@ -213,11 +213,18 @@ TEST_F(TreeRemakeTest, AStalePointerIntoAKeptCopyIsReportedAsAfterAFree) {
     // The mark's own field, past what every component has.
     const volatile char* field =
         reinterpret_cast<const volatile char*>(old->GetComponent<Mark>()) + sizeof(Component);
+    const volatile int* layer = &old->layer;
     DestroyAndFrame(old);
     ASSERT_EQ(world.KeptTrees(&thing), 1);
     EXPECT_DEATH(
         {
             const char read = *field;
+            (void)read;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            const int read = *layer;
             (void)read;
         },
         "use-after-poison");
