@@ -98,10 +98,10 @@ class World {
   public:
     // Objects made inside the scope form a tree of `kind` (a template, or any address that
     // names one way of building). When the root of such a tree is destroyed whole, as it was
-    // built, the world keeps its objects and their components' storage instead of freeing
-    // them, and the next scope of the same kind builds into them: every constructor, Awake
-    // and OnEnable runs as for new objects, so the copy cannot be told from one made afresh,
-    // and handles to the destroyed tree still read as absent.
+    // built, everything is destroyed as usual but the memory of its objects and components is
+    // kept, and the next scope of the same kind makes its objects and components there: every
+    // constructor, Awake and OnEnable runs as for new objects, so the copy cannot be told
+    // from one made afresh, and handles to the destroyed tree still read as absent.
     class RemakeScope {
       public:
         RemakeScope(World& world, const void* kind);
