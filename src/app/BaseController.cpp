@@ -33,7 +33,11 @@ engine::GameObject* BaseController::InstantiatePrefab(std::string_view resources
 
 engine::ui::Image* BaseController::CreateImage(const engine::Sprite* sprite,
                                                engine::GameObject* parent) {
-    engine::GameObject* go = engine::World::Current().CreateObject("Image");
+    // Images made here by the dozen (confetti, flying coins) are built into the ones destroyed.
+    static const char kImageTree = 0;
+    engine::World& world = engine::World::Current();
+    engine::World::RemakeScope remake(world, &kImageTree);
+    engine::GameObject* go = world.CreateObject("Image");
     engine::ui::RectTransform::Ensure(go);
     go->transform().SetParent(parent ? &parent->transform() : nullptr, false);
     auto* image = go->AddComponent<engine::ui::Image>();

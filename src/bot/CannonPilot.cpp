@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bot/FieldForecast.h"
+#include "gameplay/Ball.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ void CannonPilot::AddCoin(float x) {
     if (_coinCount < kMaxCoins) _coins[static_cast<size_t>(_coinCount++)] = x;
 }
 
+const Ball* CannonPilot::target() const { return _target.Get(); }
+
 int CannonPilot::PickTarget(const FieldForecast& f) const {
     const float x0 = f.shape().canonX;
     int best = -1;
@@ -51,7 +54,7 @@ int CannonPilot::PickTarget(const FieldForecast& f) const {
         float threat = std::exp(-std::fabs(landsAt - x0) / 1.2f) / (0.4f + landsIn);
         // Smaller balls burst sooner and leave fewer behind.
         threat *= 1.f + 0.15f * static_cast<float>(3 - m.size);
-        if (m.ball == _target) threat *= kTargetStickiness;
+        if (m.ball == _target.Get()) threat *= kTargetStickiness;
         if (threat > bestThreat) {
             bestThreat = threat;
             best = i;
@@ -64,7 +67,8 @@ float CannonPilot::Choose(const FieldForecast& f, bool shooting) {
     const FieldForecast::Shape& shape = f.shape();
     const float x0 = shape.canonX;
     const int target = shooting ? PickTarget(f) : -1;
-    _target = target >= 0 ? f.ball(target).ball : nullptr;
+    // The forecast reads the field; the pilot only keeps a handle to what it aims at.
+    _target = target >= 0 ? const_cast<Ball*>(f.ball(target).ball) : nullptr;
 
     const float halfWidth = 0.5f * (shape.canonRight - shape.canonLeft);
     auto score = [&](float x, float& safe) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "engine/core/Object.h"
 #include "engine/math/Vec2.h"
 
 class FieldForecast;
@@ -31,7 +32,7 @@ class CannonPilot {
     float Choose(const FieldForecast& forecast, bool shooting);
 
     // The ball chosen as the main target at the last Choose, or null.
-    const Ball* target() const { return _target; }
+    const Ball* target() const;
     // The safe time of the chosen place.
     float chosenSafeTime() const { return _chosenSafe; }
 
@@ -42,6 +43,7 @@ class CannonPilot {
     int _coinCount = 0;
     bool _boss = false;
     float _bossX = 0.f, _bossHalf = 0.f;
-    const Ball* _target = nullptr;
+    // A handle: a ball that burst reads as none, never as a ball later made in its memory.
+    engine::Ref<Ball> _target;
     float _chosenSafe = 0.f;
 };

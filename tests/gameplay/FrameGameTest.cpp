@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PlayStageFixture.h"
+#include "engine/render/TextMesh.h"
 #include "gameplay/Coin.h"
 
 namespace {
@@ -150,6 +151,37 @@ TEST_F(FrameGameTest, ANewBallSlidesInFromAWallAndWaitsWhileNotPlaying) {
     EXPECT_NEAR(std::fabs(second->transform().position().x), 2.f * field->HorzExtent / 3.f, 0.02f);
     RunSeconds(0.1f);
     EXPECT_FALSE(second->CircleCollider2D->isTrigger()) << "in play after 0.9 s";
+}
+
+TEST_F(FrameGameTest, ABallBuiltIntoABurstOnesMemorySlidesInLikeANewBall) {
+    Play();
+    Ball* old = MakeBall(1, 4, {0.f, 1.f});
+    RunFrames(20);    // spinning
+    old->Bleed(1.f);  // its hit pulse running
+    old->Pause();     // frozen: kinematic, trigger, tweens paused
+    const engine::Ref<Ball> oldRef(old);
+    old->Bleed(3.f);
+    RunFrames(1);
+    ASSERT_FALSE(oldRef);
+
+    field->SpawnBall(7, 8, 2);
+    Ball* ball = field->Balls.back().Get();
+    ASSERT_EQ(ball, old) << "made in the burst ball's memory";
+    EXPECT_FALSE(oldRef) << "a handle to the burst ball never reaches the new one";
+    EXPECT_FALSE(ball->IsPaused());
+    EXPECT_EQ(ball->Size, 2);
+    EXPECT_EQ(ball->Hearth, 7.f);
+    EXPECT_EQ(ball->TextMesh->text, "7");
+    EXPECT_TRUE(ball->CircleCollider2D->isTrigger());
+    EXPECT_FALSE(ball->Rigidbody2D->isKinematic());
+    EXPECT_EQ(ball->Rigidbody2D->gravityScale(), 0.f);
+    const Vec2 scale = ball->transform().localScale();
+    RunSeconds(0.5f);
+    EXPECT_EQ(ball->transform().localScale(), scale) << "no pulse of the burst ball";
+    EXPECT_EQ(ball->transform().rotation(), 0.f) << "no spin before it is in play";
+    RunSeconds(0.45f);
+    EXPECT_FALSE(ball->CircleCollider2D->isTrigger()) << "in play after its own slide";
+    EXPECT_EQ(ball->Rigidbody2D->gravityScale(), 0.7f);
 }
 
 // A level whose whole plan is spawned: one ball of weight 3.

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ class Component : public Object {
 
   protected:
     friend class GameObject;
+    friend class ComponentShell;
     Component() = default;
     explicit Component(bool isBehaviour) : _isBehaviour(isBehaviour) {}
 
@@ -27,6 +30,9 @@ class Component : public Object {
 
   private:
     const void* _typeKey = nullptr;  // the class it was made as, stamped by AddComponent
+    // Bytes of that class when its storage may be made into another of the same class once
+    // its object's tree is destroyed (0: over-aligned, never reused).
+    uint32_t _storageSize = 0;
     bool _isBehaviour = false;
 };
 

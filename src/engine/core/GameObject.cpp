@@ -36,6 +36,27 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     }
 }
 
+ComponentShell* GameObject::TakeShell(const void* typeKey) {
+    if (_nextShell >= _shells.size()) return nullptr;
+    std::unique_ptr<Component>& next = _shells[_nextShell];
+    if (next->typeKey() != typeKey) {
+        // The template made something else here: nothing further is reused.
+        _shells.clear();
+        _nextShell = 0;
+        return nullptr;
+    }
+    ++_nextShell;
+    return static_cast<ComponentShell*>(next.release());
+}
+
+void GameObject::ReplaceComponentsWithShells() {
+    // The last added first, as the destructor destroys them.
+    for (size_t i = _components.size(); i-- > 0;) {
+        std::unique_ptr<Component>& c = _components[i];
+        c.reset(ComponentShell::Replace(c.release()));
+    }
+}
+
 void GameObject::RemoveComponent(Component* c) {
     auto it = std::find_if(_components.begin(), _components.end(),
                            [c](const auto& p) { return p.get() == c; });

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentCast.h"
+#include "engine/core/ComponentShell.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -39,9 +42,30 @@ class GameObject : public Object {
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = owned.get();
+        constexpr bool kReusable = alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+        std::unique_ptr<Component> owned;
+        T* raw = nullptr;
+        // An object built again from a destroyed tree makes the component in the storage of
+        // the one its template made there before.
+        if constexpr (kReusable) {
+            if (ComponentShell* shell = TakeShell(component_detail::TypeKeyOf<T>())) {
+                void* storage = ComponentShell::Vacate(shell);
+                try {
+                    raw = ::new (storage) T(std::forward<Args>(args)...);
+                } catch (...) {
+                    ::operator delete(storage);
+                    throw;
+                }
+                owned.reset(raw);
+            }
+        }
+        if (!raw) {
+            auto made = std::make_unique<T>(std::forward<Args>(args)...);
+            raw = made.get();
+            owned = std::move(made);
+        }
         raw->_typeKey = component_detail::TypeKeyOf<T>();
+        raw->_storageSize = kReusable ? static_cast<uint32_t>(sizeof(T)) : 0;
         if constexpr (std::is_base_of_v<Behaviour, T>) SetPhases(raw, PhasesOf<T>());
         AttachComponent(std::move(owned));
         return raw;
@@ -88,6 +112,18 @@ class GameObject : public Object {
     friend class Transform;
     GameObject(World* world, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
+    // The next shell of the destroyed components this object is built again from, when it
+    // was made as `typeKey`; otherwise none, and the shells left are freed.
+    ComponentShell* TakeShell(const void* typeKey);
+    // Destroys every component in the order the destructor would, leaving shells in their
+    // storage.
+    void ReplaceComponentsWithShells();
+    // Every component's storage can take a new component of its class.
+    bool CanBeKept() const {
+        for (const auto& c : _components)
+            if (c->_storageSize == 0) return false;
+        return true;
+    }
     static void SetPhases(Behaviour* b, uint8_t phases) { b->_phases = phases; }
     void OnParentChanged();
     void RefreshActiveInHierarchy();
@@ -102,6 +138,14 @@ class GameObject : public Object {
     bool _destroying = false;
     bool _persistent = false;  // survives stage loads
     int32_t _worldIndex = -1;
+    // Made by a tree the world may keep when it is destroyed and build again (World::Remake):
+    // every object of one build has its id, and the root its kind and the number of objects.
+    const void* _treeKind = nullptr;
+    uint32_t _treeId = 0;
+    uint32_t _treeSize = 0;
+    // While this object is built again: the shells of its destroyed components, in order.
+    std::vector<std::unique_ptr<Component>> _shells;
+    size_t _nextShell = 0;
 };
 
 template <class T>

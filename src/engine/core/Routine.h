@@ -1,6 +1,7 @@
 #pragma once
 // Cooperative timed routines as C++20 coroutines. This header is the only place that names the
 // coroutine library, which lives in <experimental/coroutine> on older standard libraries.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -65,6 +66,11 @@ class Routine {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        // Routines start and end all through play: their frames are kept for the next one of
+        // about the same size (RoutineFrames.cpp).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

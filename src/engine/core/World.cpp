@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 
 #include "engine/util/Log.h"
+#include "engine/util/MemoryPoison.h"
 
 namespace engine {
 namespace {
@@ -34,6 +36,7 @@ World::~World() {
     for (auto& go : _objects)
         if (go) DestroyNow(go.get());
     _objects.clear();
+    _remakeBins.clear();
     _systems.clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -50,13 +53,135 @@ World& World::Current() {
 World* World::CurrentOrNull() { return g_current; }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+    RemakeScope* scope = _remake;
+    std::unique_ptr<GameObject> owned;
+    if (scope && scope->_next < scope->_tree.size())
+        owned.reset(Remake(scope->_tree[scope->_next++], std::move(name)));
+    else
+        owned.reset(new GameObject(this, std::move(name)));
     GameObject* go = owned.get();
+    if (scope) {
+        go->_treeId = scope->_id;
+        if (!scope->_root) {
+            scope->_root = go;
+            go->_treeKind = scope->_kind;
+        }
+        ++scope->_root->_treeSize;
+    }
     go->_worldIndex = static_cast<int32_t>(_objects.size());
     _objects.push_back(std::move(owned));
     ++_liveObjects;
     if (parent) go->transform().SetParent(&parent->transform(), false);
     return go;
+}
+
+World::KeptObject::KeptObject(KeptObject&& o) noexcept
+    : storage(std::exchange(o.storage, nullptr)),
+      order(o.order),
+      shells(std::move(o.shells)),
+      componentRoom(std::move(o.componentRoom)),
+      childRoom(std::move(o.childRoom)) {}
+
+World::KeptObject& World::KeptObject::operator=(KeptObject&& o) noexcept {
+    if (this == &o) return *this;
+    this->~KeptObject();
+    return *::new (static_cast<void*>(this)) KeptObject(std::move(o));
+}
+
+World::KeptObject::~KeptObject() {
+    if (!storage) return;
+    UnpoisonMemory(storage, sizeof(GameObject));
+    ::operator delete(storage, sizeof(GameObject));
+}
+
+void World::Keep(GameObject* go, KeptObject& kept) {
+    go->ReplaceComponentsWithShells();
+    kept.order = go->_worldIndex;
+    kept.shells = std::move(go->_components);
+    kept.componentRoom = std::move(go->_shells);
+    kept.childRoom = std::move(go->_transform._children);
+    kept.componentRoom.clear();
+    kept.childRoom.clear();
+    // The destructor runs now, as deleting the object would run it; only the memory is kept,
+    // marked as freed for AddressSanitizer until an object is made in it.
+    go->~GameObject();
+    kept.storage = go;
+    PoisonMemory(go, sizeof(GameObject));
+}
+
+GameObject* World::Remake(KeptObject& kept, std::string name) {
+    void* storage = std::exchange(kept.storage, nullptr);
+    UnpoisonMemory(storage, sizeof(GameObject));
+    auto* go = ::new (storage) GameObject(this, std::move(name));
+    // Its lists get their old room; the shells of its components wait for the template's
+    // AddComponent calls.
+    go->_components = std::move(kept.componentRoom);
+    go->_shells = std::move(kept.shells);
+    go->_transform._children = std::move(kept.childRoom);
+    return go;
+}
+
+World::RemakeScope::RemakeScope(World& world, const void* kind)
+    : _world(world), _outer(world._remake), _kind(kind), _firstIndex(world._objects.size()) {
+    _id = ++world._lastTreeId;
+    if (_id == 0) _id = ++world._lastTreeId;
+    world._remake = this;
+    RemakeBin* bin = kind && !world._tearingDown ? world.FindBin(kind) : nullptr;
+    if (bin && bin->count > 0) {
+        --bin->count;
+        _record = static_cast<int32_t>(bin->count);
+        _tree.swap(bin->trees[bin->count].objects);
+    }
+}
+
+World::RemakeScope::~RemakeScope() {
+    // Shells no component was made in, and objects of the tree not made again, are freed.
+    for (size_t i = _firstIndex; i < _world._objects.size(); ++i) {
+        GameObject* go = _world._objects[i].get();
+        if (!go || go->_treeId != _id) continue;
+        go->_shells.clear();
+        go->_nextShell = 0;
+    }
+    _tree.clear();
+    // The record gets its room back when nothing took its place meanwhile.
+    if (_record >= 0) {
+        RemakeBin* bin = _world.FindBin(_kind);
+        const auto r = static_cast<size_t>(_record);
+        if (bin && r >= bin->count && r < bin->trees.size() &&
+            bin->trees[r].objects.capacity() == 0)
+            bin->trees[r].objects.swap(_tree);
+    }
+    _world._remake = _outer;
+}
+
+World::RemakeBin* World::FindBin(const void* kind) {
+    for (RemakeBin& bin : _remakeBins)
+        if (bin.kind == kind) return &bin;
+    return nullptr;
+}
+
+int World::KeptTrees(const void* kind) const {
+    for (const RemakeBin& bin : _remakeBins)
+        if (bin.kind == kind) return static_cast<int>(bin.count);
+    return 0;
+}
+
+World::RemakeBin* World::BinToKeep(GameObject* root, const std::vector<GameObject*>& subtree) {
+    if (_tearingDown || !root->_treeKind || root->_treeSize != subtree.size()) return nullptr;
+    for (const GameObject* g : subtree) {
+        const auto idx = static_cast<size_t>(g->_worldIndex);
+        if (g->_treeId != root->_treeId || g->_worldIndex < 0 || idx >= _objects.size() ||
+            _objects[idx].get() != g || !g->CanBeKept())
+            return nullptr;
+    }
+    RemakeBin* bin = FindBin(root->_treeKind);
+    if (!bin) {
+        bin = &_remakeBins.emplace_back();
+        bin->kind = root->_treeKind;
+    }
+    if (bin->count >= kMaxKeptTrees) return nullptr;
+    if (bin->count == bin->trees.size()) bin->trees.emplace_back();
+    return bin;
 }
 
 void World::Destroy(Object* object) {
@@ -376,6 +501,9 @@ void World::DestroyNow(GameObject* go) {
         ForEachSystem([&](EngineSystem& sys) { sys.OnObjectDestroyed(g); });
     }
     go->transform().DetachFromParent();
+    // A whole tree as its template built it is kept to be built into again.
+    RemakeBin* keep = BinToKeep(go, subtree);
+    std::vector<KeptObject>* kept = keep ? &keep->trees[keep->count].objects : nullptr;
     // Free leaves first so that no child outlives its parent's memory.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = *it;
@@ -386,10 +514,20 @@ void World::DestroyNow(GameObject* go) {
         g->transform()._parent = nullptr;
         if (idx >= 0 && static_cast<size_t>(idx) < _objects.size() &&
             _objects[static_cast<size_t>(idx)].get() == g) {
-            _objects[static_cast<size_t>(idx)].reset();
+            if (kept) {
+                kept->emplace_back();
+                Keep(_objects[static_cast<size_t>(idx)].release(), kept->back());
+            } else {
+                _objects[static_cast<size_t>(idx)].reset();
+            }
             --_liveObjects;
             _needsCompact = true;
         }
+    }
+    if (kept) {
+        std::sort(kept->begin(), kept->end(),
+                  [](const KeptObject& a, const KeptObject& b) { return a.order < b.order; });
+        ++keep->count;
     }
 }
 

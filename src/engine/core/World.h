@@ -80,6 +80,50 @@ class World {
         World& _world;
     };
 
+  private:
+    // What is kept of one object of a destroyed tree: its memory (the object itself destroyed,
+    // as a delete would have done), the shells of its components, and the room of its lists.
+    struct KeptObject {
+        void* storage = nullptr;
+        int32_t order = 0;  // its place among the world's objects: the order it was made in
+        std::vector<std::unique_ptr<Component>> shells;
+        std::vector<std::unique_ptr<Component>> componentRoom;
+        std::vector<Transform*> childRoom;
+        KeptObject() = default;
+        KeptObject(KeptObject&& o) noexcept;
+        KeptObject& operator=(KeptObject&& o) noexcept;
+        ~KeptObject();
+    };
+
+  public:
+    // Objects made inside the scope form a tree of `kind` (a template, or any address that
+    // names one way of building). When the root of such a tree is destroyed whole, as it was
+    // built, everything is destroyed as usual but the memory of its objects and components is
+    // kept, and the next scope of the same kind makes its objects and components there: every
+    // constructor, Awake and OnEnable runs as for new objects, so the copy cannot be told
+    // from one made afresh, and handles to the destroyed tree still read as absent.
+    class RemakeScope {
+      public:
+        RemakeScope(World& world, const void* kind);
+        ~RemakeScope();
+        RemakeScope(const RemakeScope&) = delete;
+        RemakeScope& operator=(const RemakeScope&) = delete;
+
+      private:
+        friend class World;
+        World& _world;
+        RemakeScope* _outer;
+        const void* _kind;
+        uint32_t _id;
+        size_t _firstIndex;             // of the world's objects at the start
+        std::vector<KeptObject> _tree;  // the destroyed tree built into
+        size_t _next = 0;
+        int32_t _record = -1;  // the bin record the tree came from
+        GameObject* _root = nullptr;
+    };
+    // Destroyed trees kept for their kind, for tests and benchmarks.
+    int KeptTrees(const void* kind) const;
+
     // One frame of `dt` seconds (exactly 1/60 headless).
     void Frame(float dt);
     void RunFrames(int frames, float dt = 1.f / 60.f) {
@@ -138,6 +182,25 @@ class World {
     void Compact();
     void BuildStage(const std::string& name);
 
+    // The destroyed trees of one kind, last destroyed last; records past `count` are spare,
+    // with their room kept.
+    struct RemakeBin {
+        const void* kind = nullptr;
+        struct Tree {
+            std::vector<KeptObject> objects;  // in the order they were made
+        };
+        std::vector<Tree> trees;
+        size_t count = 0;
+    };
+    static constexpr size_t kMaxKeptTrees = 256;  // per kind
+    RemakeBin* FindBin(const void* kind);
+    // The bin that keeps `subtree` (destroyed from its root, breadth first) when it is one
+    // whole tree as it was built, else null.
+    RemakeBin* BinToKeep(GameObject* root, const std::vector<GameObject*>& subtree);
+    // Destroys `go` into `kept`, keeping its memory; and makes an object in kept memory.
+    static void Keep(GameObject* go, KeptObject& kept);
+    GameObject* Remake(KeptObject& kept, std::string name);
+
     std::vector<std::unique_ptr<GameObject>> _objects;  // null holes compacted after each frame
     std::vector<Behaviour*> _behaviours;
     // The behaviours of each pass (update, late update, fixed update) and those not started
@@ -153,6 +216,9 @@ class World {
     std::vector<Ref<Component>> _destroyingComponents;
     std::vector<GameObject*> _destroyingSubtree;
     bool _subtreeInUse = false;
+    std::vector<RemakeBin> _remakeBins;
+    RemakeScope* _remake = nullptr;  // the innermost
+    uint32_t _lastTreeId = 0;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
     std::vector<std::pair<std::string, std::shared_ptr<AsyncOperation>>> _pendingLoads;
     RoutineScheduler _routines;

@@ -10,6 +10,10 @@ bool TweenManager::MayTarget(TweenTargetId target) const {
     return target.id && _targets.MayHold(target.id);
 }
 
+// A tween whose target was destroyed belongs to no object now living at the same address (a
+// new object, or one built into the old one's memory); it ends at its next update.
+static bool Orphaned(const TweenSlot& s) { return s.watchesTarget && !s.target; }
+
 int TweenManager::KillWhere(const void* target, bool keepTransformTweens, bool complete) {
     BusyScope busy(*this);
     int n = 0;
@@ -20,6 +24,7 @@ int TweenManager::KillWhere(const void* target, bool keepTransformTweens, bool c
         if (e.slot == kNoSlot || (target && e.target != target)) continue;
         const TweenSlot& s = S(e.slot);
         if (s.state != SlotState::Alive || (keepTransformTweens && s.transform)) continue;
+        if (target && Orphaned(s)) continue;
         if (complete) CompleteSlot(e.slot, false);
         KillSlot(e.slot, true);
         ++n;
@@ -45,6 +50,7 @@ int TweenManager::SetPlaying(const void* target, bool playing) {
         // A completed tween is never played again.
         if (s.state != SlotState::Alive || s.playing == playing || (playing && s.complete))
             continue;
+        if (target && Orphaned(s)) continue;
         s.playing = playing;
         ++n;
     }
@@ -68,7 +74,7 @@ bool TweenManager::IsTweening(TweenTargetId target, bool alsoCheckIfPlaying) con
     for (const ActiveEntry& e : _active) {
         if (e.slot == kNoSlot || e.target != target.id) continue;
         const TweenSlot& s = S(e.slot);
-        if (s.state != SlotState::Alive) continue;
+        if (s.state != SlotState::Alive || Orphaned(s)) continue;
         if (!alsoCheckIfPlaying || (s.playing && !s.complete)) return true;
     }
     return false;
