@@ -37,8 +37,8 @@
 #include "services/AnalyticsController.h"
 #include "services/CloudSave.h"
 #include "services/LocalServicesConfig.h"
-#include "services/ServerClient.h"
 #include "services/ReplayScoreUpload.h"
+#include "services/ServerClient.h"
 #include "services/ServerConnection.h"
 
 using namespace engine;
@@ -230,6 +230,16 @@ int main(int argc, char** argv) {
         KeyValueStore::SetCurrent(store.get());
         session->SetHasher([&app] { return GameStateHash::Of(app.world()); });
         ReplaySession::SetCurrent(session.get());
+        // A session that had a game server opened its screens; played back they open again,
+        // answered by none (nothing is sent, nothing is written).
+        std::unique_ptr<ServerConnection> noServer;
+        std::unique_ptr<ServerClient> noServerClient;
+        if (ReplayStartState::HadServer(header)) {
+            noServer = std::make_unique<ServerConnection>(std::string(), std::string());
+            noServerClient = std::make_unique<ServerClient>(*noServer);
+            ServerConnection::SetCurrent(noServer.get());
+            ServerClient::SetCurrent(noServerClient.get());
+        }
         content::RegisterContent();
         app.world().LoadStageNow(content::kFirstStage);
 #ifdef __EMSCRIPTEN__
@@ -245,6 +255,8 @@ int main(int argc, char** argv) {
             code == CommandLine::EXIT_OK)
             code = CommandLine::EXIT_FAILED;
         ReplaySession::SetCurrent(nullptr);
+        ServerClient::SetCurrent(nullptr);
+        ServerConnection::SetCurrent(nullptr);
         return code;
     }
 
@@ -302,8 +314,8 @@ int main(int argc, char** argv) {
         const int64_t start = Clock::LocalNowTicks();
         Clock::StartAt(start, FrameSeconds);
         std::string why;
-        const ReplayHeader header =
-            ReplayStartState::Capture(app.seed(), start, app.backend().outputSize());
+        const ReplayHeader header = ReplayStartState::Capture(
+            app.seed(), start, app.backend().outputSize(), server != nullptr);
         session = path.empty() ? ReplaySession::RecordInMemory(header, why)
                                : ReplaySession::Record(path, header, why);
         if (session) {

@@ -25,7 +25,7 @@ const std::string_view kStoredKeys[] = {Preference::DATA, LocalGameServices::kSt
 const char* ReplayStartState::BuildId() { return KESTRONY_BUILD_ID; }
 
 engine::ReplayHeader ReplayStartState::Capture(uint64_t seed, int64_t clockStartTicks,
-                                               engine::SizeInt screen) {
+                                               engine::SizeInt screen, bool withServer) {
     engine::ReplayHeader header;
     header.buildId = BuildId();
     header.seed = seed;
@@ -43,7 +43,14 @@ engine::ReplayHeader ReplayStartState::Capture(uint64_t seed, int64_t clockStart
                                       std::move(value));
     }
     header.files.emplace_back(std::string(kServicesName), LocalServicesConfig::Current().Text());
+    if (withServer) header.files.emplace_back(std::string(kServerName), "1");
     return header;
+}
+
+bool ReplayStartState::HadServer(const engine::ReplayHeader& header) {
+    for (const auto& [name, text] : header.files)
+        if (name == kServerName) return true;
+    return false;
 }
 
 bool ReplayStartState::Restore(const engine::ReplayHeader& header,

@@ -22,9 +22,15 @@ class ReplayStartState {
     // play differently.
     static const char* BuildId();
 
-    // From the current key-value store and services settings.
+    // Named in a replay whose session had a game server (what its screens show depends on it).
+    static constexpr std::string_view kServerName = "game-server";
+
+    // From the current key-value store and services settings; `withServer`: the session talks
+    // to a game server.
     static engine::ReplayHeader Capture(uint64_t seed, int64_t clockStartTicks,
-                                        engine::SizeInt screen);
+                                        engine::SizeInt screen, bool withServer = false);
+    // Whether the session of `header` had a game server.
+    static bool HadServer(const engine::ReplayHeader& header);
     // Puts the stored keys into `store` and the services settings into effect. False, with
     // `why`, when the replay's settings do not read.
     static bool Restore(const engine::ReplayHeader& header, engine::MemoryKeyValueStore& store,

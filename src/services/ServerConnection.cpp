@@ -65,6 +65,7 @@ bool WellFormedToken(std::string_view token) {
 ServerConnection::ServerConnection(std::string url, std::string folder)
     : _url(std::move(url)), _folder(std::move(folder)) {
     while (!_url.empty() && _url.back() == '/') _url.pop_back();
+    _offline = _url.empty();
 }
 
 const char* ServerConnection::BoardName(Board board) {
@@ -133,6 +134,7 @@ bool ServerConnection::ParseToken(std::string_view json, std::string& token) {
 std::string ServerConnection::PathOf(const char* name) const { return _folder + "/" + name; }
 
 void ServerConnection::Start() {
+    if (_url.empty()) return;
     if (!_folder.empty()) {
         // The token is kept with the server it came from: another server signs in anew.
         std::string text;
@@ -161,7 +163,7 @@ void ServerConnection::Report(Board board, int value) {
 }
 
 void ServerConnection::Kick() {
-    if (_signedOut) return;
+    if (_signedOut || _url.empty()) return;
     if (_offline && std::chrono::steady_clock::now() < _retryAt) return;
     if (_token.empty()) {
         SignIn();

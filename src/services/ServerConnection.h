@@ -24,7 +24,9 @@ class ServerConnection {
     static constexpr std::chrono::seconds RETRY_AFTER{15};
 
     // `url` is the server's root ("http://127.0.0.1:8080"); `folder` the data folder, empty to
-    // keep the token and the queue in memory only.
+    // keep the token and the queue in memory only. An empty `url` makes a connection that is
+    // offline for good and sends nothing: a session that had a server, played back, opens the
+    // same screens as it did.
     ServerConnection(std::string url, std::string folder);
     ~ServerConnection() {
         if (_current == this) _current = nullptr;

@@ -146,6 +146,26 @@ TEST_F(ServerScreensTest, TheBoardLoadsGoesOfflineWithTheLocalEntryAndShowsTheSe
     EXPECT_EQ(BoardObjects(), shown);
 }
 
+// A session that had a server, played back: a connection to none, offline from the start, so
+// the board opens as it did and goes offline on its first frame without sending anything.
+TEST_F(ServerScreensTest, ABoardPlayedBackWithoutItsServerIsOfflineAtOnce) {
+    StopServer();
+    connection = std::make_unique<ServerConnection>(std::string(), std::string());
+    ServerConnection::SetCurrent(connection.get());
+    client = std::make_unique<ServerClient>(*connection);
+    ServerClient::SetCurrent(client.get());
+    connection->Start();
+    connection->Report(ServerConnection::Board::BestLevel, 9);
+    EXPECT_TRUE(connection->Offline());
+    EXPECT_FALSE(connection->SignedIn());
+
+    services().ShowLeaderBoard();
+    ASSERT_TRUE(board().Showing());
+    RunFrames(1);
+    EXPECT_EQ(client->Lists.BoardState(), ServerLists::State::Offline);
+    EXPECT_EQ(TextOf(board().TextStatus), "offline: showing this device's best");
+}
+
 // The achievements list the server's unlocked ones when it answered and this device's before.
 TEST_F(ServerScreensTest, AchievementsShowTheServersStateAndOfflineMeanwhile) {
     services().ReportScore(GooglePlayServiceManager::LeaderboardId, 1, nullptr);

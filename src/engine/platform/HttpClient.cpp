@@ -112,6 +112,16 @@ HttpClient::Response HttpClient::Perform(const Request& request) {
 
 void HttpClient::Send(Request request) {
     ++_outstanding;
+    // What is no http or https address is answered at once, without the worker: the answer is
+    // there at the next Poll, whatever the worker is doing.
+    if (request.url.rfind("http://", 0) != 0 && request.url.rfind("https://", 0) != 0) {
+        Response refused;
+        refused.tag = request.tag;
+        refused.error = "not an http or https address";
+        std::lock_guard<std::mutex> lock(_mutex);
+        _responses.push_back(std::move(refused));
+        return;
+    }
 #ifdef KESTRONY_HAS_CURL
     {
         std::lock_guard<std::mutex> lock(_mutex);

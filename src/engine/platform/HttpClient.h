@@ -40,6 +40,8 @@ class HttpClient {
 
     static bool Available();  // false in builds without an HTTP library
 
+    // Queues `request`; one whose url is no http or https address is answered at once with an
+    // error (at the next Poll).
     void Send(Request request);
     // Takes the oldest answer; false when none is waiting (no allocation then).
     bool Poll(Response& out);
