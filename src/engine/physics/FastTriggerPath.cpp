@@ -30,13 +30,29 @@ bool TestShapes(const b2Shape& box2dShape, const b2Transform& box2dXf, const b2S
 }
 
 // b2PolygonShape::ComputeAABB, inline: called for every fast shape each step, where the call
-// into the library cost more than the arithmetic.
-void ComputeBounds(const b2Shape& shape, const b2Transform& xf, b2AABB& box) {
+// into the library cost more than the arithmetic (and a box written through memory by a call
+// and read back at once stalls the read).
+inline __attribute__((always_inline)) void ComputeBounds(const b2Shape& shape,
+                                                         const b2Transform& xf, b2AABB& box) {
     if (shape.GetType() != b2Shape::e_polygon) {
         shape.ComputeAABB(&box, xf, 0);
         return;
     }
     const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    const b2Vec2 r(polygon.m_radius, polygon.m_radius);
+    if (xf.q.s == 0.f && xf.q.c == 1.f) {
+        // Unturned (every bullet): the box of the vertices, moved. Rounding is monotonic, so
+        // these are the bounds the turned vertices would give, but for the sign of a zero.
+        b2Vec2 lower = polygon.m_vertices[0];
+        b2Vec2 upper = lower;
+        for (int32 i = 1; i < polygon.m_count; ++i) {
+            lower = b2Min(lower, polygon.m_vertices[i]);
+            upper = b2Max(upper, polygon.m_vertices[i]);
+        }
+        box.lowerBound = lower + xf.p - r;
+        box.upperBound = upper + xf.p + r;
+        return;
+    }
     b2Vec2 lower = b2Mul(xf, polygon.m_vertices[0]);
     b2Vec2 upper = lower;
     for (int32 i = 1; i < polygon.m_count; ++i) {
@@ -44,7 +60,6 @@ void ComputeBounds(const b2Shape& shape, const b2Transform& xf, b2AABB& box) {
         lower = b2Min(lower, v);
         upper = b2Max(upper, v);
     }
-    const b2Vec2 r(polygon.m_radius, polygon.m_radius);
     box.lowerBound = lower - r;
     box.upperBound = upper + r;
 }
@@ -127,9 +142,15 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
             }
             const Candidate* const first = _filtered.data();
             const Candidate* const last = first + _filtered.size();
-            const b2Shape& shape = c->shape();
             b2AABB box;
-            ComputeBounds(shape, xf, box);
+            if (c->_polygonBounds && xf.q.s == 0.f && xf.q.c == 1.f) {
+                // As ComputeBounds, from the box noted with the shape.
+                const b2Vec2 r(c->_shapeRadius, c->_shapeRadius);
+                box.lowerBound = physics_detail::ToB2(c->_shapeLower) + xf.p - r;
+                box.upperBound = physics_detail::ToB2(c->_shapeUpper) + xf.p + r;
+            } else {
+                ComputeBounds(c->shape(), xf, box);
+            }
             box.lowerBound -= b2Vec2(kPrefilterMargin, kPrefilterMargin);
             box.upperBound += b2Vec2(kPrefilterMargin, kPrefilterMargin);
             const float fromX = box.lowerBound.x - widest;
@@ -145,7 +166,7 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
                     k->aabb.lowerBound.y > box.upperBound.y ||
                     box.lowerBound.y > k->aabb.upperBound.y)
                     continue;
-                if (!TestShapes(*k->shape, *k->xf, shape, xf)) continue;
+                if (!TestShapes(*k->shape, *k->xf, c->shape(), xf)) continue;
                 bool known = false;
                 for (auto& fc : contacts) {
                     if (fc.other == k->collider) {
@@ -173,49 +194,59 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
     }
 }
 
-void FastTriggerPath::Integrate(float dt) {
-    // Mirrors Box2D's integration of kinematic bodies, velocity clamps included.
-    const float h = dt;
-    for (Rigidbody2D* rb : _bodies) {
-        if (!rb->_active) continue;
-        if (rb->_hasMoveTarget) {
-            rb->_hasMoveTarget = false;
-            rb->_fastXf.p = physics_detail::ToB2(rb->_moveTarget);
-            continue;
-        }
-        b2Vec2 v = physics_detail::ToB2(rb->_velocity);
-        float w = rb->_angularVelocity;
-        if (v.x == 0.f && v.y == 0.f && w == 0.f) continue;
-        const b2Vec2 translation = h * v;
-        if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
-            const float ratio = b2_maxTranslation / translation.Length();
-            v *= ratio;
-        }
-        const float rotation = h * w;
-        if (rotation * rotation > b2_maxRotationSquared) {
-            const float ratio = b2_maxRotation / b2Abs(rotation);
-            w *= ratio;
-        }
-        b2Vec2 c = rb->_fastXf.p;
-        c += h * v;
-        rb->_fastAngle += h * w;
-        rb->_fastXf.p = c;
-        if (w != 0.f) rb->SetFastRotation(rb->_fastAngle);
-        rb->_velocity = physics_detail::FromB2(v);
-        rb->_angularVelocity = w;
+void FastTriggerPath::NoteShape(Collider2D* c) {
+    const b2Shape& shape = c->shape();
+    c->_polygonBounds = shape.GetType() == b2Shape::e_polygon;
+    if (!c->_polygonBounds) return;
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    b2Vec2 lower = polygon.m_vertices[0];
+    b2Vec2 upper = lower;
+    for (int32 i = 1; i < polygon.m_count; ++i) {
+        lower = b2Min(lower, polygon.m_vertices[i]);
+        upper = b2Max(upper, polygon.m_vertices[i]);
     }
+    c->_shapeLower = physics_detail::FromB2(lower);
+    c->_shapeUpper = physics_detail::FromB2(upper);
+    c->_shapeRadius = polygon.m_radius;
 }
 
-void FastTriggerPath::PushStays(ContactEvents& events) {
-    for (Rigidbody2D* rb : _bodies) {
-        if (!rb->_active) continue;
-        for (Collider2D* c : rb->_colliders) {
-            for (auto& fc : c->_fastContacts) {
-                if (fc.fresh)
-                    fc.fresh = false;
-                else
-                    events.PushTrigger(ContactEventKind::TriggerStay, c, fc.other);
-            }
+void FastTriggerPath::Integrate(Rigidbody2D* rb, float dt) {
+    // Mirrors Box2D's integration of kinematic bodies, velocity clamps included.
+    const float h = dt;
+    if (rb->_hasMoveTarget) {
+        rb->_hasMoveTarget = false;
+        rb->_fastXf.p = physics_detail::ToB2(rb->_moveTarget);
+        return;
+    }
+    b2Vec2 v = physics_detail::ToB2(rb->_velocity);
+    float w = rb->_angularVelocity;
+    if (v.x == 0.f && v.y == 0.f && w == 0.f) return;
+    const b2Vec2 translation = h * v;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+        const float ratio = b2_maxTranslation / translation.Length();
+        v *= ratio;
+    }
+    const float rotation = h * w;
+    if (rotation * rotation > b2_maxRotationSquared) {
+        const float ratio = b2_maxRotation / b2Abs(rotation);
+        w *= ratio;
+    }
+    b2Vec2 c = rb->_fastXf.p;
+    c += h * v;
+    rb->_fastAngle += h * w;
+    rb->_fastXf.p = c;
+    if (w != 0.f) rb->SetFastRotation(rb->_fastAngle);
+    rb->_velocity = physics_detail::FromB2(v);
+    rb->_angularVelocity = w;
+}
+
+void FastTriggerPath::PushStays(Rigidbody2D* rb, ContactEvents& events) {
+    for (Collider2D* c : rb->_colliders) {
+        for (auto& fc : c->_fastContacts) {
+            if (fc.fresh)
+                fc.fresh = false;
+            else
+                events.PushTrigger(ContactEventKind::TriggerStay, c, fc.other);
         }
     }
 }

@@ -30,9 +30,12 @@ class FastTriggerPath {
     // Before Box2D steps: overlaps of every active fast collider with the fixtures of
     // the active dynamic bodies among `box2dBodies`.
     void Detect(const std::vector<Rigidbody2D*>& box2dBodies, ContactEvents& events);
-    // After Box2D stepped: moves the bodies as Box2D moves kinematic bodies.
-    void Integrate(float dt);
-    void PushStays(ContactEvents& events);
+    // After Box2D stepped, for each body in turn: move it as Box2D moves kinematic bodies,
+    // then tell the stays of its colliders.
+    static void Integrate(Rigidbody2D* rb, float dt);
+    static void PushStays(Rigidbody2D* rb, ContactEvents& events);
+    // After a collider's shape was placed: notes what the prefilter reads of it.
+    static void NoteShape(Collider2D* c);
 
     // A fast collider leaves the world: exits for what it touched.
     void EndContactsOf(Collider2D* fastCollider, ContactEvents& events);

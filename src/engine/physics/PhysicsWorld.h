@@ -22,8 +22,8 @@ class World;
 // the layer matrix and contact notifications. Each fixed step it
 //   1. follows transforms that code or tweens moved since the last step (bodies, static
 //      colliders, scale and layer changes) and applies the forces asked for,
-//   2. tests the fast trigger bodies, steps Box2D, moves the fast bodies,
-//   3. writes the moved bodies back to their transforms,
+//   2. tests the fast trigger bodies, steps Box2D,
+//   3. writes the moved bodies back to their transforms (moving the fast bodies on the way),
 //   4. tells the behaviours what began, stayed and ended, in a fixed order.
 class PhysicsWorld : public EngineSystem {
   public:
@@ -84,7 +84,9 @@ class PhysicsWorld : public EngineSystem {
     void ForgetBox2DColliders(Rigidbody2D* rb);
     void SyncCollider(Collider2D* c);
     void SyncFromTransforms(float dt);
-    void WriteBackTransforms();
+    // Writes the moved bodies back to their transforms; also moves the fast bodies by `dt`
+    // and buffers the step's stays.
+    void WriteBackTransforms(float dt);
     void RefilterAll();
     void RequestNewContacts();
     template <class List, class T>
