@@ -123,6 +123,8 @@ Vec2 Transform::TransformPoint(Vec2 local) const {
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
     Vec2 p = _parent ? _parent->InverseTransformPoint(world) : world;
     p = _inverseTurn.Rotate(p - _localPosition, -_localRotation);
+    // Dividing by 1 gives the dividend exactly: skip it for the usual unscaled parent.
+    if (_localScale.x == 1.f && _localScale.y == 1.f) return p;
     return {_localScale.x != 0.f ? p.x / _localScale.x : 0.f,
             _localScale.y != 0.f ? p.y / _localScale.y : 0.f};
 }

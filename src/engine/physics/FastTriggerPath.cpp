@@ -69,6 +69,8 @@ inline __attribute__((always_inline)) void ComputeBounds(const b2Shape& shape,
 FastTriggerPath::FastTriggerPath() {
     _bodies.reserve(512);
     _candidates.reserve(256);
+    _sorted.reserve(256);
+    _order.reserve(256);
     _filtered.reserve(256);
 }
 
@@ -84,6 +86,32 @@ void FastTriggerPath::Remove(Rigidbody2D* rb) {
     _bodies[slot]->_slot = rb->_slot;
     _bodies.pop_back();
     rb->_slot = -1;
+}
+
+void FastTriggerPath::SortCandidates() {
+    // By the left edge of their boxes, ties in the order they were listed, so that each fast
+    // shape only looks at the candidates of its own column. Insertion sort of their indices,
+    // starting from the last step's order: the bodies are mostly the same and have moved
+    // little, so it is nearly sorted already. Whatever the start, the order is the same.
+    const size_t n = _candidates.size();
+    if (_order.size() != n) {
+        _order.resize(n);
+        for (size_t i = 0; i < n; ++i) _order[i] = static_cast<uint32_t>(i);
+    }
+    const auto before = [this](uint32_t a, uint32_t b) {
+        const float xa = _candidates[a].aabb.lowerBound.x;
+        const float xb = _candidates[b].aabb.lowerBound.x;
+        return xa < xb || (!(xb < xa) && a < b);
+    };
+    for (size_t i = 1; i < n; ++i) {
+        const uint32_t k = _order[i];
+        size_t j = i;
+        for (; j > 0 && before(k, _order[j - 1]); --j) _order[j] = _order[j - 1];
+        _order[j] = k;
+    }
+    _sorted.clear();
+    for (uint32_t i : _order) _sorted.push_back(_candidates[i]);
+    _candidates.swap(_sorted);
 }
 
 void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, ContactEvents& events) {
@@ -103,15 +131,7 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
         }
     }
 
-    // Sorted by the left edge of their boxes (insertion sort: few, and no scratch memory),
-    // so that each fast shape only looks at the candidates of its own column.
-    for (size_t i = 1; i < _candidates.size(); ++i) {
-        const Candidate k = _candidates[i];
-        size_t j = i;
-        for (; j > 0 && _candidates[j - 1].aabb.lowerBound.x > k.aabb.lowerBound.x; --j)
-            _candidates[j] = _candidates[j - 1];
-        _candidates[j] = k;
-    }
+    SortCandidates();
 
     // Fast shapes mostly share one layer: keep the candidates of the layers it collides
     // with, and make that list again only when a shape of another layer comes.

@@ -58,8 +58,12 @@ class FastTriggerPath {
         int layer;
     };
 
+    void SortCandidates();
+
     std::vector<Rigidbody2D*> _bodies;
     std::vector<Candidate> _candidates;  // dynamic fixtures, by left edge
+    std::vector<Candidate> _sorted;      // scratch of the sort
+    std::vector<uint32_t> _order;        // the sorted order of the last step's list
     std::vector<Candidate> _filtered;    // those one layer collides with
 };
 
