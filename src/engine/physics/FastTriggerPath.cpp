@@ -115,8 +115,21 @@ void FastTriggerPath::SortCandidates() {
 }
 
 void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, ContactEvents& events) {
+    BeginDetect(box2dBodies);
+    for (Rigidbody2D* rb : _bodies)
+        if (rb->_active) DetectBody(rb, events);
+}
+
+void FastTriggerPath::BeginDetect(const std::vector<Rigidbody2D*>& box2dBodies) {
+    _box2dBodies = &box2dBodies;
+    _candidatesBuilt = false;
+    _haveFiltered = false;
+}
+
+void FastTriggerPath::BuildCandidates() {
+    _candidatesBuilt = true;
     _candidates.clear();
-    for (Rigidbody2D* rb : box2dBodies) {
+    for (Rigidbody2D* rb : *_box2dBodies) {
         if (!rb->_active || rb->_type != RigidbodyType2D::Dynamic) continue;
         const b2Transform& xf = rb->_body->GetTransform();
         for (Collider2D* c : rb->_colliders) {
@@ -130,87 +143,81 @@ void FastTriggerPath::Detect(const std::vector<Rigidbody2D*>& box2dBodies, Conta
             _candidates.push_back(k);
         }
     }
-
     SortCandidates();
+}
 
-    // Fast shapes mostly share one layer: keep the candidates of the layers it collides
-    // with, and make that list again only when a shape of another layer comes.
-    bool haveFiltered = false;
-    uint32_t filteredMask = 0;
-    float widest = 0.f;
-    int maskLayer = 0;
-    uint32_t collides = 0;
-    for (Rigidbody2D* rb : _bodies) {
-        if (!rb->_active) continue;
-        const b2Transform& xf = rb->_fastXf;
-        for (Collider2D* c : rb->_colliders) {
-            // The matrix cannot change during the step: look it up once per run of a layer.
-            if (!haveFiltered || c->_layer != maskLayer) {
-                maskLayer = c->_layer;
-                collides = Physics2D::LayerCollisionMask(maskLayer);
-            }
-            if (!haveFiltered || collides != filteredMask) {
-                haveFiltered = true;
-                filteredMask = collides;
-                _filtered.clear();
-                widest = 0.f;
-                for (const Candidate& k : _candidates) {
-                    if (((collides >> k.layer) & 1u) == 0) continue;
-                    _filtered.push_back(k);
-                    widest = std::max(widest, k.aabb.upperBound.x - k.aabb.lowerBound.x);
-                }
-            }
-            const Candidate* const first = _filtered.data();
-            const Candidate* const last = first + _filtered.size();
-            b2AABB box;
-            if (c->_polygonBounds && xf.q.s == 0.f && xf.q.c == 1.f) {
-                // As ComputeBounds, from the box noted with the shape.
-                const b2Vec2 r(c->_shapeRadius, c->_shapeRadius);
-                box.lowerBound = physics_detail::ToB2(c->_shapeLower) + xf.p - r;
-                box.upperBound = physics_detail::ToB2(c->_shapeUpper) + xf.p + r;
-            } else {
-                ComputeBounds(c->shape(), xf, box);
-            }
-            box.lowerBound -= b2Vec2(kPrefilterMargin, kPrefilterMargin);
-            box.upperBound += b2Vec2(kPrefilterMargin, kPrefilterMargin);
-            const float fromX = box.lowerBound.x - widest;
-            const Candidate* begin = std::lower_bound(
-                first, last, fromX,
-                [](const Candidate& k, float x) { return k.aabb.lowerBound.x < x; });
-
-            auto& contacts = c->_fastContacts;
-            for (auto& fc : contacts) fc.seen = false;
-            for (const Candidate* k = begin; k != last; ++k) {
-                if (k->aabb.lowerBound.x > box.upperBound.x) break;
-                if (box.lowerBound.x > k->aabb.upperBound.x ||
-                    k->aabb.lowerBound.y > box.upperBound.y ||
-                    box.lowerBound.y > k->aabb.upperBound.y)
-                    continue;
-                if (!TestShapes(*k->shape, *k->xf, c->shape(), xf)) continue;
-                bool known = false;
-                for (auto& fc : contacts) {
-                    if (fc.other == k->collider) {
-                        fc.seen = true;
-                        known = true;
-                        break;
-                    }
-                }
-                if (!known) {
-                    contacts.push_back({k->collider, true, true});
-                    events.PushTrigger(ContactEventKind::TriggerEnter, c, k->collider);
-                }
-            }
-            // Keep the survivors in order: the stays are told in that order.
-            size_t w = 0;
-            for (size_t r = 0; r < contacts.size(); ++r) {
-                if (contacts[r].seen) {
-                    contacts[w++] = contacts[r];
-                } else {
-                    events.PushTrigger(ContactEventKind::TriggerExit, c, contacts[r].other);
-                }
-            }
-            contacts.resize(w);
+void FastTriggerPath::DetectBody(Rigidbody2D* rb, ContactEvents& events) {
+    // The candidates are listed at the first active fast body: none, no list.
+    if (!_candidatesBuilt) BuildCandidates();
+    const b2Transform& xf = rb->_fastXf;
+    for (Collider2D* c : rb->_colliders) {
+        // The matrix cannot change during the step: look it up once per run of a layer.
+        // Fast shapes mostly share one layer: keep the candidates of the layers it collides
+        // with, and make that list again only when a shape of another layer comes.
+        if (!_haveFiltered || c->_layer != _maskLayer) {
+            _maskLayer = c->_layer;
+            _collides = Physics2D::LayerCollisionMask(_maskLayer);
         }
+        if (!_haveFiltered || _collides != _filteredMask) {
+            _haveFiltered = true;
+            _filteredMask = _collides;
+            _filtered.clear();
+            _widest = 0.f;
+            for (const Candidate& k : _candidates) {
+                if (((_collides >> k.layer) & 1u) == 0) continue;
+                _filtered.push_back(k);
+                _widest = std::max(_widest, k.aabb.upperBound.x - k.aabb.lowerBound.x);
+            }
+        }
+        const Candidate* const first = _filtered.data();
+        const Candidate* const last = first + _filtered.size();
+        b2AABB box;
+        if (c->_polygonBounds && xf.q.s == 0.f && xf.q.c == 1.f) {
+            // As ComputeBounds, from the box noted with the shape.
+            const b2Vec2 r(c->_shapeRadius, c->_shapeRadius);
+            box.lowerBound = physics_detail::ToB2(c->_shapeLower) + xf.p - r;
+            box.upperBound = physics_detail::ToB2(c->_shapeUpper) + xf.p + r;
+        } else {
+            ComputeBounds(c->shape(), xf, box);
+        }
+        box.lowerBound -= b2Vec2(kPrefilterMargin, kPrefilterMargin);
+        box.upperBound += b2Vec2(kPrefilterMargin, kPrefilterMargin);
+        const float fromX = box.lowerBound.x - _widest;
+        const Candidate* begin =
+            std::lower_bound(first, last, fromX,
+                             [](const Candidate& k, float x) { return k.aabb.lowerBound.x < x; });
+
+        auto& contacts = c->_fastContacts;
+        for (auto& fc : contacts) fc.seen = false;
+        for (const Candidate* k = begin; k != last; ++k) {
+            if (k->aabb.lowerBound.x > box.upperBound.x) break;
+            if (box.lowerBound.x > k->aabb.upperBound.x ||
+                k->aabb.lowerBound.y > box.upperBound.y || box.lowerBound.y > k->aabb.upperBound.y)
+                continue;
+            if (!TestShapes(*k->shape, *k->xf, c->shape(), xf)) continue;
+            bool known = false;
+            for (auto& fc : contacts) {
+                if (fc.other == k->collider) {
+                    fc.seen = true;
+                    known = true;
+                    break;
+                }
+            }
+            if (!known) {
+                contacts.push_back({k->collider, true, true});
+                events.PushTrigger(ContactEventKind::TriggerEnter, c, k->collider);
+            }
+        }
+        // Keep the survivors in order: the stays are told in that order.
+        size_t w = 0;
+        for (size_t r = 0; r < contacts.size(); ++r) {
+            if (contacts[r].seen) {
+                contacts[w++] = contacts[r];
+            } else {
+                events.PushTrigger(ContactEventKind::TriggerExit, c, contacts[r].other);
+            }
+        }
+        contacts.resize(w);
     }
 }
 

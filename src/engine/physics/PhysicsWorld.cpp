@@ -169,7 +169,6 @@ void PhysicsWorld::OnFixedStep(float dt) {
         RefilterAll();
     }
     SyncFromTransforms(dt);
-    _fast.Detect(_bodies, _events);
     if (_teleported) {
         RequestNewContacts();
         _teleported = false;
@@ -239,30 +238,49 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
         SyncCollider(c);
     }
 
-    for (Rigidbody2D* rb : _fast.bodies()) {
-        if (!rb->_active) continue;
-        const Transform& t = rb->transform();
-        if (t.changeCount() != rb->_observedChanges) {
-            const Pose2D pose = ObservePose(t, rb->_observedChanges);
-            if (!(pose == rb->_observed)) {
-                rb->_observed = pose;
-                rb->_observedPending = true;
-            }
+    if (_fastChildColliders == 0) ReattachMoved();
+    if (_fastChildColliders == 0) {
+        // Every fast collider is on its body's own object, where a new parent never gives it
+        // another body: each fast body is brought up to date and tested in one pass.
+        _fast.BeginDetect(_bodies);
+        for (Rigidbody2D* rb : _fast.bodies()) {
+            if (!rb->_active) continue;
+            SyncFastBody(rb);
+            _fast.DetectBody(rb, _events);
         }
-        if (rb->_observedPending) {
-            rb->_observedPending = false;
-            rb->_fastAngle = rb->_observed.rotation * kDegToRad;
-            rb->_fastXf.p = ToB2(rb->_observed.position);
-            rb->SetFastRotation(rb->_fastAngle);
-        }
-        for (Collider2D* c : rb->_colliders) SyncCollider(c);
-        // Kinematic: forces do nothing.
-        rb->_hasPendingForce = rb->_hasPendingImpulse = false;
-        rb->_pendingForce = rb->_pendingImpulse = {};
-        rb->_syncedPosition = rb->_fastXf.p;
-        rb->_syncedAngle = rb->_fastAngle;
+        ReattachMoved();
+        return;
     }
+    for (Rigidbody2D* rb : _fast.bodies())
+        if (rb->_active) SyncFastBody(rb);
+    ReattachMoved();
+    _fast.Detect(_bodies, _events);
+}
 
+void PhysicsWorld::SyncFastBody(Rigidbody2D* rb) {
+    const Transform& t = rb->transform();
+    if (t.changeCount() != rb->_observedChanges) {
+        const Pose2D pose = ObservePose(t, rb->_observedChanges);
+        if (!(pose == rb->_observed)) {
+            rb->_observed = pose;
+            rb->_observedPending = true;
+        }
+    }
+    if (rb->_observedPending) {
+        rb->_observedPending = false;
+        rb->_fastAngle = rb->_observed.rotation * kDegToRad;
+        rb->_fastXf.p = ToB2(rb->_observed.position);
+        rb->SetFastRotation(rb->_fastAngle);
+    }
+    for (Collider2D* c : rb->_colliders) SyncCollider(c);
+    // Kinematic: forces do nothing.
+    rb->_hasPendingForce = rb->_hasPendingImpulse = false;
+    rb->_pendingForce = rb->_pendingImpulse = {};
+    rb->_syncedPosition = rb->_fastXf.p;
+    rb->_syncedAngle = rb->_fastAngle;
+}
+
+void PhysicsWorld::ReattachMoved() {
     // Colliders moved under another parent may now belong to another body.
     for (size_t i = 0; i < _reattach.size(); ++i) {
         Collider2D* c = _reattach[i];
@@ -627,6 +645,7 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
         FastTriggerPath::NoteShape(c);
         if (rb->_fast) {
             c->_fast = true;
+            if (c->gameObject() != rb->gameObject()) ++_fastChildColliders;
             c->_fastContacts.clear();
             if (c->_fastContacts.capacity() < 4) c->_fastContacts.reserve(4);
         } else {
@@ -659,6 +678,7 @@ void PhysicsWorld::DetachCollider(Collider2D* c) {
     if (c->_fast) {
         _fast.EndContactsOf(c, _events);
         c->_fast = false;
+        if (c->_rigidbody && c->gameObject() != c->_rigidbody->gameObject()) --_fastChildColliders;
     } else {
         if (!_fast.bodies().empty()) _fast.ForgetOther(c, _events);
         b2Body* body = c->_fixture->GetBody();

@@ -83,7 +83,10 @@ class PhysicsWorld : public EngineSystem {
     void WakeBodiesTouching(b2Body* body);
     void ForgetBox2DColliders(Rigidbody2D* rb);
     void SyncCollider(Collider2D* c);
+    // Follows the transforms and tests the fast bodies (step parts 1 and 2 up to Box2D).
     void SyncFromTransforms(float dt);
+    void SyncFastBody(Rigidbody2D* rb);
+    void ReattachMoved();
     // Writes the moved bodies back to their transforms; also moves the fast bodies by `dt`
     // and buffers the step's stays.
     void WriteBackTransforms(float dt);
@@ -105,7 +108,8 @@ class PhysicsWorld : public EngineSystem {
     uint32_t _layerMatrixVersion = 0;
     int _velocityIterations = 8;
     int _positionIterations = 3;
-    bool _teleported = false;  // a proxy moved outside the step: look for pairs at its start
+    int _fastChildColliders = 0;  // fast colliders on an object below their body's
+    bool _teleported = false;     // a proxy moved outside the step: look for pairs at its start
     bool _stepping = false;
 };
 
