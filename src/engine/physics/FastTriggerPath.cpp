@@ -64,6 +64,23 @@ inline __attribute__((always_inline)) void ComputeBounds(const b2Shape& shape,
     box.upperBound = upper + r;
 }
 
+// std::lower_bound by the left edge, without the branch a step that goes either way would
+// mispredict half the time (it runs once for every fast shape): the first candidate whose left
+// edge is not below `x`.
+const FastTriggerPath::Candidate* FirstFrom(const FastTriggerPath::Candidate* first,
+                                            const FastTriggerPath::Candidate* last, float x) {
+    size_t n = static_cast<size_t>(last - first);
+    if (n == 0) return last;
+    const FastTriggerPath::Candidate* base = first;
+    // The answer lies in [base, base + n]; halve that until one candidate is left to look at.
+    while (n > 1) {
+        const size_t half = n / 2;
+        base = base[half - 1].aabb.lowerBound.x < x ? base + half : base;
+        n -= half;
+    }
+    return base + (base->aabb.lowerBound.x < x ? 1 : 0);
+}
+
 }  // namespace
 
 FastTriggerPath::FastTriggerPath() {
@@ -183,9 +200,7 @@ void FastTriggerPath::DetectBody(Rigidbody2D* rb, ContactEvents& events) {
         box.lowerBound -= b2Vec2(kPrefilterMargin, kPrefilterMargin);
         box.upperBound += b2Vec2(kPrefilterMargin, kPrefilterMargin);
         const float fromX = box.lowerBound.x - _widest;
-        const Candidate* begin =
-            std::lower_bound(first, last, fromX,
-                             [](const Candidate& k, float x) { return k.aabb.lowerBound.x < x; });
+        const Candidate* begin = FirstFrom(first, last, fromX);
 
         auto& contacts = c->_fastContacts;
         for (auto& fc : contacts) fc.seen = false;

@@ -54,7 +54,7 @@ class FastTriggerPath {
 
     size_t contactCount() const;
 
-  private:
+    // A dynamic fixture as the step's tests see it.
     struct Candidate {
         b2AABB aabb;
         const b2Shape* shape;
@@ -63,6 +63,7 @@ class FastTriggerPath {
         int layer;
     };
 
+  private:
     void BuildCandidates();
     void SortCandidates();
 

@@ -274,8 +274,10 @@ void PhysicsWorld::SyncFastBody(Rigidbody2D* rb) {
     }
     for (Collider2D* c : rb->_colliders) SyncCollider(c);
     // Kinematic: forces do nothing.
-    rb->_hasPendingForce = rb->_hasPendingImpulse = false;
-    rb->_pendingForce = rb->_pendingImpulse = {};
+    if (rb->_hasPendingForce || rb->_hasPendingImpulse) {
+        rb->_hasPendingForce = rb->_hasPendingImpulse = false;
+        rb->_pendingForce = rb->_pendingImpulse = {};
+    }
     rb->_syncedPosition = rb->_fastXf.p;
     rb->_syncedAngle = rb->_fastAngle;
 }
