@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tweens.h"
 #include "gameplay/Ball.h"
 #include "weapons/Canon.h"
@@ -34,7 +35,13 @@ void Bullet::Despawn() {
 
 void Bullet::FixedUpdate() {
     engine::Transform& t = transform();
-    t.SetPosition(t.position() + t.up() * (_velocity.y * engine::Time::deltaTime));
+    const engine::Vec2 to = t.position() + t.up() * (_velocity.y * engine::Time::deltaTime);
+    // Through the body, which takes its reading of the move at once.
+    if (!_body) _body = GetComponent<engine::Rigidbody2D>();
+    if (_body)
+        _body->MoveObject(to);
+    else
+        t.SetPosition(to);
     const float height = BoxCollider2D ? BoxCollider2D->size().y : 0.f;
     if (t.position().y > _yLimit + height) Despawn();
 }

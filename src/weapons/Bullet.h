@@ -5,6 +5,7 @@
 
 namespace engine {
 class BoxCollider2D;
+class Rigidbody2D;
 class SpriteRenderer;
 class Collider2D;
 }  // namespace engine
@@ -32,6 +33,7 @@ class Bullet : public engine::Behaviour {
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
   private:
+    engine::Rigidbody2D* _body = nullptr;  // found on the first step
     engine::Vec2 _velocity;
     float _yLimit = 0.f;
     engine::Tween _tween;

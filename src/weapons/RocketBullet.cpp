@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Random.h"
@@ -38,7 +39,13 @@ void RocketBullet::Despawn() { TavikPool::Despawn(gameObject()); }
 
 void RocketBullet::Update() {
     engine::Transform& t = transform();
-    t.SetPosition(t.position() + _velocity * engine::Time::deltaTime);
+    const Vec2 to = t.position() + _velocity * engine::Time::deltaTime;
+    // Through the body, which takes its reading of the move at once.
+    if (!_body) _body = GetComponent<engine::Rigidbody2D>();
+    if (_body)
+        _body->MoveObject(to);
+    else
+        t.SetPosition(to);
     const float height = BoxCollider2D ? BoxCollider2D->size().y : 0.f;
     if (t.position().y > _yExplo + height) {
         Despawn();

@@ -7,6 +7,7 @@ namespace engine {
 class BoxCollider2D;
 class Collider2D;
 class Prefab;
+class Rigidbody2D;
 }  // namespace engine
 
 // One rocket of the launcher, recycled through the object pool: flies straight up trailing
@@ -29,6 +30,7 @@ class RocketBullet : public BaseController {
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
   private:
+    engine::Rigidbody2D* _body = nullptr;  // found on the first frame
     engine::Vec2 _velocity{0.f, 5.f};
     float _yExplo = 0.f;
     float _time = 0.f;

@@ -18,6 +18,56 @@ void Transform::DetachFromParent() {
     auto& sib = _parent->_children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     _parent = nullptr;
+    MarkStale();
+}
+
+void Transform::MarkSubtreeStale() {
+    _stale = kStaleAll;
+    ++_changes;
+    for (Transform* c : _children)
+        if (c->_stale != kStaleAll) c->MarkSubtreeStale();
+}
+
+void Transform::RefreshPosition() const {
+    if (_parent) {
+        _parent->rotation();  // keeps the parents from being wholly stale: see MarkStale
+        _position = _parent->TransformPoint(_localPosition);
+    } else {
+        _position = _localPosition;
+    }
+    _stale = static_cast<uint8_t>(_stale & ~kStalePosition);
+}
+
+void Transform::RefreshRotation() const {
+    _rotation = _parent ? _parent->rotation() + _localRotation : _localRotation;
+    _stale = static_cast<uint8_t>(_stale & ~kStaleRotation);
+}
+
+void Transform::RefreshScale() const {
+    if (_parent) {
+        _parent->rotation();
+        const Vec2 ps = _parent->lossyScale();
+        _lossyScale = {ps.x * _localScale.x, ps.y * _localScale.y};
+    } else {
+        _lossyScale = _localScale;
+    }
+    _stale = static_cast<uint8_t>(_stale & ~kStaleScale);
+}
+
+void Transform::RefreshPose() const {
+    if (_parent) _parent->rotation();
+    Vec2 p = _localPosition;
+    float r = _localRotation;
+    for (const Transform* a = _parent; a; a = a->_parent) {
+        const Vec2 s = a->_localScale;
+        p = {p.x * s.x, p.y * s.y};
+        const float ar = a->_localRotation;
+        if (ar != 0.f) p = p.Rotated(ar);  // skip the trigonometry for unrotated parents
+        p += a->_localPosition;
+        r += ar;
+    }
+    _pose = {p, r};
+    _stale = static_cast<uint8_t>(_stale & ~kStalePose);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -31,11 +81,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    MarkStale();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const Vec2 ps = _parent ? _parent->lossyScale() : Vec2{1.f, 1.f};
-        _localScale = {ps.x != 0.f ? ws.x / ps.x : ws.x, ps.y != 0.f ? ws.y / ps.y : ws.y};
+        SetLocalScale({ps.x != 0.f ? ws.x / ps.x : ws.x, ps.y != 0.f ? ws.y / ps.y : ws.y});
     }
     _gameObject->OnParentChanged();
 }
@@ -72,30 +123,18 @@ Vec2 Transform::TransformPoint(Vec2 local) const {
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
     Vec2 p = _parent ? _parent->InverseTransformPoint(world) : world;
     p = _inverseTurn.Rotate(p - _localPosition, -_localRotation);
+    // Dividing by 1 gives the dividend exactly: skip it for the usual unscaled parent.
+    if (_localScale.x == 1.f && _localScale.y == 1.f) return p;
     return {_localScale.x != 0.f ? p.x / _localScale.x : 0.f,
             _localScale.y != 0.f ? p.y / _localScale.y : 0.f};
 }
 
-Vec2 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
-
 void Transform::SetPosition(Vec2 world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-}
-
-float Transform::rotation() const {
-    return _parent ? _parent->rotation() + _localRotation : _localRotation;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(float worldDegrees) {
-    _localRotation = _parent ? worldDegrees - _parent->rotation() : worldDegrees;
-}
-
-Vec2 Transform::lossyScale() const {
-    if (!_parent) return _localScale;
-    const Vec2 ps = _parent->lossyScale();
-    return {ps.x * _localScale.x, ps.y * _localScale.y};
+    SetLocalRotation(_parent ? worldDegrees - _parent->rotation() : worldDegrees);
 }
 
 }  // namespace engine

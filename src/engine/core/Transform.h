@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
+#include "engine/math/FloatBits.h"
 #include "engine/math/RotationCache.h"
 #include "engine/math/Vec2.h"
 
@@ -8,8 +10,18 @@ namespace engine {
 
 class GameObject;
 
+// World position and rotation (degrees) composed from the transform up through its parents, as
+// the physics layer reads them (Transform::worldPose).
+struct Pose2D {
+    Vec2 position;
+    float rotation = 0.f;
+    bool operator==(const Pose2D&) const = default;
+};
+
 // Position, rotation (degrees, counter-clockwise) and scale of a scene object relative to its
-// parent, plus the world-space view composed through the parent chain.
+// parent, plus the world-space view composed through the parent chain. The world values are
+// kept until this transform or one above it changes: most objects stand still for many frames,
+// and the kept values are the very ones composing them again would give.
 class Transform {
   public:
     explicit Transform(GameObject* owner) : _gameObject(owner) {}
@@ -33,21 +45,51 @@ class Transform {
     bool IsChildOf(const Transform* other) const;
 
     Vec2 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec2 p) { _localPosition = p; }
+    void SetLocalPosition(Vec2 p) {
+        if (SameBits(p.x, _localPosition.x) && SameBits(p.y, _localPosition.y)) return;
+        _localPosition = p;
+        MarkStale();
+    }
     float localRotation() const { return _localRotation; }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (SameBits(degrees, _localRotation)) return;
+        _localRotation = degrees;
+        MarkStale();
+    }
     Vec2 localScale() const { return _localScale; }
-    void SetLocalScale(Vec2 s) { _localScale = s; }
-    void SetLocalScale(float s) { _localScale = {s, s}; }
+    void SetLocalScale(Vec2 s) {
+        if (SameBits(s.x, _localScale.x) && SameBits(s.y, _localScale.y)) return;
+        _localScale = s;
+        MarkStale();
+    }
+    void SetLocalScale(float s) { SetLocalScale(Vec2{s, s}); }
     // Optional depth; kept for layouts that place things in front of each other.
     float localZ() const { return _localZ; }
     void SetLocalZ(float z) { _localZ = z; }
 
-    Vec2 position() const;
+    Vec2 position() const {
+        if (_stale & kStalePosition) RefreshPosition();
+        return _position;
+    }
     void SetPosition(Vec2 world);
-    float rotation() const;
+    float rotation() const {
+        if (_stale & kStaleRotation) RefreshRotation();
+        return _rotation;
+    }
     void SetRotation(float worldDegrees);
-    Vec2 lossyScale() const;
+    Vec2 lossyScale() const {
+        if (_stale & kStaleScale) RefreshScale();
+        return _lossyScale;
+    }
+    // World position and rotation composed leaf to root (the physics layer's reading; its
+    // rounding differs from position() and rotation() under rotated or scaled parents).
+    Pose2D worldPose() const {
+        if (_stale & kStalePose) RefreshPose();
+        return _pose;
+    }
+    // Counts the times the world values went stale: unchanged, nothing here or above moved,
+    // turned or rescaled since it was read.
+    uint32_t changeCount() const { return _changes; }
 
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
@@ -61,6 +103,21 @@ class Transform {
     friend class World;
     void DetachFromParent();
 
+    static constexpr uint8_t kStalePosition = 1, kStaleRotation = 2, kStaleScale = 4,
+                             kStalePose = 8, kStaleAll = 15;
+    // Marks this transform and everything under it. A transform whose values are all stale has
+    // only such transforms under it (every refresh first refreshes its parent's rotation), so
+    // the walk stops there.
+    void MarkStale() {
+        if (_stale == kStaleAll) return;
+        MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+    void RefreshPosition() const;
+    void RefreshRotation() const;
+    void RefreshScale() const;
+    void RefreshPose() const;
+
     GameObject* _gameObject;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
@@ -73,6 +130,13 @@ class Transform {
     RotationCache _localTurn;
     RotationCache _inverseTurn;
     RotationCache _worldTurn;
+    // The world values as last composed, and which of them are out of date.
+    mutable Vec2 _position{};
+    mutable float _rotation = 0.f;
+    mutable Vec2 _lossyScale{1.f, 1.f};
+    mutable Pose2D _pose;
+    mutable uint8_t _stale = kStaleAll;
+    uint32_t _changes = 0;
 };
 
 }  // namespace engine

@@ -66,6 +66,7 @@ class Collider2D : public Behaviour {
   private:
     friend class PhysicsWorld;
     friend class FastTriggerPath;
+    friend class Rigidbody2D;
 
     struct FastContact {
         Collider2D* other;
@@ -82,9 +83,16 @@ class Collider2D : public Behaviour {
     bool _fast = false;      // lives on a fast trigger body
     int32_t _slot = -1;      // index in its rigidbody's list or the static list
     int _layer = 0;          // object's layer as the world last saw it
+    // The placed shape's own box (a polygon's vertices before any turn) and radius: the fast
+    // path's prefilter of an unturned body needs no more of the shape.
+    bool _polygonBounds = false;
+    Vec2 _shapeLower, _shapeUpper;
+    float _shapeRadius = 0.f;
     float _bounceThreshold = 1.f;
     ShapePlacement _placement;
+    uint32_t _placementChanges = 0;          // the transform's change count when placed
     Pose2D _observed;                        // static colliders: object pose as last seen
+    uint32_t _observedChanges = 0;           // and the transform's change count then
     const Transform* _parentSeen = nullptr;  // to notice a move to another parent
     std::vector<FastContact> _fastContacts;
     Ref<Collider2D> _self;

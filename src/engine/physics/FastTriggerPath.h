@@ -30,9 +30,17 @@ class FastTriggerPath {
     // Before Box2D steps: overlaps of every active fast collider with the fixtures of
     // the active dynamic bodies among `box2dBodies`.
     void Detect(const std::vector<Rigidbody2D*>& box2dBodies, ContactEvents& events);
-    // After Box2D stepped: moves the bodies as Box2D moves kinematic bodies.
-    void Integrate(float dt);
-    void PushStays(ContactEvents& events);
+    // The same in parts: Begin once (the dynamic bodies placed for the step), then each active
+    // fast body in the list's order. A body's test reads only that body and the dynamic ones,
+    // so each can be brought up to date just before its turn.
+    void BeginDetect(const std::vector<Rigidbody2D*>& box2dBodies);
+    void DetectBody(Rigidbody2D* rb, ContactEvents& events);
+    // After Box2D stepped, for each body in turn: move it as Box2D moves kinematic bodies,
+    // then tell the stays of its colliders.
+    static void Integrate(Rigidbody2D* rb, float dt);
+    static void PushStays(Rigidbody2D* rb, ContactEvents& events);
+    // After a collider's shape was placed: notes what the prefilter reads of it.
+    static void NoteShape(Collider2D* c);
 
     // A fast collider leaves the world: exits for what it touched.
     void EndContactsOf(Collider2D* fastCollider, ContactEvents& events);
@@ -46,7 +54,7 @@ class FastTriggerPath {
 
     size_t contactCount() const;
 
-  private:
+    // A dynamic fixture as the step's tests see it.
     struct Candidate {
         b2AABB aabb;
         const b2Shape* shape;
@@ -55,9 +63,23 @@ class FastTriggerPath {
         int layer;
     };
 
+  private:
+    void BuildCandidates();
+    void SortCandidates();
+
     std::vector<Rigidbody2D*> _bodies;
     std::vector<Candidate> _candidates;  // dynamic fixtures, by left edge
+    std::vector<Candidate> _sorted;      // scratch of the sort
+    std::vector<uint32_t> _order;        // the sorted order of the last step's list
     std::vector<Candidate> _filtered;    // those one layer collides with
+    // The step's detection under way.
+    const std::vector<Rigidbody2D*>* _box2dBodies = nullptr;
+    bool _candidatesBuilt = false;
+    bool _haveFiltered = false;
+    uint32_t _filteredMask = 0;
+    float _widest = 0.f;
+    int _maskLayer = 0;
+    uint32_t _collides = 0;
 };
 
 }  // namespace engine

@@ -37,6 +37,14 @@ b2BodyType Box2DType(RigidbodyType2D type) {
     return b2_dynamicBody;
 }
 
+// The pose of `t`, noting the change count it was read at: while the count stays, so does the
+// pose, and the step need not read it again.
+Pose2D ObservePose(const Transform& t, uint32_t& changes) {
+    const Pose2D pose = WorldPoseOf(t);
+    changes = t.changeCount();
+    return pose;
+}
+
 bool InMask(int layer, int mask) {
     return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
 }
@@ -161,7 +169,6 @@ void PhysicsWorld::OnFixedStep(float dt) {
         RefilterAll();
     }
     SyncFromTransforms(dt);
-    _fast.Detect(_bodies, _events);
     if (_teleported) {
         RequestNewContacts();
         _teleported = false;
@@ -176,11 +183,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
         rb->_hasMoveTarget = false;
         rb->_body->SetLinearVelocity(rb->_velocityBeforeMove);
     }
-    _fast.Integrate(dt);
-    WriteBackTransforms();
-
-    _events.PushPairStays();
-    _fast.PushStays(_events);
+    WriteBackTransforms(dt);
     _events.Deliver();
 }
 
@@ -188,16 +191,19 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
     for (Rigidbody2D* rb : _bodies) {
         if (!rb->_active) continue;
         b2Body* body = rb->_body;
-        const Pose2D pose = WorldPoseOf(rb->transform());
-        if (!(pose == rb->_observed)) {
-            rb->_observed = pose;
-            if (rb->_type == RigidbodyType2D::Static) {
-                MoveStaticBody(body, pose);
-            } else {
-                body->SetTransform(ToB2(pose.position), pose.rotation * kDegToRad);
-                body->SetAwake(true);
+        const Transform& t = rb->transform();
+        if (t.changeCount() != rb->_observedChanges) {
+            const Pose2D pose = ObservePose(t, rb->_observedChanges);
+            if (!(pose == rb->_observed)) {
+                rb->_observed = pose;
+                if (rb->_type == RigidbodyType2D::Static) {
+                    MoveStaticBody(body, pose);
+                } else {
+                    body->SetTransform(ToB2(pose.position), pose.rotation * kDegToRad);
+                    body->SetAwake(true);
+                }
+                _teleported = true;
             }
-            _teleported = true;
         }
         for (Collider2D* c : rb->_colliders) SyncCollider(c);
         if (rb->_hasPendingForce) {
@@ -220,32 +226,63 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
     }
 
     for (Collider2D* c : _staticColliders) {
-        const Pose2D pose = WorldPoseOf(c->transform());
-        if (!(pose == c->_observed)) {
-            c->_observed = pose;
-            MoveStaticBody(c->_staticBody, pose);
-            _teleported = true;
+        const Transform& t = c->transform();
+        if (t.changeCount() != c->_observedChanges) {
+            const Pose2D pose = ObservePose(t, c->_observedChanges);
+            if (!(pose == c->_observed)) {
+                c->_observed = pose;
+                MoveStaticBody(c->_staticBody, pose);
+                _teleported = true;
+            }
         }
         SyncCollider(c);
     }
 
-    for (Rigidbody2D* rb : _fast.bodies()) {
-        if (!rb->_active) continue;
-        const Pose2D pose = WorldPoseOf(rb->transform());
+    if (_fastChildColliders == 0) ReattachMoved();
+    if (_fastChildColliders == 0) {
+        // Every fast collider is on its body's own object, where a new parent never gives it
+        // another body: each fast body is brought up to date and tested in one pass.
+        _fast.BeginDetect(_bodies);
+        for (Rigidbody2D* rb : _fast.bodies()) {
+            if (!rb->_active) continue;
+            SyncFastBody(rb);
+            _fast.DetectBody(rb, _events);
+        }
+        ReattachMoved();
+        return;
+    }
+    for (Rigidbody2D* rb : _fast.bodies())
+        if (rb->_active) SyncFastBody(rb);
+    ReattachMoved();
+    _fast.Detect(_bodies, _events);
+}
+
+void PhysicsWorld::SyncFastBody(Rigidbody2D* rb) {
+    const Transform& t = rb->transform();
+    if (t.changeCount() != rb->_observedChanges) {
+        const Pose2D pose = ObservePose(t, rb->_observedChanges);
         if (!(pose == rb->_observed)) {
             rb->_observed = pose;
-            rb->_fastAngle = pose.rotation * kDegToRad;
-            rb->_fastXf.p = ToB2(pose.position);
-            rb->SetFastRotation(rb->_fastAngle);
+            rb->_observedPending = true;
         }
-        for (Collider2D* c : rb->_colliders) SyncCollider(c);
-        // Kinematic: forces do nothing.
+    }
+    if (rb->_observedPending) {
+        rb->_observedPending = false;
+        rb->_fastAngle = rb->_observed.rotation * kDegToRad;
+        rb->_fastXf.p = ToB2(rb->_observed.position);
+        rb->SetFastRotation(rb->_fastAngle);
+    }
+    for (Collider2D* c : rb->_colliders) SyncCollider(c);
+    // Kinematic: forces do nothing.
+    if (rb->_hasPendingForce || rb->_hasPendingImpulse) {
         rb->_hasPendingForce = rb->_hasPendingImpulse = false;
         rb->_pendingForce = rb->_pendingImpulse = {};
-        rb->_syncedPosition = rb->_fastXf.p;
-        rb->_syncedAngle = rb->_fastAngle;
     }
+    rb->_syncedPosition = rb->_fastXf.p;
+    rb->_syncedAngle = rb->_fastAngle;
+}
 
+void PhysicsWorld::ReattachMoved() {
     // Colliders moved under another parent may now belong to another body.
     for (size_t i = 0; i < _reattach.size(); ++i) {
         Collider2D* c = _reattach[i];
@@ -258,11 +295,6 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
 }
 
 void PhysicsWorld::SyncCollider(Collider2D* c) {
-    const Transform* parent = c->transform().parent();
-    if (parent != c->_parentSeen) {
-        c->_parentSeen = parent;
-        _reattach.push_back(c);
-    }
     const int layer = c->gameObject()->layer;
     if (layer != c->_layer) {
         c->_layer = layer;
@@ -271,25 +303,49 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
             _teleported = true;
         }
     }
-    if (!(PlacementOf(c) == c->_placement)) ReshapeCollider(c);
+    // Its parent and placement change only with its transform (or one above it).
+    const Transform& t = c->transform();
+    if (t.changeCount() == c->_placementChanges) return;
+    const Transform* parent = t.parent();
+    if (parent != c->_parentSeen) {
+        c->_parentSeen = parent;
+        _reattach.push_back(c);
+    }
+    if (!(PlacementOf(c) == c->_placement))
+        ReshapeCollider(c);
+    else
+        c->_placementChanges = t.changeCount();
 }
 
-void PhysicsWorld::WriteBackTransforms() {
+void PhysicsWorld::WriteBackTransforms(float dt) {
     auto write = [](Rigidbody2D* rb, const b2Vec2& p, float angle) {
         if (p.x == rb->_syncedPosition.x && p.y == rb->_syncedPosition.y &&
             angle == rb->_syncedAngle)
             return;
         Transform& t = rb->transform();
+        // Moving and turning its object leaves the placement of a collider on that same
+        // object as it was (only scales make it): keep it up to date if it was.
+        const uint32_t before = t.changeCount();
         t.SetPosition(FromB2(p));
         if (angle != rb->_syncedAngle) t.SetRotation(angle * physics_detail::kRadToDeg);
-        rb->_observed = WorldPoseOf(t);
+        rb->_observed = ObservePose(t, rb->_observedChanges);
+        for (Collider2D* c : rb->_colliders)
+            if (c->_placementChanges == before && c->gameObject() == rb->gameObject())
+                c->_placementChanges = rb->_observedChanges;
     };
     for (Rigidbody2D* rb : _bodies) {
         if (!rb->_active || rb->_type == RigidbodyType2D::Static) continue;
         write(rb, rb->_body->GetPosition(), rb->_body->GetAngle());
     }
-    for (Rigidbody2D* rb : _fast.bodies())
-        if (rb->_active) write(rb, rb->_fastXf.p, rb->_fastAngle);
+    _events.PushPairStays();
+    // One pass over the fast bodies, which are many: each moves, is written back and tells
+    // its stays (after the stays of the pairs, as before).
+    for (Rigidbody2D* rb : _fast.bodies()) {
+        if (!rb->_active) continue;
+        FastTriggerPath::Integrate(rb, dt);
+        write(rb, rb->_fastXf.p, rb->_fastAngle);
+        FastTriggerPath::PushStays(rb, _events);
+    }
 }
 
 void PhysicsWorld::RefilterAll() {
@@ -365,8 +421,9 @@ void PhysicsWorld::CreateRigidbody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::MakeRepresentation(Rigidbody2D* rb) {
-    const Pose2D pose = WorldPoseOf(rb->transform());
+    const Pose2D pose = ObservePose(rb->transform(), rb->_observedChanges);
     rb->_observed = pose;
+    rb->_observedPending = false;
     const float angle = pose.rotation * kDegToRad;
     if (rb->WantsFastPath()) {
         rb->_fast = true;
@@ -441,8 +498,9 @@ void PhysicsWorld::SetActive(Rigidbody2D* rb, bool active) {
     rb->_active = active;
     if (active) {
         // Follow the transform: a pooled object comes back wherever it was put.
-        const Pose2D pose = WorldPoseOf(rb->transform());
+        const Pose2D pose = ObservePose(rb->transform(), rb->_observedChanges);
         rb->_observed = pose;
+        rb->_observedPending = false;
         const float angle = pose.rotation * kDegToRad;
         if (rb->_fast) {
             rb->_fastAngle = angle;
@@ -584,9 +642,12 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
         c->_slot = static_cast<int32_t>(rb->_colliders.size());
         rb->_colliders.push_back(c);
         c->_placement = PlacementOf(c);
+        c->_placementChanges = c->transform().changeCount();
         c->PlaceShape(c->_placement);
+        FastTriggerPath::NoteShape(c);
         if (rb->_fast) {
             c->_fast = true;
+            if (c->gameObject() != rb->gameObject()) ++_fastChildColliders;
             c->_fastContacts.clear();
             if (c->_fastContacts.capacity() < 4) c->_fastContacts.reserve(4);
         } else {
@@ -594,7 +655,7 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
             RefreshMass(rb);
         }
     } else {
-        const Pose2D pose = WorldPoseOf(c->transform());
+        const Pose2D pose = ObservePose(c->transform(), c->_observedChanges);
         c->_observed = pose;
         b2BodyDef def;
         def.type = b2_staticBody;
@@ -602,7 +663,9 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
         def.angle = pose.rotation * kDegToRad;
         c->_staticBody = _box2d->CreateBody(&def);
         c->_placement = PlacementOf(c);
+        c->_placementChanges = c->transform().changeCount();
         c->PlaceShape(c->_placement);
+        FastTriggerPath::NoteShape(c);
         CreateFixture(c, c->_staticBody);
         c->_slot = static_cast<int32_t>(_staticColliders.size());
         _staticColliders.push_back(c);
@@ -617,6 +680,7 @@ void PhysicsWorld::DetachCollider(Collider2D* c) {
     if (c->_fast) {
         _fast.EndContactsOf(c, _events);
         c->_fast = false;
+        if (c->_rigidbody && c->gameObject() != c->_rigidbody->gameObject()) --_fastChildColliders;
     } else {
         if (!_fast.bodies().empty()) _fast.ForgetOther(c, _events);
         b2Body* body = c->_fixture->GetBody();
@@ -639,7 +703,9 @@ void PhysicsWorld::DetachCollider(Collider2D* c) {
 void PhysicsWorld::ReshapeCollider(Collider2D* c) {
     if (!c->_attached) return;
     c->_placement = PlacementOf(c);
+    c->_placementChanges = c->transform().changeCount();
     c->PlaceShape(c->_placement);
+    FastTriggerPath::NoteShape(c);
     if (!c->_fixture) return;  // fast path: the shape is used as it is
     // Reshape in place, so that the contacts of the fixture live on (a collider that grows
     // or pulses is not told it left and touched again).

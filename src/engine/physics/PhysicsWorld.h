@@ -22,8 +22,8 @@ class World;
 // the layer matrix and contact notifications. Each fixed step it
 //   1. follows transforms that code or tweens moved since the last step (bodies, static
 //      colliders, scale and layer changes) and applies the forces asked for,
-//   2. tests the fast trigger bodies, steps Box2D, moves the fast bodies,
-//   3. writes the moved bodies back to their transforms,
+//   2. tests the fast trigger bodies, steps Box2D,
+//   3. writes the moved bodies back to their transforms (moving the fast bodies on the way),
 //   4. tells the behaviours what began, stayed and ended, in a fixed order.
 class PhysicsWorld : public EngineSystem {
   public:
@@ -83,8 +83,13 @@ class PhysicsWorld : public EngineSystem {
     void WakeBodiesTouching(b2Body* body);
     void ForgetBox2DColliders(Rigidbody2D* rb);
     void SyncCollider(Collider2D* c);
+    // Follows the transforms and tests the fast bodies (step parts 1 and 2 up to Box2D).
     void SyncFromTransforms(float dt);
-    void WriteBackTransforms();
+    void SyncFastBody(Rigidbody2D* rb);
+    void ReattachMoved();
+    // Writes the moved bodies back to their transforms; also moves the fast bodies by `dt`
+    // and buffers the step's stays.
+    void WriteBackTransforms(float dt);
     void RefilterAll();
     void RequestNewContacts();
     template <class List, class T>
@@ -103,7 +108,8 @@ class PhysicsWorld : public EngineSystem {
     uint32_t _layerMatrixVersion = 0;
     int _velocityIterations = 8;
     int _positionIterations = 3;
-    bool _teleported = false;  // a proxy moved outside the step: look for pairs at its start
+    int _fastChildColliders = 0;  // fast colliders on an object below their body's
+    bool _teleported = false;     // a proxy moved outside the step: look for pairs at its start
     bool _stepping = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -109,6 +110,25 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 void Rigidbody2D::MovePosition(Vec2 position) {
     _moveTarget = position;
     _hasMoveTarget = true;
+}
+
+void Rigidbody2D::MoveObject(Vec2 world) {
+    Transform& t = transform();
+    const uint32_t before = t.changeCount();
+    t.SetPosition(world);
+    // Only a fast body in the step, unchanged since the step last read it, is read here; the
+    // step reads any other as ever.
+    if (!_fast || !_active || _observedChanges != before || t.changeCount() == before) return;
+    const Pose2D pose = WorldPoseOf(t);
+    _observedChanges = t.changeCount();
+    if (!(pose == _observed)) {
+        _observed = pose;
+        _observedPending = true;
+    }
+    // Moving its object leaves a collider on that same object placed as it was.
+    for (Collider2D* c : _colliders)
+        if (c->_placementChanges == before && c->gameObject() == gameObject())
+            c->_placementChanges = _observedChanges;
 }
 
 Vec2 Rigidbody2D::position() const {

@@ -64,6 +64,11 @@ class Rigidbody2D : public Behaviour {
     void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
     // Moves the body to `position` during the next step (kinematic motion).
     void MovePosition(Vec2 position);
+    // Moves the object to the world position `world` as Transform::SetPosition does, and takes
+    // the reading the next step would make of it at once, while the object is at hand: the
+    // step then reads the transform again only if something else changed it. The body itself
+    // still moves at the step, as it would have. For fast bodies that code moves every step.
+    void MoveObject(Vec2 world);
 
     Vec2 position() const;
     float rotation() const;  // degrees
@@ -97,7 +102,9 @@ class Rigidbody2D : public Behaviour {
     bool _fast = false;
     int32_t _slot = -1;
     Colliders _colliders;
-    Pose2D _observed;  // transform pose as last read or written by the world
+    Pose2D _observed;               // transform pose as last read or written by the world
+    uint32_t _observedChanges = 0;  // the transform's change count at that reading
+    bool _observedPending = false;  // fast path: read by MoveObject, not yet given to the body
 
     RigidbodyType2D _type = RigidbodyType2D::Dynamic;
     Vec2 _velocity;                // fast path and not-yet-made bodies

@@ -503,6 +503,37 @@ TEST_F(PhysicsTest, RaycastFindsTheClosestColliderOnTheNamedLayers) {
 
 // ------------------------------------------------------------------ code-driven motion
 
+TEST_F(PhysicsTest, MovingOrRescalingAParentCarriesTheCollidersBelowIt) {
+    // The step reads a transform again only when it or one above it changed: a change made
+    // only to a parent must still reach a static collider and a body's child collider.
+    StaticBox("floor", {0.f, -10.5f}, {20.f, 1.f}, "ground");
+    GameObject* coin = Ball("coin", {6.f, -9.8f}, 0.2f);
+    GameObject* carrier = GameObject::Create("carrier");
+    GameObject* gate = StaticBox("gate", {0.f, 0.f}, {1.f, 1.f}, "canon", true);
+    gate->transform().SetParent(&carrier->transform(), false);
+    Watch(gate);
+    Run(80);
+    ASSERT_TRUE(coin->GetComponent<Rigidbody2D>()->IsSleeping());
+    carrier->transform().SetPosition({6.f, -9.4f});
+    Run();
+    EXPECT_EQ(Count(log, "gate enter coin"), 1) << "the parent's move carried the gate";
+
+    GameObject* ball = Ball("ball", {0.f, 0.f}, 0.2f, 0.f);
+    GameObject* arm = GameObject::Create("arm", ball);
+    arm->transform().SetLocalPosition({1.f, 0.f});
+    arm->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+    GameObject* post = StaticBox("post", {2.5f, 0.f}, {0.4f, 0.4f}, "canon", true);
+    Watch(post);
+    Run();
+    EXPECT_EQ(Count(log, "post enter"), 0);
+    ball->transform().SetLocalScale(1.6f);  // the arm moves out to x 1.6, its circle to 0.32
+    Run();
+    EXPECT_EQ(Count(log, "post enter"), 0);
+    ball->transform().SetLocalScale(2.f);  // to x 2, radius 0.4: reaches the post's edge at 2.3
+    Run();
+    EXPECT_EQ(Count(log, "post enter arm"), 1);
+}
+
 TEST_F(PhysicsTest, TransformMovedByCodeCarriesTheBody) {
     // A body tweened by its transform is where the tween put it when the step runs.
     GameObject* gate = StaticBox("gate", {3.f, 0.f}, {1.f, 1.f}, "canon", true);
@@ -584,6 +615,36 @@ TEST(FastTriggerPathTest, TellsTheSameEventsAsEngineSensors) {
              s.bullet->transform().Translate({0.f, 0.3f});
          },
          true},
+        {"moved through its body every step", nullptr,
+         [](int, PathScene& s) {
+             s.rb->MoveObject(s.bullet->transform().position() + Vec2{0.f, 0.3f});
+         },
+         true},
+        {"moved through its body under a parent that turns and slides",
+         [](PathScene& s) {
+             GameObject* carrier = GameObject::Create("carrier");
+             carrier->transform().SetPosition({0.5f, -0.5f});
+             s.bullet->transform().SetParent(&carrier->transform());
+         },
+         [](int i, PathScene& s) {
+             Transform& carrier = *s.bullet->transform().parent();
+             carrier.SetLocalRotation(static_cast<float>(i) * 3.f);
+             if (i % 7 == 0) carrier.Translate({-0.05f, 0.f});
+             s.rb->MoveObject(s.bullet->transform().position() + Vec2{0.f, 0.2f});
+         },
+         true},
+        {"its collider on an object below the body",
+         [](PathScene& s) {
+             s.bullet->GetComponent<BoxCollider2D>()->SetEnabled(false);
+             // Named as its body: the checks below read the names told.
+             GameObject* tip = GameObject::Create("bullet", s.bullet);
+             tip->transform().SetLocalPosition({0.f, 0.2f});
+             auto* box = tip->AddComponent<BoxCollider2D>();
+             box->SetSize({0.1f, 0.2f});
+             box->SetTrigger(true);
+             s.rb->SetVelocity({0.f, 10.f});
+         },
+         nullptr, true},
         {"teleported in and out", nullptr,
          [](int i, PathScene& s) {
              if (i == 10) s.bullet->transform().SetPosition({0.f, 0.1f});
