@@ -2,8 +2,9 @@
 # Builds Kestrony for the browser with Debian's Emscripten (3.1.6, clang 14, libc++ 13).
 #
 #   scripts/build-web.sh            libraries (once) and the game page: build-web/site/
-#   scripts/build-web.sh --test     also the unit tests under node, the end-to-end test in Chromium
-#                                   and bot replays across this and the native build (build/)
+#   scripts/build-web.sh --test     also the unit tests under node, the end-to-end test in Chromium,
+#                                   bot replays across this and the native build (build/) and the
+#                                   page against that build's kestrony-server
 #   scripts/build-web.sh --serve [PORT]  build, then serve the page on http://localhost:8080/
 #
 # SDL2, Box2D, pugixml and GoogleTest for the web are built from Debian's source packages
@@ -34,7 +35,7 @@ while [ $# -gt 0 ]; do
         --serve)
             serve_port=8080
             if [[ "${2:-}" =~ ^[0-9]+$ ]]; then serve_port="$2"; shift; fi ;;
-        -h|--help) sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "build-web: unknown option '$1' (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -259,8 +260,17 @@ if [ "$run_tests" = 1 ]; then
     t0="$(stamp_time)"
     node "$here/tests/web/e2e.mjs" --site "$build/site" --out "$build/e2e" || failures+=("end-to-end test")
     say "end-to-end test took $(( $(stamp_time) - t0 )) s (screenshots in $build/e2e/)"
-    # Replays across builds, when a native build is there to pair with (KESTRONY_NATIVE_BUILD).
+    # Replays across builds and the page against a real game server, when a native build is
+    # there to pair with (KESTRONY_NATIVE_BUILD).
     native="${KESTRONY_NATIVE_BUILD:-$here/build}/kestrony"
+    if [ -x "$native" ] && [ -x "$native-server" ]; then
+        t0="$(stamp_time)"
+        node "$here/tests/web/server-page.mjs" --site "$build/site" --server "$native-server" --game "$native" \
+            || failures+=("the page against a game server")
+        say "the page against a game server took $(( $(stamp_time) - t0 )) s"
+    else
+        say "the page against a game server skipped: no native kestrony and kestrony-server in $(dirname "$native")"
+    fi
     if [ -x "$native" ]; then
         t0="$(stamp_time)"
         "$here/tests/web/cross-build-replays.sh" "$native" "$build/kestrony_node.js" 10 || failures+=("replays across builds")
