@@ -41,7 +41,9 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 native=("$native_build/kestrony")
 web=(node --no-experimental-fetch "$web_build/kestrony_node.js")
 args=(--headless --seconds "$seconds" --seed "$seed")
-if "${native[@]}" --help | grep -q -- '--autoplay'; then args+=(--autoplay); fi
+# grep reads the whole help: stopping at the match (-q) would end the game's write in SIGPIPE,
+# which pipefail takes for a game without --autoplay.
+if "${native[@]}" --help | grep -- '--autoplay' >/dev/null; then args+=(--autoplay); fi
 
 best() {  # best (or with --median the median) wall time in seconds of $runs runs of the command
     local best="" t0 t1 t i times=()
