@@ -5,9 +5,11 @@
 // page's storage; then: served by kestrony-server, the page finds the server on its own origin,
 // signs in (the token kept beside the record, never printed) and the record's bests reach
 // both boards; a page served elsewhere reaches a server allowed for its origin with ?server=;
-// on a static server, or with a ?server= that is no web address, the page plays on its local
-// services without a word about a server. Prints one line per check; exit code 1 on a failure.
+// a server that never answers holds up no frame and the request times out; on a static server,
+// or with a ?server= that is no web address, the page plays on its local services without a
+// word about a server. Prints one line per check; exit code 1 on a failure.
 import { spawn, spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -143,7 +145,25 @@ async function main() {
       `token ${foreignToken ? 'kept' : 'missing'}, board ${foreignBest}`);
     await other.send('Page.close').catch(() => {});
 
-    // 3. No server: a static server's page, and a ?server= that is no web address, play locally.
+    // 3. A server that takes requests and never answers: the page plays on meanwhile, and the
+    // request gives up after its time.
+    const silent = createServer(() => {});
+    statics.push(silent);
+    await new Promise((ok) => silent.listen(0, '127.0.0.1', ok));
+    const hung = await openWithRecord(browser, origin,
+      `${origin}/?fixed-step&seed=1&server=${encodeURIComponent(`http://127.0.0.1:${silent.address().port}`)}`, record);
+    const before = await hung.evaluate('Module._kestrony_frames()');
+    await sleep(1000);
+    const during = await hung.evaluate('Module._kestrony_frames()');
+    const timedOut = () => hung.console.some((line) => /unreachable \(timed out/.test(line));
+    for (const until = Date.now() + 15000; Date.now() < until && !timedOut();) await sleep(200);
+    const gaveUp = timedOut();
+    check(during > before + 20 && gaveUp && /best_level/.test((await kept(hung, 'server-queue')) || ''),
+      'a server that never answers holds up no frame; the request times out and the scores stay queued',
+      `frames ${before} -> ${during}, timed out: ${gaveUp}`);
+    await hung.send('Page.close').catch(() => {});
+
+    // 4. No server: a static server's page, and a ?server= that is no web address, play locally.
     for (const [what, query] of [['a page with no server', ''], ['a page with ?server=ftp://…', '&server=ftp%3A%2F%2F127.0.0.1%2F']]) {
       const local = await openWithRecord(browser, origin, `${origin}/?fixed-step&seed=1${query}`, record);
       const start = await local.evaluate('Module._kestrony_frames()');
