@@ -3,9 +3,10 @@
 # best of several runs) and how many times slower the web build is, for the whole run and for
 # the simulation alone (start-up excluded). The goal is at most 2.
 #
-#   bench/web-vs-native.sh [--seconds N] [--seed S] [--runs R] [--check]
+#   bench/web-vs-native.sh [--seconds N] [--seed S] [--runs R] [--median] [--check]
 #
 # --seconds: game seconds simulated (default 3000); --runs: runs of each (default 3);
+# --median: each time is the median of the runs rather than the best (steadier on a busy machine);
 # --check: exit 1 when the web simulation is more than 2 times slower. The bot plays when the game
 # has --autoplay; otherwise the run is whatever the game does by itself in that time.
 # Builds: native RelWithDebInfo (as scripts/play.sh) in build-bench-native/, the web build with scripts/build-web.sh,
@@ -17,13 +18,14 @@ if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
     echo "web-vs-native: CMAKE_BUILD_PARALLEL_LEVEL must be a whole number above 0, not '$jobs'" >&2
     exit 2
 fi
-seconds=3000 seed=1 runs=3 check=0
+seconds=3000 seed=1 runs=3 check=0 median=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --seconds) seconds="$2"; shift ;;
         --seed) seed="$2"; shift ;;
         --runs) runs="$2"; shift ;;
         --check) check=1 ;;
+        --median) median=1 ;;
         *) echo "web-vs-native: unknown option '$1'" >&2; exit 2 ;;
     esac
     shift
@@ -39,17 +41,23 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 native=("$native_build/kestrony")
 web=(node --no-experimental-fetch "$web_build/kestrony_node.js")
 args=(--headless --seconds "$seconds" --seed "$seed")
-if "${native[@]}" --help | grep -q -- '--autoplay'; then args+=(--autoplay); fi
+# grep reads the whole help: stopping at the match (-q) would end the game's write in SIGPIPE,
+# which pipefail takes for a game without --autoplay.
+if "${native[@]}" --help | grep -- '--autoplay' >/dev/null; then args+=(--autoplay); fi
 
-best() {  # best wall time in seconds of $runs runs of the command
-    local best="" t0 t1 t i
+best() {  # best (or with --median the median) wall time in seconds of $runs runs of the command
+    local best="" t0 t1 t i times=()
     for ((i = 0; i < runs; ++i)); do
         t0="$(date +%s.%N)"
         "$@" >/dev/null 2>&1 || { echo "web-vs-native: '$*' failed" >&2; exit 1; }
         t1="$(date +%s.%N)"
         t="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')"
+        times+=("$t")
         if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best="$t"; fi
     done
+    if [ "$median" = 1 ]; then
+        best="$(printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')"
+    fi
     printf '%.3f' "$best"
 }
 
@@ -67,7 +75,7 @@ else
     [ "$check" = 1 ] && exit 1
 fi
 
-echo "web-vs-native: ${args[*]}, best of $runs runs"
+echo "web-vs-native: ${args[*]}, $([ "$median" = 1 ] && echo median || echo best) of $runs runs"
 # Start-up (loading and compiling the program, generating the content) is timed apart with a
 # run of one game second; the simulation is the rest.
 start=(--headless --seconds 1 --seed "$seed")

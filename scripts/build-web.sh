@@ -2,8 +2,9 @@
 # Builds Kestrony for the browser with Debian's Emscripten (3.1.6, clang 14, libc++ 13).
 #
 #   scripts/build-web.sh            libraries (once) and the game page: build-web/site/
-#   scripts/build-web.sh --test     also the unit tests under node, the end-to-end test in Chromium
-#                                   and bot replays across this and the native build (build/)
+#   scripts/build-web.sh --test     also the unit tests under node, the end-to-end test in Chromium,
+#                                   bot replays across this and the native build (build/) and the
+#                                   page against that build's kestrony-server
 #   scripts/build-web.sh --serve [PORT]  build, then serve the page on http://localhost:8080/
 #
 # SDL2, Box2D, pugixml and GoogleTest for the web are built from Debian's source packages
@@ -34,7 +35,7 @@ while [ $# -gt 0 ]; do
         --serve)
             serve_port=8080
             if [[ "${2:-}" =~ ^[0-9]+$ ]]; then serve_port="$2"; shift; fi ;;
-        -h|--help) sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "build-web: unknown option '$1' (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -55,7 +56,8 @@ need_root() {
 }
 
 # ---------------------------------------------------------------- packages
-packages=(emscripten nodejs dpkg-dev cmake ninja-build googletest libstb-dev fonts-comfortaa fonts-dejavu-core)
+packages=(emscripten nodejs dpkg-dev cmake ninja-build googletest libstb-dev fonts-comfortaa fonts-dejavu-core
+          python3-fonttools)
 if [ "$run_tests" = 1 ]; then packages+=(chromium); fi
 missing=()
 for pkg in "${packages[@]}"; do
@@ -152,10 +154,17 @@ ensure_deb_src() {
 
 # ---------------------------------------------------------------- web libraries
 # One stamp per library in the prefix, naming the source version and the flags: a change
-# of either rebuilds it, anything else reuses it.
-web_cflags="-sUSE_SDL=0 -fexceptions -O2"
+# of either rebuilds it, anything else reuses it. The exceptions are WebAssembly's own, as the
+# game's (cmake/Web.cmake).
+web_exceptions="-fwasm-exceptions"
+web_cflags="-sUSE_SDL=0 $web_exceptions -O2"
 prefix="$deps/prefix"
-mkdir -p "$deps/src" "$deps/build" "$prefix"
+# The page's own SDL2: SDL_LEAN_AND_MEAN leaves out the software renderer, the surface
+# blitters and YUV, which a page drawing through WebGL never calls, and so go the subsystems
+# and drivers the game never opens (joysticks, haptics, sensors, power, locale; the offscreen,
+# dummy and disk drivers).
+page_prefix="$deps/prefix-page"
+mkdir -p "$deps/src" "$deps/build" "$prefix" "$page_prefix"
 
 source_dir() {  # source package -> unpacked folder (fetched with apt-get source once)
     local pkg="$1" dir
@@ -172,17 +181,18 @@ source_dir() {  # source package -> unpacked folder (fetched with apt-get source
     echo "$dir"
 }
 
-build_library() {  # name, source folder, cmake options...
+build_library() {  # name, source folder, cmake options... (LIB_PREFIX, LIB_CFLAGS: elsewhere, other flags)
     local name="$1" src="$2"; shift 2
-    local stamp="$prefix/.built-$name" want
-    want="$(basename "$src") $emcc_version $web_cflags $*"
+    local into="${LIB_PREFIX:-$prefix}" cflags="${LIB_CFLAGS:-$web_cflags}"
+    local stamp="$into/.built-$name" want
+    want="$(basename "$src") $emcc_version $cflags $*"
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return; fi
     local t0 log="$deps/build/$name.log"
     t0="$(stamp_time)"
     say "building $name for the web ($(basename "$src"))"
     rm -rf "$deps/build/$name"
     if ! { emcmake cmake -S "$src" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-               -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$web_cflags" -DCMAKE_CXX_FLAGS="$web_cflags" \
+               -DCMAKE_INSTALL_PREFIX="$into" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" \
                -DBUILD_SHARED_LIBS=OFF "$@" &&
            cmake --build "$deps/build/$name" -j "$jobs" &&
            cmake --install "$deps/build/$name"; } >"$log" 2>&1; then
@@ -196,8 +206,12 @@ build_library() {  # name, source folder, cmake options...
 deps_t0="$(stamp_time)"
 # SDL2: core only, no threads (a page without cross-origin isolation has none), the browser's
 # WebGL renderer and Web Audio.
-build_library sdl2 "$(source_dir libsdl2)" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF)
+build_library sdl2 "$(source_dir libsdl2)" "${sdl_options[@]}"
+LIB_PREFIX="$page_prefix" LIB_CFLAGS="$web_cflags -DSDL_LEAN_AND_MEAN=1" \
+    build_library sdl2-page "$(source_dir libsdl2)" "${sdl_options[@]}" \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
+    -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF
 build_library box2d "$(source_dir box2d)" \
     -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 build_library pugixml "$(source_dir pugixml)" -DPUGIXML_BUILD_TESTS=OFF
@@ -218,19 +232,22 @@ tests_flag=OFF
 mkdir -p "$build"
 # Warnings are errors in the native builds (g++); clang's extra warnings here are shown, not fatal.
 emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-    -DKESTRONY_WEB_PREFIX="$prefix" -DKESTRONY_WERROR=OFF -DKESTRONY_BENCH=OFF -DKESTRONY_TESTS="$tests_flag" \
+    -DKESTRONY_WEB_PREFIX="$prefix" -DKESTRONY_WEB_EXCEPTIONS="$web_exceptions" \
+    -DKESTRONY_WEB_PAGE_SDL="$page_prefix/lib/libSDL2.a" \
+    -DKESTRONY_WERROR=OFF -DKESTRONY_BENCH=OFF -DKESTRONY_TESTS="$tests_flag" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);$node_flags" >"$build/cmake.log" 2>&1 \
     || { tail -n 40 "$build/cmake.log" >&2; fail "cmake for the web build failed"; }
 cmake --build "$build" -j "$jobs" || fail "the web build failed"
 say "built in $(( $(stamp_time) - game_t0 )) s: the page in $build/site/ (index.html, index.js, index.wasm, index.data, manifest, icons, sw.js)"
 
 # What a first visit downloads: the files the service worker keeps, and the worker. Gzipped at
-# gzip's default level, as a server compresses on the fly. The README quotes this line.
+# gzip's default level, as a server compresses on the fly, and with brotli's best (when the
+# brotli tool is there). The README quotes this line.
 size_text() {  # bytes -> "2.18 MB" or "135 kB"
     awk -v b="$1" 'BEGIN { if (b >= 200000) printf "%.2f MB", b / 1e6; else printf "%.0f kB", b / 1e3 }'
 }
 print_sizes() {
-    local site="$1" file raw zipped total=0 total_z=0 rest=0 rest_z=0 part=""
+    local site="$1" file raw zipped total=0 total_z=0 total_b=0 rest=0 rest_z=0 part=""
     local files
     files="$(sed -n "s/^const DIGESTS = {\(.*\)};/\1/p" "$site/sw.js" | grep -o "'[^']*':" | tr -d "':")"
     [ -n "$files" ] || { echo "(none: $site/sw.js lists no files)"; return; }
@@ -239,6 +256,9 @@ print_sizes() {
         raw="$(wc -c <"$site/$file")"
         zipped="$(gzip -6 -c "$site/$file" | wc -c)"
         total=$((total + raw)) total_z=$((total_z + zipped))
+        if command -v brotli >/dev/null 2>&1; then
+            total_b=$((total_b + $(brotli -c -q 11 "$site/$file" | wc -c)))
+        fi
         case "$file" in
             index.wasm|index.js|index.data) shown[$file]="$(size_text "$raw") ($(size_text "$zipped"))" ;;
             *) rest=$((rest + raw)) rest_z=$((rest_z + zipped)) ;;
@@ -247,7 +267,9 @@ print_sizes() {
     [ -z "${shown[index.wasm]:-}" ] || part+=", \`index.wasm\` ${shown[index.wasm]}"
     [ -z "${shown[index.js]:-}" ] || part+=", \`index.js\` ${shown[index.js]}"
     [ -z "${shown[index.data]:-}" ] || part+=", the font ${shown[index.data]}"
-    echo "The first visit transfers $(size_text "$total") ($(size_text "$total_z") gzipped):${part#,}, the rest $(size_text "$rest") ($(size_text "$rest_z"))."
+    local brotli_part=""
+    [ "$total_b" = 0 ] || brotli_part=" With brotli (a server that has it): $(size_text "$total_b")."
+    echo "The first visit transfers $(size_text "$total") ($(size_text "$total_z") gzipped):${part#,}, the rest $(size_text "$rest") ($(size_text "$rest_z")).$brotli_part"
 }
 say "download sizes: $(print_sizes "$build/site")"
 
@@ -259,8 +281,17 @@ if [ "$run_tests" = 1 ]; then
     t0="$(stamp_time)"
     node "$here/tests/web/e2e.mjs" --site "$build/site" --out "$build/e2e" || failures+=("end-to-end test")
     say "end-to-end test took $(( $(stamp_time) - t0 )) s (screenshots in $build/e2e/)"
-    # Replays across builds, when a native build is there to pair with (KESTRONY_NATIVE_BUILD).
+    # Replays across builds and the page against a real game server, when a native build is
+    # there to pair with (KESTRONY_NATIVE_BUILD).
     native="${KESTRONY_NATIVE_BUILD:-$here/build}/kestrony"
+    if [ -x "$native" ] && [ -x "$native-server" ]; then
+        t0="$(stamp_time)"
+        node "$here/tests/web/server-page.mjs" --site "$build/site" --server "$native-server" --game "$native" \
+            || failures+=("the page against a game server")
+        say "the page against a game server took $(( $(stamp_time) - t0 )) s"
+    else
+        say "the page against a game server skipped: no native kestrony and kestrony-server in $(dirname "$native")"
+    fi
     if [ -x "$native" ]; then
         t0="$(stamp_time)"
         "$here/tests/web/cross-build-replays.sh" "$native" "$build/kestrony_node.js" 10 || failures+=("replays across builds")

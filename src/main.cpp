@@ -293,6 +293,11 @@ int main(int argc, char** argv) {
         else if (line.Record == CommandLine::RecordPlace::Platform)
             folder = FileKeyValueStore::DefaultFolder();
         server = std::make_unique<ServerConnection>(line.ServerUrl, folder);
+        // A platform store that is not a folder (the page's): the sign-in is kept beside the
+        // record.
+        if (line.Record == CommandLine::RecordPlace::Platform && store &&
+            !dynamic_cast<const FileKeyValueStore*>(store.get()))
+            server->KeepIn(*store);
         ServerConnection::SetCurrent(server.get());
         server->Start();
         serverClient = std::make_unique<ServerClient>(*server);

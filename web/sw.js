@@ -96,6 +96,8 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== SCOPE.origin || !url.pathname.startsWith(SCOPE.pathname)) return;
+  // The game server's answers (kestrony-server serving the page) are the network's alone.
+  if (url.pathname.startsWith('/v1/')) return;
   const file = siteFile(url);
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);

@@ -117,9 +117,8 @@ bool ParseDecimal(const std::string& text, double& out) {
 
 std::string Shown(const std::string& text) { return "'" + text + "'"; }
 
-#ifndef __EMSCRIPTEN__
 // A server address: http:// or https://, a host, printable ASCII only and of a sane length (it
-// goes into every request the game makes).
+// goes into every request the game makes). The page checks its ?server= the same way.
 bool ServerUrlUsable(const std::string& url) {
     if (url.size() > 2048) return false;
     for (char c : url)
@@ -131,7 +130,6 @@ bool ServerUrlUsable(const std::string& url) {
     }
     return false;
 }
-#endif
 
 // The files a data folder keeps: the store's key files with their backups and temporaries,
 // the local services' settings, the game server's sign-in and unsent scores and the cloud
@@ -277,14 +275,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (flag == "--analytics-log") {
             ok = path(line.AnalyticsLog, "a file name");
         } else if (flag == "--server") {
-#ifdef __EMSCRIPTEN__
-            ok = line.Fail("--server is not available in the web build");
-#else
             ok = value(line.ServerUrl);
             if (ok && !ServerUrlUsable(line.ServerUrl))
                 ok = line.Fail("--server needs an http:// or https:// address, not " +
                                Shown(line.ServerUrl));
-#endif
         } else if (flag == "--record") {
             ok = path(line.RecordPath, "a file name");
         } else if (flag == "--replay") {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/store/KeyValueStore.h"
 #include "engine/util/Log.h"
 #include "engine/util/RegularFile.h"
 
@@ -133,12 +134,24 @@ bool ServerConnection::ParseToken(std::string_view json, std::string& token) {
 
 std::string ServerConnection::PathOf(const char* name) const { return _folder + "/" + name; }
 
+bool ServerConnection::ReadKept(const char* name, std::string& out) const {
+    if (_store)
+        return _store->ReadString(name, out, kMaxFileBytes).status ==
+               engine::KeyValueStore::ReadStatus::Value;
+    return ReadSmallFile(PathOf(name), out);
+}
+
+bool ServerConnection::WriteKept(const char* name, const std::string& text) const {
+    if (_store) return _store->WriteString(name, text).ok;
+    return WritePrivateFile(PathOf(name), text);
+}
+
 void ServerConnection::Start() {
     if (_url.empty()) return;
-    if (!_folder.empty()) {
+    if (!_folder.empty() || _store) {
         // The token is kept with the server it came from: another server signs in anew.
         std::string text;
-        if (ReadSmallFile(PathOf(TOKEN_FILE), text)) {
+        if (ReadKept(TOKEN_FILE, text)) {
             const std::size_t end = text.find('\n');
             const std::string_view url = std::string_view(text).substr(0, end);
             std::string_view rest = end == std::string::npos
@@ -147,7 +160,7 @@ void ServerConnection::Start() {
             while (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
             if (url == _url && WellFormedToken(rest)) _token.assign(rest);
         }
-        if (ReadSmallFile(PathOf(QUEUE_FILE), text)) ParseQueue(text, _queued);
+        if (ReadKept(QUEUE_FILE, text)) ParseQueue(text, _queued);
     }
     engine::Log::Info("game server %s: %s", _url.c_str(),
                       _token.empty() ? "signing in" : "signed in before");
@@ -315,20 +328,23 @@ void ServerConnection::Finish(double seconds) {
 }
 
 void ServerConnection::SaveQueue() {
-    if (_folder.empty()) return;
-    if (!WritePrivateFile(PathOf(QUEUE_FILE), FormatQueue(_queued)))
+    if (_folder.empty() && !_store) return;
+    if (!WriteKept(QUEUE_FILE, FormatQueue(_queued)))
         engine::Log::Warning("could not keep the unsent scores in %s: %s",
                              PathOf(QUEUE_FILE).c_str(), std::strerror(errno));
 }
 
 void ServerConnection::SaveToken() {
-    if (_folder.empty()) return;
-    if (!WritePrivateFile(PathOf(TOKEN_FILE), _url + "\n" + _token + "\n"))
+    if (_folder.empty() && !_store) return;
+    if (!WriteKept(TOKEN_FILE, _url + "\n" + _token + "\n"))
         engine::Log::Warning("could not keep the server sign-in in %s: %s",
                              PathOf(TOKEN_FILE).c_str(), std::strerror(errno));
 }
 
 void ServerConnection::ForgetToken() {
     _token.clear();
-    if (!_folder.empty()) ::unlink(PathOf(TOKEN_FILE).c_str());
+    if (_store)
+        _store->WriteString(TOKEN_FILE, "");  // a store has no removal: an empty item is none
+    else if (!_folder.empty())
+        ::unlink(PathOf(TOKEN_FILE).c_str());
 }

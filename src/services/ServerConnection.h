@@ -6,6 +6,10 @@
 
 #include "engine/platform/HttpClient.h"
 
+namespace engine {
+class KeyValueStore;
+}
+
 // The game's link to its own game-services server (--server URL): signs in anonymously once
 // and keeps the token, then reports the best level and the survival best score. Requests run
 // on the HTTP client's worker; their answers are taken at a frame start (Pump). What has not
@@ -40,6 +44,9 @@ class ServerConnection {
 
     static const char* BoardName(Board board);
 
+    // Keeps the token and the queue as items of `store` (named as the files) instead of in the
+    // folder: the page's lasting storage is the browser's, not a file system. Before Start.
+    void KeepIn(engine::KeyValueStore& store) { _store = &store; }
     // Reads the kept token and queue, then signs in or sends what waits.
     void Start();
     // A new best of `board`; kept until the server acknowledges it.
@@ -92,11 +99,14 @@ class ServerConnection {
     void SaveToken();
     void ForgetToken();
     std::string PathOf(const char* name) const;
+    bool ReadKept(const char* name, std::string& out) const;
+    bool WriteKept(const char* name, const std::string& text) const;
 
     static inline ServerConnection* _current = nullptr;
 
     std::string _url;
     std::string _folder;
+    engine::KeyValueStore* _store = nullptr;
     std::string _token;
     int _queued[BOARDS] = {0, 0};
     int _sending[BOARDS] = {0, 0};  // the value of the report under way, 0 when none

@@ -102,9 +102,6 @@ TEST(CommandLine, RefusesEveryBadValueNamingItsFlag) {
 }
 
 TEST(CommandLine, ServerTakesHttpAndHttpsAddresses) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the web build has no server connection";
-#endif
     for (const char* url : {"http://127.0.0.1:8080", "https://games.example/", "http://h"}) {
         const CommandLine line = Parsed({"--headless", "--server", url});
         ASSERT_EQ(line.Result, CommandLine::Outcome::Run) << url << ": " << line.Error;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/store/MemoryKeyValueStore.h"
 #include "services/ServerConnection.h"
 
 // The queue file and the sign-in answer come from outside the program: every damaged form is
@@ -49,5 +50,41 @@ TEST(ServerConnection, SignInAnswerYieldsOnlyAWellFormedToken) {
         token = "kept";
         EXPECT_FALSE(ServerConnection::ParseToken(bad, token)) << bad;
         EXPECT_EQ(token, "kept");
+    }
+}
+
+// The page keeps its sign-in and unsent scores in the browser's store instead of files: what
+// one start keeps the next one reads, and a token kept for another server is not used.
+TEST(ServerConnection, StoreKeepsTheTokenAndTheQueueAcrossStarts) {
+    const std::string url = "http://127.0.0.1:1";  // nothing listens: every request fails
+    engine::MemoryKeyValueStore store;
+    {
+        ServerConnection connection(url, "");
+        connection.KeepIn(store);
+        connection.Start();
+        connection.Report(ServerConnection::Board::BestLevel, 7);
+        connection.Report(ServerConnection::Board::Survival, 1200);
+        connection.Report(ServerConnection::Board::BestLevel, 5);  // below the best: ignored
+    }
+    EXPECT_EQ(store.GetString(ServerConnection::QUEUE_FILE), "best_level 7\nsurvival 1200\n");
+
+    struct Case {
+        std::string kept;
+        bool signedIn;
+    };
+    const Case cases[] = {
+        {url + "\n7.secret\n", true},
+        {"http://elsewhere:8080\n7.secret\n", false},
+        {url + "\n7 secret\n", false},
+        {"", false},  // what signing out leaves
+    };
+    for (const Case& c : cases) {
+        store.SetString(ServerConnection::TOKEN_FILE, c.kept);
+        ServerConnection connection(url + "/", "");
+        connection.KeepIn(store);
+        connection.Start();
+        EXPECT_EQ(connection.SignedIn(), c.signedIn) << c.kept;
+        EXPECT_EQ(connection.Queued(ServerConnection::Board::BestLevel), 7) << c.kept;
+        EXPECT_EQ(connection.Queued(ServerConnection::Board::Survival), 1200) << c.kept;
     }
 }

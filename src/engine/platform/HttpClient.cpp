@@ -4,6 +4,8 @@
 
 #ifdef KESTRONY_HAS_CURL
 #include <curl/curl.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #endif
 
 namespace engine {
@@ -96,6 +98,144 @@ HttpClient::Response HttpClient::Perform(const Request& request) {
     curl_easy_cleanup(curl);
     return response;
 }
+#elif defined(__EMSCRIPTEN__)
+namespace {
+
+// The page's side: each client's requests run through fetch() and their answers wait in its
+// list until Poll copies them into the module's memory. Without the token in a cookie or a
+// redirect to follow, it goes only where the request was addressed.
+// clang-format off
+EM_JS(int, kestrony_http_available, (), {
+    return typeof fetch === "function" && typeof AbortController === "function" &&
+           typeof TextEncoder === "function" ? 1 : 0;
+});
+
+// A new client's number, 0 when the page cannot fetch.
+EM_JS(int, kestrony_http_open, (), {
+    if (typeof fetch !== "function" || typeof AbortController !== "function" || typeof TextEncoder !== "function")
+        return 0;
+    var http = Module.kestronyHttp || (Module.kestronyHttp = { next: 1, clients: {} });
+    var id = http.next++;
+    http.clients[id] = { answers: [], running: [], aborted: false };
+    return id;
+});
+
+// Stops the client's requests; from now on its requests fail as they are sent. With forget,
+// its answers are dropped and later ones never kept.
+EM_JS(void, kestrony_http_abort, (int id, int forget), {
+    var http = Module.kestronyHttp;
+    var client = http && http.clients[id];
+    if (!client) return;
+    client.aborted = true;
+    if (forget) delete http.clients[id];
+    client.running.slice().forEach(function (stop) { stop("abandoned"); });
+});
+
+EM_JS(void, kestrony_http_send, (int id, unsigned tagHigh, unsigned tagLow, const char* method,
+                                 const char* url, const char* body, int bodyLength,
+                                 const char* token, int timeoutMs, int maxBody), {
+    var http = Module.kestronyHttp;
+    var client = http.clients[id];
+    var finished = false;
+    var answer = function (status, bytes, error) {
+        if (finished) return;
+        finished = true;
+        if (http.clients[id] === client)
+            client.answers.push({ high: tagHigh, low: tagLow, status: status, body: bytes, error: new TextEncoder().encode(error) });
+    };
+    if (client.aborted) return answer(0, new Uint8Array(0), "abandoned");
+    var verb = UTF8ToString(method);
+    var headers = {};
+    var bearer = UTF8ToString(token);
+    if (bearer) headers["Authorization"] = "Bearer " + bearer;
+    if (bodyLength > 0) headers["Content-Type"] = "application/json";
+    var controller = new AbortController();
+    var reason = "";
+    var stop = function (why) {
+        if (!reason) reason = why;
+        controller.abort();
+    };
+    client.running.push(stop);
+    var timer = setTimeout(function () { stop("timed out after " + timeoutMs + " ms"); }, timeoutMs);
+    var done = function (status, bytes, error) {
+        clearTimeout(timer);
+        var at = client.running.indexOf(stop);
+        if (at >= 0) client.running.splice(at, 1);
+        answer(status, bytes, error);
+    };
+    var init = { method: verb, headers: headers, credentials: "omit", cache: "no-store", redirect: "error",
+                 signal: controller.signal };
+    if (verb !== "GET" && verb !== "HEAD") init.body = HEAPU8.slice(body, body + bodyLength);
+    fetch(UTF8ToString(url), init).then(function (response) {
+        var kept = new Uint8Array(maxBody);
+        var size = 0;
+        var keep = function (chunk) {
+            var take = Math.min(chunk.length, maxBody - size);
+            kept.set(chunk.subarray(0, take), size);
+            size += take;
+        };
+        if (!response.body || !response.body.getReader) {
+            return response.arrayBuffer().then(function (all) {
+                keep(new Uint8Array(all));
+                done(response.status, kept.slice(0, size), "");
+            });
+        }
+        var reader = response.body.getReader();
+        var pump = function () {
+            return reader.read().then(function (step) {
+                if (!step.done) keep(step.value);
+                if (step.done || size >= maxBody) {
+                    if (!step.done) reader.cancel().catch(function () {});
+                    return done(response.status, kept.slice(0, size), "");
+                }
+                return pump();
+            });
+        };
+        return pump();
+    }).catch(function (e) {
+        done(0, new Uint8Array(0), reason || (e && e.message ? String(e.message) : String(e)));
+    });
+});
+
+// Sizes of the oldest answer's body and error into sizes[0..1]; 0 when none waits.
+EM_JS(int, kestrony_http_peek, (int id, int* sizes), {
+    var http = Module.kestronyHttp;
+    var client = http && http.clients[id];
+    if (!client || client.answers.length === 0) return 0;
+    var next = client.answers[0];
+    HEAP32[sizes >> 2] = next.body.length;
+    HEAP32[(sizes >> 2) + 1] = next.error.length;
+    return 1;
+});
+
+// Copies the oldest answer out (room as peek said) and drops it; its status.
+EM_JS(int, kestrony_http_take, (int id, unsigned* tag, char* body, char* error), {
+    var next = Module.kestronyHttp.clients[id].answers.shift();
+    HEAPU32[tag >> 2] = next.high;
+    HEAPU32[(tag >> 2) + 1] = next.low;
+    HEAPU8.set(next.body, body);
+    HEAPU8.set(next.error, error);
+    return next.status;
+});
+// clang-format on
+
+}  // namespace
+
+bool HttpClient::Available() { return kestrony_http_available() != 0; }
+
+HttpClient::HttpClient() : _bridge(kestrony_http_open()) {}
+
+HttpClient::~HttpClient() {
+    if (_bridge != 0) kestrony_http_abort(_bridge, 1);
+}
+
+// Only without fetch(): every request fails as it is sent.
+HttpClient::Response HttpClient::Perform(const Request& request) {
+    Response response;
+    response.tag = request.tag;
+    response.error = "this page cannot make HTTP requests";
+    return response;
+}
 #else
 // No worker thread either (the web build has none): every request fails as it is sent.
 bool HttpClient::Available() { return false; }
@@ -129,18 +269,47 @@ void HttpClient::Send(Request request) {
     }
     _wake.notify_one();
 #else
+#ifdef __EMSCRIPTEN__
+    if (_bridge != 0) {
+        kestrony_http_send(_bridge, static_cast<unsigned>(request.tag >> 32),
+                           static_cast<unsigned>(request.tag & 0xffffffffu), request.method.c_str(),
+                           request.url.c_str(), request.body.data(),
+                           static_cast<int>(request.body.size()), request.bearerToken.c_str(),
+                           static_cast<int>(TOTAL_TIMEOUT_MS), static_cast<int>(MAX_BODY));
+        return;
+    }
+#endif
     std::lock_guard<std::mutex> lock(_mutex);
     _responses.push_back(Perform(request));
 #endif
 }
 
 bool HttpClient::Poll(Response& out) {
+#ifdef __EMSCRIPTEN__
+    int sizes[2] = {0, 0};
+    if (_bridge != 0 && kestrony_http_peek(_bridge, sizes)) {
+        unsigned tag[2] = {0, 0};
+        out.body.resize(static_cast<std::size_t>(sizes[0]));
+        out.error.resize(static_cast<std::size_t>(sizes[1]));
+        out.status = kestrony_http_take(_bridge, tag, out.body.data(), out.error.data());
+        out.tag = (static_cast<uint64_t>(tag[0]) << 32) | tag[1];
+        --_outstanding;
+        return true;
+    }
+#endif
     std::lock_guard<std::mutex> lock(_mutex);
     if (_responses.empty()) return false;
     out = std::move(_responses.front());
     _responses.pop_front();
     --_outstanding;
     return true;
+}
+
+void HttpClient::Abort() {
+    _abort = true;
+#ifdef __EMSCRIPTEN__
+    if (_bridge != 0) kestrony_http_abort(_bridge, 0);
+#endif
 }
 
 void HttpClient::Work() {

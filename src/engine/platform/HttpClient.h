@@ -11,8 +11,9 @@ namespace engine {
 
 // HTTP requests made on a worker thread of their own, so that a slow or absent server never
 // holds up a frame: Send queues a request, the worker runs them in order with timeouts, and
-// the answers wait until the owner's thread takes them with Poll. Builds without libcurl (the
-// web's) answer every request at once with an error.
+// the answers wait until the owner's thread takes them with Poll. In a browser page the
+// browser's fetch() makes them instead (no thread: it runs beside the page's loop), with the
+// same limits. Builds with neither answer every request at once with an error.
 class HttpClient {
   public:
     struct Request {
@@ -48,7 +49,7 @@ class HttpClient {
     // Requests sent whose answers have not been taken yet.
     int Outstanding() const { return _outstanding.load(); }
     // Makes the request in progress and the queued ones fail at once (used on the way out).
-    void Abort() { _abort = true; }
+    void Abort();
 
   private:
     void Work();
@@ -62,6 +63,9 @@ class HttpClient {
     std::atomic<bool> _abort{false};
     bool _stopping = false;
     std::thread _worker;
+#ifdef __EMSCRIPTEN__
+    int _bridge = 0;  // this client's requests in the page's script, 0 without fetch()
+#endif
 };
 
 }  // namespace engine

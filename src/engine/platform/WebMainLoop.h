@@ -14,7 +14,9 @@ class Application;
 class WebMainLoop {
   public:
     // Hands the application to the browser and never returns: the caller's stack stays as it
-    // is (objects on main()'s stack live on). The loop ends when the application quits.
+    // is (objects on main()'s stack live on; the web build compiles main() without exceptions,
+    // whose clean-ups would end them as the hand-over passes). The loop ends when the
+    // application quits.
     [[noreturn]] static void Run(Application& app);
     // Called once when the loop ends (the application quit), where Run's caller would go on.
     static void SetOnEnd(std::function<void()> onEnd);
