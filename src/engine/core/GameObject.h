@@ -49,13 +49,16 @@ class GameObject : public Object {
         // the one its template made there before.
         if constexpr (kReusable) {
             if (ComponentShell* shell = TakeShell(component_detail::TypeKeyOf<T>())) {
-                void* storage = ComponentShell::Vacate(shell);
-                try {
-                    raw = ::new (storage) T(std::forward<Args>(args)...);
-                } catch (...) {
-                    ::operator delete(storage);
-                    throw;
-                }
+                // The storage is freed when the constructor throws (no try here: some of the
+                // sources that include this are built without exceptions).
+                struct FreedUnlessBuilt {
+                    void* storage;
+                    ~FreedUnlessBuilt() {
+                        if (storage) ::operator delete(storage);
+                    }
+                } guard{ComponentShell::Vacate(shell)};
+                raw = ::new (guard.storage) T(std::forward<Args>(args)...);
+                guard.storage = nullptr;
                 owned.reset(raw);
             }
         }
