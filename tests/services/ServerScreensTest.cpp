@@ -137,8 +137,8 @@ TEST_F(ServerScreensTest, TheBoardLoadsGoesOfflineWithTheLocalEntryAndShowsTheSe
     Click(board().TabWeek.Button);
     EXPECT_EQ(lists.PeriodShown(), ServerLists::Period::Week);
     Answer(lists, old, 200, kBoard);
-    RunFrames(1);
-    EXPECT_EQ(TextOf(board().TextStatus), "Loading...");
+    // Read before a frame runs: the new request's own failure may come at the next one.
+    EXPECT_EQ(lists.BoardState(), ServerLists::State::Loading);
     // A damaged answer reads as the server being unusable, never half a board.
     Answer(lists, lists.BoardTag(), 200, R"({"entries": [{"rank": 1, "name": "A", "value": 3}])");
     RunFrames(1);
