@@ -106,6 +106,7 @@ bool Application::Open() {
             w.height = _options.windowSize.height;
             w.title = ProductName::Title();
             w.onDisplayLost = &Application::EndAfterLostDisplay;
+            w.openAudio = true;
             _backend = SdlBackend::Create(w, &_openError);
             if (!_backend) return false;
         }
