@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/util/Log.h"
-
 namespace engine {
 namespace {
 
@@ -112,10 +110,9 @@ AtlasRegion TextureAtlas::Add(const Image& source) {
     Image image = source;
     BleedTransparentEdges(image);
     AtlasRegion region;
-    if (!Allocate(image.width, image.height, region)) {
-        // Too large for a page: a texture of its own.
+    const bool large = image.width > _pageSize / 2 || image.height > _pageSize / 2;
+    if (large || !Allocate(image.width, image.height, region)) {
         const TextureId own = Textures::Create(std::move(image), true);
-        Log::Info("picture of %dx%d has its own texture", source.width, source.height);
         return RegionOn(own, {0, 0, source.width, source.height});
     }
     Image& page = Textures::MutablePixels(region.texture);

@@ -19,11 +19,14 @@ struct AtlasRegion {
 // textures and a frame is a handful of batches. A page is a pageSize square from the start, so
 // that texture coordinates never change as it fills; only its first few hundred rows are
 // stored, doubling as shelves need more (Textures::StoreRows): start-up touches only the
-// memory the content fills. Every page starts with a white block, the texel that solid
-// geometry samples. Backends upload pages as they change.
+// memory the content fills. Pages are small (a backend makes each whole on its first use, and
+// the first screen should pay for little more than it shows), and a picture taller or wider
+// than half a page (a background) gets a texture of its own instead of a shelf of its height
+// that smaller pictures cannot share. Every page starts with a white block, the texel that
+// solid geometry samples. Backends upload pages as they change.
 class TextureAtlas {
   public:
-    explicit TextureAtlas(int pageSize = 2048, int padding = 2);
+    explicit TextureAtlas(int pageSize = 1024, int padding = 2);
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
@@ -32,8 +35,8 @@ class TextureAtlas {
 
     // Copies `image` into a page. Edge pixels are repeated into the padding (so filtering at
     // the border never reads a neighbour), and fully transparent pixels take the colour of
-    // their opaque neighbours (so filtering never darkens soft edges). A picture larger than a
-    // page gets a texture of its own.
+    // their opaque neighbours (so filtering never darkens soft edges). A picture more than half
+    // a page wide or tall gets a texture of its own.
     AtlasRegion Add(const Image& image);
     // Reserves a width × height area to be written directly (glyphs); false when it cannot fit.
     bool Allocate(int width, int height, AtlasRegion& out);

@@ -19,7 +19,7 @@ TEST(TextureAtlas, PagesStoreRowsAsTheyFillAndCoordinatesNeverMove) {
     const Vec2 uvMin = sprite->uvMin, uvMax = sprite->uvMax;
     EXPECT_FLOAT_EQ(uvMin.y * 512.f, static_cast<float>(first.rect.y));
 
-    AtlasRegion big = atlas.Add(Image(300, 300, 0xFF00FF00u));
+    AtlasRegion big = atlas.Add(Image(250, 250, 0xFF00FF00u));
     EXPECT_EQ(big.texture, page);
     EXPECT_EQ(Textures::Pixels(page).height, 512) << "more rows stored for the new shelf";
     EXPECT_EQ(Textures::Size(page), (SizeInt{512, 512}));
@@ -32,11 +32,24 @@ TEST(TextureAtlas, PagesStoreRowsAsTheyFillAndCoordinatesNeverMove) {
         Textures::Uv(page, {static_cast<float>(first.rect.x), static_cast<float>(first.rect.y)}),
         uvMin);
 
-    AtlasRegion other = atlas.Add(Image(300, 300, 0xFFFF0000u));
-    EXPECT_NE(other.texture, page) << "a full page makes a new one";
-    AtlasRegion huge = atlas.Add(Image(600, 20, 0xFFFFFFFFu));
-    EXPECT_EQ(Textures::Size(huge.texture).width, 600)
-        << "larger than a page: a texture of its own";
+    EXPECT_EQ(atlas.Add(Image(250, 250, 0xFFFF0000u)).texture, page) << "beside it on its shelf";
+    EXPECT_NE(atlas.Add(Image(250, 250, 0xFFFF0000u)).texture, page)
+        << "a full page makes a new one";
+}
+
+// A picture more than half a page wide or tall (a background) would take a shelf of its own
+// size that smaller pictures cannot share: it gets a texture of its own, just its size.
+TEST(TextureAtlas, PicturesOverHalfAPageGetTexturesOfTheirOwn) {
+    TextureAtlas atlas(512, 2);
+    const TextureId page = atlas.Add(Image(40, 30, 0xFF0000FFu)).texture;
+    for (const SizeInt size : {SizeInt{257, 20}, SizeInt{20, 257}, SizeInt{600, 600}}) {
+        const AtlasRegion own = atlas.Add(Image(size.width, size.height, 0xFF00FF00u));
+        EXPECT_NE(own.texture, page) << size.width << "x" << size.height;
+        EXPECT_EQ(Textures::Size(own.texture), size);
+        EXPECT_EQ(own.rect, (RectInt{0, 0, size.width, size.height}));
+    }
+    EXPECT_EQ(atlas.Add(Image(256, 256, 0xFF00FF00u)).texture, page) << "half a page still packs";
+    EXPECT_EQ(atlas.pageCount(), 1);
 }
 
 TEST(TextureAtlas, EdgesRepeatIntoThePaddingAndClearPixelsTakeNeighbourColours) {
