@@ -352,6 +352,12 @@ int Application::Run() {
     auto next = Clock::now();
     while (Step()) {
         if (headless()) continue;
+        // A frame held back (a stage being set up) is not waited for: the first frame with
+        // content comes as soon as it is ready.
+        if (renderSystem().holdingFrames()) {
+            next = Clock::now();
+            continue;
+        }
         // Pace to the target frame rate; after falling behind, start counting again from now.
         const int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
         const auto period =

@@ -23,7 +23,20 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::OnLateUpdate(float) {
-    if (_target) Render();
+    if (!_target) return;
+    if (_target->showsFramesLive() && holdingFrames()) {
+        ++_heldFrames;
+        return;
+    }
+    Render();
+}
+
+void RenderSystem::HoldFrames(bool held) {
+    if (held) {
+        if (_holds++ == 0) _heldFrames = 0;
+    } else if (_holds > 0) {
+        --_holds;
+    }
 }
 
 void RenderSystem::SetTarget(RenderTarget* target) {
