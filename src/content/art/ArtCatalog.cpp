@@ -56,6 +56,7 @@ void RegisterArt() {
             engine::Resources::Register<engine::Image>(
                 e.path, [make = e.make] { return std::make_shared<engine::Image>(make()); });
         }
+        engine::Sprites::DeclareSize(e.path, {e.width, e.height});
         if (e.sprite.border.any() || e.sprite.pivot.x != 0.5f || e.sprite.pivot.y != 0.5f ||
             e.sprite.pixelsPerUnit != 100.f)
             engine::Sprites::Configure(e.path, e.sprite);

@@ -119,8 +119,9 @@ inline constexpr int kArtVersion = 1;
 const ArtList& ArtEntries();
 // The entry of `path`, or null.
 const ArtEntry* FindArt(std::string_view path);
-// Registers a lazy loader per path (a picture is drawn on its first Load) and the sprite
-// settings of the pictures that need other than the defaults.
+// Registers a lazy loader per path (a picture is drawn on its first Load), every picture's size
+// (so that its sprite is handed out before the picture is drawn, Sprites::DeclareSize) and the
+// sprite settings of the pictures that need other than the defaults.
 void RegisterArt();
 // The picture at `path`: the loaded one when the path is registered (drawn and kept on
 // first use), otherwise drawn into `scratch`. Generators that assemble other pictures use

@@ -74,6 +74,8 @@ class RenderSystem : public EngineSystem {
     // is ended by one HoldFrames(false). Frames are held kMaxHeldFrames at most, so that a
     // stage that never says it is ready still shows.
     static constexpr int kMaxHeldFrames = 30;
+    // Time a shown frame spends making pictures handed out but not drawn yet (Sprites).
+    static constexpr double kPictureSecondsPerFrame = 0.002;
     void HoldFrames(bool held);
     bool holdingFrames() const { return _holds > 0 && _heldFrames < kMaxHeldFrames; }
     const RenderFrame& frame() const { return _frame; }

@@ -105,19 +105,33 @@ bool TextureAtlas::Allocate(int width, int height, AtlasRegion& out) {
     return true;
 }
 
-AtlasRegion TextureAtlas::Add(const Image& source) {
-    if (source.empty()) return {};
+AtlasRegion TextureAtlas::Add(const Image& image) {
+    if (image.empty()) return {};
+    const AtlasRegion region = Reserve(image.width, image.height);
+    Fill(region, image);
+    return region;
+}
+
+AtlasRegion TextureAtlas::Reserve(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    AtlasRegion region;
+    const bool large = width > _pageSize / 2 || height > _pageSize / 2;
+    if (large || !Allocate(width, height, region))
+        return RegionOn(Textures::Create(width, height, true), {0, 0, width, height});
+    return region;
+}
+
+void TextureAtlas::Fill(const AtlasRegion& region, const Image& source) {
+    const RectInt r = region.rect;
+    if (region.texture == kNoTexture || source.width != r.width || source.height != r.height)
+        return;
     Image image = source;
     BleedTransparentEdges(image);
-    AtlasRegion region;
-    const bool large = image.width > _pageSize / 2 || image.height > _pageSize / 2;
-    if (large || !Allocate(image.width, image.height, region)) {
-        const TextureId own = Textures::Create(std::move(image), true);
-        return RegionOn(own, {0, 0, source.width, source.height});
-    }
     Image& page = Textures::MutablePixels(region.texture);
-    const RectInt r = region.rect;
-    const int pad = std::min(_padding, 1);  // one repeated pixel is enough for bilinear filtering
+    // One repeated pixel is enough for bilinear filtering; a texture of its own has none.
+    const SizeInt size = Textures::Size(region.texture);
+    const bool own = r.x == 0 && r.y == 0 && size.width == r.width && size.height == r.height;
+    const int pad = own ? 0 : std::min(_padding, 1);
     for (int y = -pad; y < r.height + pad; ++y) {
         const int sy = std::clamp(y, 0, r.height - 1);
         for (int x = -pad; x < r.width + pad; ++x) {
@@ -127,7 +141,6 @@ AtlasRegion TextureAtlas::Add(const Image& source) {
     }
     Textures::MarkChanged(region.texture,
                           {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad});
-    return region;
 }
 
 }  // namespace engine

@@ -38,6 +38,11 @@ class TextureAtlas {
     // their opaque neighbours (so filtering never darkens soft edges). A picture more than half
     // a page wide or tall gets a texture of its own.
     AtlasRegion Add(const Image& image);
+    // Add in two steps, for a picture whose size is known before its pixels: Reserve places a
+    // width × height area (on a page, or a texture of its own as Add would), Fill copies the
+    // picture in later. Texture coordinates of the area hold from Reserve on.
+    AtlasRegion Reserve(int width, int height);
+    void Fill(const AtlasRegion& region, const Image& image);
     // Reserves a width × height area to be written directly (glyphs); false when it cannot fit.
     bool Allocate(int width, int height, AtlasRegion& out);
 
