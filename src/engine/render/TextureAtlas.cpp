@@ -115,7 +115,7 @@ AtlasRegion TextureAtlas::Add(const Image& image) {
 AtlasRegion TextureAtlas::Reserve(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     AtlasRegion region;
-    const bool large = width > _pageSize / 2 || height > _pageSize / 2;
+    const bool large = width > _pageSize / 4 || height > _pageSize / 4;
     if (large || !Allocate(width, height, region))
         return RegionOn(Textures::Create(width, height, true), {0, 0, width, height});
     return region;

@@ -19,14 +19,15 @@ struct AtlasRegion {
 // textures and a frame is a handful of batches. A page is a pageSize square from the start, so
 // that texture coordinates never change as it fills; only its first few hundred rows are
 // stored, doubling as shelves need more (Textures::StoreRows): start-up touches only the
-// memory the content fills. Pages are small (a backend makes each whole on its first use, and
-// the first screen should pay for little more than it shows), and a picture taller or wider
-// than half a page (a background) gets a texture of its own instead of a shelf of its height
-// that smaller pictures cannot share. Every page starts with a white block, the texel that
-// solid geometry samples. Backends upload pages as they change.
+// memory the content fills. Pages are large: the whole game's sprites and glyphs share one, so
+// that a frame of play is two batches (smaller pages split it into tens). A picture taller or
+// wider than a quarter of a page (a background) gets a texture of its own, sized to it, instead
+// of a shelf of its height that smaller pictures cannot share: the first screen's page then
+// stores and uploads half its rows, not all of them. Every page starts with a white block, the
+// texel that solid geometry samples. Backends upload pages as they change (only what changed).
 class TextureAtlas {
   public:
-    explicit TextureAtlas(int pageSize = 1024, int padding = 2);
+    explicit TextureAtlas(int pageSize = 2048, int padding = 2);
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
@@ -35,8 +36,8 @@ class TextureAtlas {
 
     // Copies `image` into a page. Edge pixels are repeated into the padding (so filtering at
     // the border never reads a neighbour), and fully transparent pixels take the colour of
-    // their opaque neighbours (so filtering never darkens soft edges). A picture more than half
-    // a page wide or tall gets a texture of its own.
+    // their opaque neighbours (so filtering never darkens soft edges). A picture more than a
+    // quarter of a page wide or tall gets a texture of its own.
     AtlasRegion Add(const Image& image);
     // Add in two steps, for a picture whose size is known before its pixels: Reserve places a
     // width × height area (on a page, or a texture of its own as Add would), Fill copies the
