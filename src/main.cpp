@@ -10,6 +10,7 @@
 #include "bot/AutoPlayer.h"
 #include "content/Content.h"
 #include "content/art/AppIcon.h"
+#include "content/art/ArtCatalog.h"
 #include "content/stages/Stages.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -200,6 +201,8 @@ int main(int argc, char** argv) {
     // the window and its renderer start (they take the longest) and set as soon as the window
     // is there. It reads no registry that is written before the content is registered.
     std::future<Image> icon = WindowIcon(window);
+    // So are the pictures of the menu's first frame (taken over when the content registers).
+    if (window) content::DrawAhead(content::FirstScreenPictures());
     Application app(line.Options);
     if (!app.Open()) return noWindow(app.openError());
     if (icon.valid()) app.backend().SetWindowIcon(icon.get());

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "content/art/ArtCatalog.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/NullBackend.h"
@@ -90,6 +92,16 @@ TEST_F(FirstFrameTest, TheFirstFrameShownHasTheFieldAndTheMenuAndEveryLaterOneIs
     for (size_t i = 1; i < _backend->shown.size(); ++i)
         EXPECT_EQ(_backend->shown[i].frame, opening.frame + static_cast<int>(i))
             << "once open, every frame is shown";
+}
+
+TEST_F(FirstFrameTest, ThePicturesDrawnAheadAreAllShownOnTheFirstFrame) {
+    ASSERT_TRUE(Steps(3));
+    ASSERT_EQ(_backend->shown.size(), 1u);
+    for (const std::string& path : content::FirstScreenPictures()) {
+        const engine::Sprite* sprite = engine::Sprites::Get(path);
+        ASSERT_NE(sprite, nullptr) << path;
+        EXPECT_FALSE(sprite->pending) << path << " is not drawn on the first frame";
+    }
 }
 
 TEST_F(FirstFrameTest, PicturesOfScreensNotShownYetAreMadeOverTheMenusFrames) {

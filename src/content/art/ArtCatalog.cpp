@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <system_error>
+#include <utility>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "content/art/ArtKit.h"
 #include "engine/core/Resources.h"
@@ -44,7 +49,81 @@ const engine::Image& ArtPicture(const std::string& path, engine::Image& scratch)
     return scratch;
 }
 
+namespace {
+
+// Pictures drawn on a thread while the window starts (DrawAhead), taken over by RegisterArt.
+struct DrawnAhead {
+#ifndef __EMSCRIPTEN__
+    std::thread worker;
+#endif
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Image>>> pictures;
+    void Wait() {
+#ifndef __EMSCRIPTEN__
+        if (worker.joinable()) worker.join();
+#endif
+    }
+    ~DrawnAhead() { Wait(); }
+};
+
+DrawnAhead& Ahead() {
+    static DrawnAhead ahead;
+    return ahead;
+}
+
+}  // namespace
+
+const std::vector<std::string>& FirstScreenPictures() {
+    static const std::vector<std::string> paths = {
+        "Images/Gameplay/Cannon/0/wheel",
+        "Images/Gameplay/Cannon/0/base",
+        "Images/Gameplay/Cannon/0/body",
+        "Images/Gameplay/Cannon/0/barrel",
+        "Images/UI/panel_dark",
+        "Images/UI/coin",
+        "Images/UI/button_round_green",
+        "Images/UI/button_round_orange",
+        "Images/UI/button_round_purple",
+        "Images/UI/button_round_blue",
+        "Images/UI/progress_frame",
+        "Images/UI/progress_fill",
+        "Images/UI/panel",
+        "Images/UI/slide_bar",
+        "Images/UI/swoosh",
+        "Images/UI/hand",
+        "Images/UI/icon_shop",
+        "Images/UI/icon_mission",
+        "Images/UI/icon_settings",
+        "Images/UI/icon_leaderboard",
+        "Images/UI/ribbon_orange",
+        "Images/UI/button_blue",
+        "Images/UI/button_orange",
+        "Images/UI/icon_speed",
+        "Images/UI/icon_power",
+    };
+    return paths;
+}
+
+void DrawAhead(const std::vector<std::string>& paths) {
+#ifdef __EMSCRIPTEN__
+    (void)paths;
+#else
+    DrawnAhead& ahead = Ahead();
+    ahead.Wait();
+    try {
+        ahead.worker = std::thread([paths, &ahead] {
+            for (const std::string& path : paths)
+                if (const ArtEntry* e = FindArt(path); e && e->aliasOf.empty())
+                    ahead.pictures.emplace_back(path, std::make_shared<engine::Image>(e->make()));
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: each is drawn when first used.
+    }
+#endif
+}
+
 void RegisterArt() {
+    DrawnAhead& ahead = Ahead();
+    ahead.Wait();
     for (const ArtEntry& e : ArtEntries()) {
         if (!e.aliasOf.empty()) {
             // A second name draws from the original's loaded picture.
@@ -61,6 +140,9 @@ void RegisterArt() {
             e.sprite.pixelsPerUnit != 100.f)
             engine::Sprites::Configure(e.path, e.sprite);
     }
+    for (auto& [path, picture] : ahead.pictures)
+        engine::Resources::Register<engine::Image>(path, [drawn = picture] { return drawn; });
+    ahead.pictures.clear();
 }
 
 namespace {
