@@ -1,6 +1,7 @@
 #include "content/art/ArtCatalog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -56,13 +57,17 @@ struct DrawnAhead {
 #ifndef __EMSCRIPTEN__
     std::thread worker;
 #endif
+    std::atomic<bool> stop{false};
     std::vector<std::pair<std::string, std::shared_ptr<engine::Image>>> pictures;
-    void Wait() {
+    // Waits for the picture being drawn; the rest are drawn when first used.
+    void Stop() {
+        stop = true;
 #ifndef __EMSCRIPTEN__
         if (worker.joinable()) worker.join();
 #endif
+        stop = false;
     }
-    ~DrawnAhead() { Wait(); }
+    ~DrawnAhead() { Stop(); }
 };
 
 DrawnAhead& Ahead() {
@@ -108,12 +113,14 @@ void DrawAhead(const std::vector<std::string>& paths) {
     (void)paths;
 #else
     DrawnAhead& ahead = Ahead();
-    ahead.Wait();
+    ahead.Stop();
     try {
         ahead.worker = std::thread([paths, &ahead] {
-            for (const std::string& path : paths)
+            for (const std::string& path : paths) {
+                if (ahead.stop) return;
                 if (const ArtEntry* e = FindArt(path); e && e->aliasOf.empty())
                     ahead.pictures.emplace_back(path, std::make_shared<engine::Image>(e->make()));
+            }
         });
     } catch (const std::system_error&) {
         // No thread to be had: each is drawn when first used.
@@ -123,7 +130,7 @@ void DrawAhead(const std::vector<std::string>& paths) {
 
 void RegisterArt() {
     DrawnAhead& ahead = Ahead();
-    ahead.Wait();
+    ahead.Stop();
     for (const ArtEntry& e : ArtEntries()) {
         if (!e.aliasOf.empty()) {
             // A second name draws from the original's loaded picture.

@@ -127,10 +127,11 @@ void RegisterArt();
 // The pictures the main menu shows on the game's first frame whatever the record holds, and
 // the first cannon's (the background is drawn at random and made as the stage is built).
 const std::vector<std::string>& FirstScreenPictures();
-// Starts drawing the pictures at `paths` on a thread of its own, for a window, whose renderer
-// takes long to start on the main thread; RegisterArt waits for them and registers them as
-// drawn. Before RegisterArt only: the drawing reads the resource registry, which RegisterArt
-// writes. Nothing without threads (the page).
+// Starts drawing the pictures at `paths`, in order, on a thread of its own, for a window, whose
+// renderer takes long to start on the main thread; RegisterArt stops it (waiting for the
+// picture being drawn) and registers those drawn as drawn. Before RegisterArt only: the
+// drawing reads the resource registry, which RegisterArt writes. Nothing without threads (the
+// page).
 void DrawAhead(const std::vector<std::string>& paths);
 // The picture at `path`: the loaded one when the path is registered (drawn and kept on
 // first use), otherwise drawn into `scratch`. Generators that assemble other pictures use
