@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #ifndef __EMSCRIPTEN__
+#include <system_error>
 #include <thread>
 #endif
 
