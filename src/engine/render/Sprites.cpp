@@ -116,6 +116,7 @@ void Sprites::MakePicture(const Sprite& sprite) {
 
 int Sprites::MakePending(double budgetSeconds) {
     Registry& r = Reg();
+    if (r.pending.empty()) return 0;  // every frame once all are made: nothing to look at
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(budgetSeconds));
