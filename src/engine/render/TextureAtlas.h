@@ -16,18 +16,22 @@ struct AtlasRegion {
 };
 
 // Packs pictures into pages with a shelf packer, so that sprites and glyphs share a few
-// textures and a frame is a handful of batches. A page is a pageSize square from the start, so
+// textures and a frame is a handful of batches. A page has its full size from the start, so
 // that texture coordinates never change as it fills; only its first few hundred rows are
 // stored, doubling as shelves need more (Textures::StoreRows): start-up touches only the
-// memory the content fills. Pages are large: the whole game's sprites and glyphs share one, so
-// that a frame of play is two batches (smaller pages split it into tens). A picture taller or
-// wider than a quarter of a page (a background) gets a texture of its own, sized to it, instead
-// of a shelf of its height that smaller pictures cannot share: the first screen's page then
-// stores and uploads half its rows, not all of them. Every page starts with a white block, the
-// texel that solid geometry samples. Backends upload pages as they change (only what changed).
+// memory the content fills. The shared pages are 2048 × 1024: a whole session's sprites and
+// glyphs fit on one, so that a frame of play is two or three batches (1024-square pages split
+// it into tens), while the first screen makes and uploads an 8 MB page, not 16 MB (a backend
+// makes a page's texture whole on its first use). A picture wider or taller than a quarter of
+// the page's width or half its height (a background) gets a texture of its own, sized to it,
+// instead of a shelf of its height that smaller pictures cannot share. Every page starts with
+// a white block, the texel that solid geometry samples. Backends upload pages as they change
+// (only what changed).
 class TextureAtlas {
   public:
+    // Square pages of pageSize, or pages of `page`'s size.
     explicit TextureAtlas(int pageSize = 2048, int padding = 2);
+    TextureAtlas(SizeInt page, int padding);
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
@@ -36,8 +40,8 @@ class TextureAtlas {
 
     // Copies `image` into a page. Edge pixels are repeated into the padding (so filtering at
     // the border never reads a neighbour), and fully transparent pixels take the colour of
-    // their opaque neighbours (so filtering never darkens soft edges). A picture more than a
-    // quarter of a page wide or tall gets a texture of its own.
+    // their opaque neighbours (so filtering never darkens soft edges). A picture wider or
+    // taller than a quarter of the page's width or half its height gets a texture of its own.
     AtlasRegion Add(const Image& image);
     // Add in two steps, for a picture whose size is known before its pixels: Reserve places a
     // width × height area (on a page, or a texture of its own as Add would), Fill copies the
@@ -52,7 +56,8 @@ class TextureAtlas {
     bool AllocateSlot(int width, int height, AtlasRegion& out);
     void ReleaseSlot(const AtlasRegion& slot);
 
-    int pageSize() const { return _pageSize; }
+    int pageSize() const { return _pageWidth; }  // the width
+    int pageHeight() const { return _pageHeight; }
     int pageCount() const { return static_cast<int>(_pages.size()); }
     TextureId page(int i) const { return _pages[static_cast<size_t>(i)].texture; }
 
@@ -68,7 +73,8 @@ class TextureAtlas {
     Page& NewPage();
     bool Place(Page& page, int w, int h, RectInt& out);
 
-    int _pageSize;
+    int _pageWidth;
+    int _pageHeight;
     int _padding;
     std::vector<Page> _pages;
     std::map<std::pair<int, int>, std::vector<AtlasRegion>> _freeSlots;

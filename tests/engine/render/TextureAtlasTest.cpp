@@ -54,6 +54,15 @@ TEST(TextureAtlas, PicturesOverAQuarterOfAPageGetTexturesOfTheirOwn) {
     EXPECT_EQ(atlas.Add(Image(128, 128, 0xFF00FF00u)).texture, page)
         << "a quarter of a page still packs";
     EXPECT_EQ(atlas.pageCount(), 1);
+
+    // A page wider than tall: a quarter of its width or half its height.
+    TextureAtlas wide({1024, 256}, 2);
+    const TextureId widePage = wide.Add(Image(40, 30, 0xFF0000FFu)).texture;
+    EXPECT_EQ(Textures::Size(widePage), (SizeInt{1024, 256}));
+    EXPECT_EQ(wide.Add(Image(128, 128, 0xFF00FF00u)).texture, widePage);
+    EXPECT_NE(wide.Add(Image(129, 20, 0xFF00FF00u)).texture, widePage);
+    EXPECT_NE(wide.Add(Image(20, 129, 0xFF00FF00u)).texture, widePage);
+    EXPECT_EQ(wide.pageCount(), 1);
 }
 
 TEST(TextureAtlas, EdgesRepeatIntoThePaddingAndClearPixelsTakeNeighbourColours) {
