@@ -2,8 +2,9 @@
 // content, the loading frame, the play stage's first frame, then the first frame that shows the
 // menu, presented, then exit) against a bare SDL program that opens the same window, makes one
 // texture of the window's size from pixels it computes, draws it and presents that one frame
-// (this program run with --bare). The game's first two frames are the loader's black one and the
-// field before the menu opens on it; the third is the first a player sees the game in. Each run
+// (this program run with --bare). The game's first two frames (the loader's, and the play
+// stage's first, before its menu opens) are held back, not shown; the third is the first a
+// window shows, with the field and the menu. Each run
 // is a fresh process, timed from spawn to exit. BM_FirstContentFrame_SideBySide spawns the two in
 // turns and reports their ratio (`ratio`); unless told otherwise each benchmark runs five times
 // in shuffled turns. Needs a display:
@@ -91,8 +92,8 @@ bool RunOnce(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The first frame that shows the menu: the loader's frame, the play stage's first frame, then
-// the one the menu opens in.
+// The first frame shown, the one the menu opens in: after the loader's frame and the play
+// stage's first frame, which the window does not show.
 constexpr int kFirstMenuFrame = 3;
 
 std::vector<std::string> BareArgs() { return {g_self, "--bare"}; }

@@ -1,8 +1,14 @@
 #include "content/art/ArtCatalog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <system_error>
+#include <utility>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "content/art/ArtKit.h"
 #include "engine/core/Resources.h"
@@ -44,7 +50,87 @@ const engine::Image& ArtPicture(const std::string& path, engine::Image& scratch)
     return scratch;
 }
 
+namespace {
+
+// Pictures drawn on a thread while the window starts (DrawAhead), taken over by RegisterArt.
+struct DrawnAhead {
+#ifndef __EMSCRIPTEN__
+    std::thread worker;
+#endif
+    std::atomic<bool> stop{false};
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Image>>> pictures;
+    // Waits for the picture being drawn; the rest are drawn when first used.
+    void Stop() {
+        stop = true;
+#ifndef __EMSCRIPTEN__
+        if (worker.joinable()) worker.join();
+#endif
+        stop = false;
+    }
+    ~DrawnAhead() { Stop(); }
+};
+
+DrawnAhead& Ahead() {
+    static DrawnAhead ahead;
+    return ahead;
+}
+
+}  // namespace
+
+const std::vector<std::string>& FirstScreenPictures() {
+    static const std::vector<std::string> paths = {
+        "Images/Gameplay/Cannon/0/wheel",
+        "Images/Gameplay/Cannon/0/base",
+        "Images/Gameplay/Cannon/0/body",
+        "Images/Gameplay/Cannon/0/barrel",
+        "Images/UI/panel_dark",
+        "Images/UI/coin",
+        "Images/UI/button_round_green",
+        "Images/UI/button_round_orange",
+        "Images/UI/button_round_purple",
+        "Images/UI/button_round_blue",
+        "Images/UI/progress_frame",
+        "Images/UI/progress_fill",
+        "Images/UI/panel",
+        "Images/UI/slide_bar",
+        "Images/UI/swoosh",
+        "Images/UI/hand",
+        "Images/UI/icon_shop",
+        "Images/UI/icon_mission",
+        "Images/UI/icon_settings",
+        "Images/UI/icon_leaderboard",
+        "Images/UI/ribbon_orange",
+        "Images/UI/button_blue",
+        "Images/UI/button_orange",
+        "Images/UI/icon_speed",
+        "Images/UI/icon_power",
+    };
+    return paths;
+}
+
+void DrawAhead(const std::vector<std::string>& paths) {
+#ifdef __EMSCRIPTEN__
+    (void)paths;
+#else
+    DrawnAhead& ahead = Ahead();
+    ahead.Stop();
+    try {
+        ahead.worker = std::thread([paths, &ahead] {
+            for (const std::string& path : paths) {
+                if (ahead.stop) return;
+                if (const ArtEntry* e = FindArt(path); e && e->aliasOf.empty())
+                    ahead.pictures.emplace_back(path, std::make_shared<engine::Image>(e->make()));
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: each is drawn when first used.
+    }
+#endif
+}
+
 void RegisterArt() {
+    DrawnAhead& ahead = Ahead();
+    ahead.Stop();
     for (const ArtEntry& e : ArtEntries()) {
         if (!e.aliasOf.empty()) {
             // A second name draws from the original's loaded picture.
@@ -56,10 +142,14 @@ void RegisterArt() {
             engine::Resources::Register<engine::Image>(
                 e.path, [make = e.make] { return std::make_shared<engine::Image>(make()); });
         }
+        engine::Sprites::DeclareSize(e.path, {e.width, e.height});
         if (e.sprite.border.any() || e.sprite.pivot.x != 0.5f || e.sprite.pivot.y != 0.5f ||
             e.sprite.pixelsPerUnit != 100.f)
             engine::Sprites::Configure(e.path, e.sprite);
     }
+    for (auto& [path, picture] : ahead.pictures)
+        engine::Resources::Register<engine::Image>(path, [drawn = picture] { return drawn; });
+    ahead.pictures.clear();
 }
 
 namespace {

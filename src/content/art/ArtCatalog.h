@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/art/ArtEntry.h"
 
@@ -119,9 +120,19 @@ inline constexpr int kArtVersion = 1;
 const ArtList& ArtEntries();
 // The entry of `path`, or null.
 const ArtEntry* FindArt(std::string_view path);
-// Registers a lazy loader per path (a picture is drawn on its first Load) and the sprite
-// settings of the pictures that need other than the defaults.
+// Registers a lazy loader per path (a picture is drawn on its first Load), every picture's size
+// (so that its sprite is handed out before the picture is drawn, Sprites::DeclareSize) and the
+// sprite settings of the pictures that need other than the defaults.
 void RegisterArt();
+// The pictures the main menu shows on the game's first frame whatever the record holds, and
+// the first cannon's (the background is drawn at random and made as the stage is built).
+const std::vector<std::string>& FirstScreenPictures();
+// Starts drawing the pictures at `paths`, in order, on a thread of its own, for a window, whose
+// renderer takes long to start on the main thread; RegisterArt stops it (waiting for the
+// picture being drawn) and registers those drawn as drawn. Before RegisterArt only: the
+// drawing reads the resource registry, which RegisterArt writes. Nothing without threads (the
+// page).
+void DrawAhead(const std::vector<std::string>& paths);
 // The picture at `path`: the loaded one when the path is registered (drawn and kept on
 // first use), otherwise drawn into `scratch`. Generators that assemble other pictures use
 // it, so a picture shared by several is drawn once.

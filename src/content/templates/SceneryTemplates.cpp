@@ -53,6 +53,8 @@ const TileSet* BackgroundTiles(int id) {
         const engine::Sprite* whole =
             engine::Sprites::Get("Images/Gameplay/Background/bg_" + std::to_string(id));
         if (!whole) return nullptr;
+        // The tiles are drawn, never the whole picture: it is made here, not on a first draw.
+        engine::Sprites::MakePicture(*whole);
         set.width = whole->rect.width;
         set.height = whole->rect.height;
         const int tw = set.width / kTileColumns, th = set.height / kTileRows;

@@ -106,6 +106,7 @@ bool Application::Open() {
             w.height = _options.windowSize.height;
             w.title = ProductName::Title();
             w.onDisplayLost = &Application::EndAfterLostDisplay;
+            w.openAudio = true;
             _backend = SdlBackend::Create(w, &_openError);
             if (!_backend) return false;
         }
@@ -351,6 +352,12 @@ int Application::Run() {
     auto next = Clock::now();
     while (Step()) {
         if (headless()) continue;
+        // A frame held back (a stage being set up) is not waited for: the first frame with
+        // content comes as soon as it is ready.
+        if (renderSystem().holdingFrames()) {
+            next = Clock::now();
+            continue;
+        }
         // Pace to the target frame rate; after falling behind, start counting again from now.
         const int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
         const auto period =

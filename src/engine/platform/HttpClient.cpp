@@ -4,6 +4,7 @@
 
 #ifdef KESTRONY_HAS_CURL
 #include <curl/curl.h>
+#include <dlfcn.h>
 #elif defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #endif
@@ -12,6 +13,55 @@ namespace engine {
 
 #ifdef KESTRONY_HAS_CURL
 namespace {
+
+// libcurl, opened when the first client is made rather than linked: linked, it and the ~30
+// libraries it needs (TLS, Kerberos, LDAP, ...) are loaded and initialised by every start of
+// the game, though only --server talks to a server. Never closed: its global state lives on.
+struct Curl {
+    bool loaded = false;
+    std::string problem;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+
+    template <class F>
+    bool Find(void* library, const char* name, F& out) {
+        out = reinterpret_cast<F>(dlsym(library, name));
+        if (!out) problem = std::string("libcurl has no ") + name;
+        return out != nullptr;
+    }
+    Curl() {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            problem = std::string("libcurl cannot be loaded: ") + (why ? why : "?");
+            return;
+        }
+        loaded = Find(library, "curl_global_init", global_init) &&
+                 Find(library, "curl_easy_init", easy_init) &&
+                 Find(library, "curl_easy_setopt", easy_setopt) &&
+                 Find(library, "curl_easy_perform", easy_perform) &&
+                 Find(library, "curl_easy_getinfo", easy_getinfo) &&
+                 Find(library, "curl_easy_strerror", easy_strerror) &&
+                 Find(library, "curl_easy_cleanup", easy_cleanup) &&
+                 Find(library, "curl_slist_append", slist_append) &&
+                 Find(library, "curl_slist_free_all", slist_free_all);
+        // Once per process, before any transfer (it is not thread-safe).
+        if (loaded) loaded = global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!loaded && problem.empty()) problem = "libcurl did not start";
+    }
+};
+
+const Curl& Lib() {
+    static const Curl curl;
+    return curl;
+}
 
 struct Transfer {
     std::string* body;
@@ -35,8 +85,9 @@ int CheckAbort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 bool HttpClient::Available() { return true; }
 
 HttpClient::HttpClient() {
-    // Not thread-safe, so made here on the owner's thread before the worker starts.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // Opened (and initialised, which is not thread-safe) here on the owner's thread before the
+    // worker starts.
+    (void)Lib();
     _worker = std::thread([this] { Work(); });
 }
 
@@ -48,13 +99,17 @@ HttpClient::~HttpClient() {
     }
     _wake.notify_all();
     _worker.join();
-    curl_global_cleanup();
 }
 
 HttpClient::Response HttpClient::Perform(const Request& request) {
     Response response;
     response.tag = request.tag;
-    CURL* curl = curl_easy_init();
+    const Curl& lib = Lib();
+    if (!lib.loaded) {
+        response.error = lib.problem;
+        return response;
+    }
+    CURL* curl = lib.easy_init();
     if (!curl) {
         response.error = "no HTTP handle";
         return response;
@@ -64,38 +119,38 @@ HttpClient::Response HttpClient::Perform(const Request& request) {
     std::string auth;
     if (!request.bearerToken.empty()) {
         auth = "Authorization: Bearer " + request.bearerToken;
-        headers = curl_slist_append(headers, auth.c_str());
+        headers = lib.slist_append(headers, auth.c_str());
     }
     if (!request.body.empty())
-        headers = curl_slist_append(headers, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        headers = lib.slist_append(headers, "Content-Type: application/json");
+    lib.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     if (request.method != "GET") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, CONNECT_TIMEOUT_MS);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, TOTAL_TIMEOUT_MS);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM-based timeouts off the main thread
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // the token never follows a redirect
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode code = curl_easy_perform(curl);
+    lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, CONNECT_TIMEOUT_MS);
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, TOTAL_TIMEOUT_MS);
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM-based timeouts off the main thread
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // the token never follows a redirect
+    lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepBody);
+    lib.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
+    lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode code = lib.easy_perform(curl);
     if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
     } else {
-        response.error = curl_easy_strerror(code);
+        response.error = lib.easy_strerror(code);
         response.body.clear();
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib.slist_free_all(headers);
+    lib.easy_cleanup(curl);
     return response;
 }
 #elif defined(__EMSCRIPTEN__)

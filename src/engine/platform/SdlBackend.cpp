@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/platform/LostDisplayWatch.h"
 #include "engine/platform/WebPageHooks.h"
 #include "engine/render/Letterbox.h"
@@ -84,6 +85,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
         return Fail(why, noDisplay);
     }
     LostDisplayWatch::Watch(SDL_GetCurrentVideoDriver(), options.onDisplayLost);
+    // Beside the window and renderer, which take most of the start.
+    if (options.openAudio) SdlAudioOutput::StartOpening();
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->_window = SDL_CreateWindow(
         options.title.empty() ? ProductName::Title().c_str() : options.title.c_str(),
@@ -106,6 +109,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const WindowOptions& options, std
 }
 
 SdlBackend::~SdlBackend() {
+    SdlAudioOutput::Close();  // when no world took it over
     _drawer.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);

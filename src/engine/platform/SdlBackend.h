@@ -18,6 +18,9 @@ struct WindowOptions {
     std::string title;                    // the product name (ApplicationOptions::productName)
     std::string renderDriver = "opengl";  // preferred SDL render driver; others are tried after it
     bool vsync = false;                   // the application paces frames itself
+    // Starts opening the sound output (SdlAudioOutput) as soon as SDL's video is up, so that it
+    // is ready, on its own thread, by the time the first sound plays.
+    bool openAudio = false;
     // Runs instead of Xlib's exit() when the X connection breaks (LostDisplayWatch); it must
     // not return.
     void (*onDisplayLost)() = nullptr;
@@ -25,7 +28,8 @@ struct WindowOptions {
 
 // The desktop (and browser) window: a resizable, high-DPI aware SDL window with an SDL
 // renderer, mouse, touch and keyboard input, focus and minimise as the background state,
-// closing as quit. Sound is the audio layer's business (it opens the SDL audio device).
+// closing as quit. Sound is the audio layer's business (it opens the SDL audio device); the
+// window only starts it early when asked.
 class SdlBackend : public Backend {
   public:
     // Null (logged, and the reason in `why` when given) when SDL cannot open a window; on a
@@ -47,6 +51,7 @@ class SdlBackend : public Backend {
     const char* name() const override { return "sdl"; }
     SizeInt outputSize() const override;
     void Render(const RenderFrame& frame) override;
+    bool showsFramesLive() const override { return true; }
     void PollEvents(PlatformEvents& events) override;
     void WaitEvents(double seconds) override;
     double Now() const override;

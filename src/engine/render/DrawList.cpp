@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/Font.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/TextLayout.h"
 
 namespace engine {
@@ -117,6 +118,7 @@ void DrawList::AddQuad(TextureId texture, const Vec2 (&corners)[4], const Vec2 (
 
 void DrawList::AddSprite(const Sprite& sprite, const Affine2D& model, Color color, SortKey key,
                          bool flipX, bool flipY) {
+    Sprites::EnsurePicture(sprite);
     const Rect b = sprite.localBounds();
     float u0 = sprite.uvMin.x, u1 = sprite.uvMax.x;
     float vTop = sprite.uvMin.y, vBottom = sprite.uvMax.y;
@@ -129,6 +131,7 @@ void DrawList::AddSprite(const Sprite& sprite, const Affine2D& model, Color colo
 
 void DrawList::AddSprite(const Sprite& sprite, const Rect& b, const Affine2D& model, Color color,
                          SortKey key) {
+    Sprites::EnsurePicture(sprite);
     const Vec2 corners[4] = {b.min(), {b.xMax(), b.y}, b.max(), {b.x, b.yMax()}};
     const Vec2 uvs[4] = {{sprite.uvMin.x, sprite.uvMax.y},
                          {sprite.uvMax.x, sprite.uvMax.y},
@@ -144,6 +147,7 @@ void DrawList::AddSlicedSprite(const Sprite& sprite, const Rect& rect, const Aff
         AddSprite(sprite, rect, model, color, key);
         return;
     }
+    Sprites::EnsurePicture(sprite);
     const SizeInt tex = Textures::Size(sprite.texture);
     const float iw = tex.width > 0 ? 1.f / static_cast<float>(tex.width) : 0.f;
     const float ih = tex.height > 0 ? 1.f / static_cast<float>(tex.height) : 0.f;
@@ -207,6 +211,7 @@ void DrawList::AddPolyline(const Vec2* points, int count, float startWidth, floa
                            Color startColor, Color endColor, const Affine2D& model, SortKey key,
                            const Sprite* sprite) {
     if (count < 2) return;
+    if (sprite) Sprites::EnsurePicture(*sprite);
     // Lengths along the line (in list space) decide where widths and colours are taken.
     float total = 0.f;
     for (int i = 1; i < count; ++i)

@@ -38,6 +38,9 @@ class RenderTarget {
     virtual void Render(const RenderFrame& frame) = 0;
     // True when the draw lists should keep a record of the texts drawn.
     virtual bool wantsTextRecords() const { return false; }
+    // True for a screen someone watches (a window): frames held back while a stage is set up
+    // are not shown there (RenderSystem::HoldFrames). Off-screen targets draw every frame.
+    virtual bool showsFramesLive() const { return false; }
 };
 
 }  // namespace engine

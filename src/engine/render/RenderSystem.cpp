@@ -9,6 +9,7 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprites.h"
 
 namespace engine {
 
@@ -23,7 +24,20 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::OnLateUpdate(float) {
-    if (_target) Render();
+    if (!_target) return;
+    if (_target->showsFramesLive() && holdingFrames()) {
+        ++_heldFrames;
+        return;
+    }
+    Render();
+}
+
+void RenderSystem::HoldFrames(bool held) {
+    if (held) {
+        if (_holds++ == 0) _heldFrames = 0;
+    } else if (_holds > 0) {
+        --_holds;
+    }
 }
 
 void RenderSystem::SetTarget(RenderTarget* target) {
@@ -181,6 +195,11 @@ void RenderSystem::Render() {
         const SizeInt size = _target->outputSize();
         if (!(size == _window)) SetWindowSize(size);
     }
+    // Pictures handed out but not drawn yet are made a little each shown frame, from the
+    // second on (the first shows as soon as it can), so that a screen opened later finds
+    // them made.
+    if (_target && _framesRendered > 0 && _target->showsFramesLive())
+        Sprites::MakePending(kPictureSecondsPerFrame);
     BuildFrame();
     if (_target) {
         _target->Render(_frame);

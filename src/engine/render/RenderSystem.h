@@ -68,6 +68,16 @@ class RenderSystem : public EngineSystem {
     void Render();
     // Shows the last built frame again (a window uncovered while the game is paused).
     void Redraw();
+    // While held, a window shows nothing new (it keeps its last frame): a stage being set up
+    // over a few frames shows up whole, on the frame it is ready, instead of piece by piece.
+    // Off-screen targets and tests still draw every frame. Holds nest: each HoldFrames(true)
+    // is ended by one HoldFrames(false). Frames are held kMaxHeldFrames at most, so that a
+    // stage that never says it is ready still shows.
+    static constexpr int kMaxHeldFrames = 30;
+    // Time a shown frame spends making pictures handed out but not drawn yet (Sprites).
+    static constexpr double kPictureSecondsPerFrame = 0.002;
+    void HoldFrames(bool held);
+    bool holdingFrames() const { return _holds > 0 && _heldFrames < kMaxHeldFrames; }
     const RenderFrame& frame() const { return _frame; }
     DrawList& worldList() { return _world; }
     DrawList& overlayList() { return _overlay; }
@@ -108,6 +118,8 @@ class RenderSystem : public EngineSystem {
     DrawList _overlay;
     RenderFrame _frame;
     uint64_t _framesRendered = 0;
+    int _holds = 0;
+    int _heldFrames = 0;  // frames held since the first hold
 };
 
 }  // namespace engine

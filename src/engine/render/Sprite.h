@@ -32,6 +32,9 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.f;
     SpriteBorder border;
+    // Its place is reserved but its picture not made yet: drawing it makes it first
+    // (Sprites::EnsurePicture).
+    bool pending = false;
 
     int pixelWidth() const { return rect.width; }
     int pixelHeight() const { return rect.height; }

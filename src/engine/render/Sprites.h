@@ -27,6 +27,22 @@ class Sprites {
     static const Sprite& White();
     // Packs every registered path now (start-up), so that no frame packs later.
     static void Preload(std::string_view path) { (void)Get(path); }
+
+    // The size of the picture at `path`, known before it is made. Get then hands out its
+    // sprite at once, with its place on the atlas reserved, and the picture is made (and
+    // packed) only when the sprite is first drawn, or by MakePending: a screen built with
+    // everything it may show pays on its first frame only for what it shows.
+    static void DeclareSize(std::string_view path, SizeInt size);
+    // Makes the picture of a pending sprite now (nothing for one that is not pending). A copy
+    // of a pending sprite makes the picture too, though it stays marked pending itself.
+    static void MakePicture(const Sprite& sprite);
+    static void EnsurePicture(const Sprite& sprite) {
+        if (sprite.pending) MakePicture(sprite);
+    }
+    // Makes pending pictures, oldest first, until `budgetSeconds` are spent (at least one
+    // when any is pending); the number still pending.
+    static int MakePending(double budgetSeconds);
+    static int pendingCount();
 };
 
 }  // namespace engine

@@ -61,7 +61,15 @@ TextureId Textures::Create(Image image, bool smooth) {
 TextureId Textures::CreateLazy(int width, int height, int storedRows, bool smooth) {
     const TextureId id =
         Create(std::max(width, 0), std::clamp(storedRows, 1, std::max(height, 1)), smooth);
-    Entries()[id].size = {width, height};
+    TextureEntry& t = Entries()[id];
+    t.size = {width, height};
+#ifndef __EMSCRIPTEN__
+    // Room for every row, reserved but not touched: adding rows never moves the stored ones
+    // (a copy of megabytes mid-frame), and memory is only used as rows are written. Not in the
+    // page, whose heap has no untouched memory: there the full page would be taken at once.
+    t.image.pixels.reserve(static_cast<size_t>(std::max(width, 0)) *
+                           static_cast<size_t>(std::max(height, 1)));
+#endif
     return id;
 }
 

@@ -24,6 +24,7 @@ class Textures {
     static TextureId Create(Image image, bool smooth = true);
     // A transparent texture of the given size whose pixels are stored only down to
     // `storedRows` (see StoreRows): memory for what is written, coordinates of the full size.
+    // On the desktop the room for all rows is reserved at once, so that stored rows never move.
     static TextureId CreateLazy(int width, int height, int storedRows, bool smooth = true);
     // Frees the pixels; backends drop their copies when they next see it.
     static void Release(TextureId id);

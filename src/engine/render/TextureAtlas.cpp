@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/util/Log.h"
-
 namespace engine {
 namespace {
 
@@ -44,16 +42,20 @@ void BleedTransparentEdges(Image& image) {
     }
 }
 
-TextureAtlas::TextureAtlas(int pageSize, int padding) : _pageSize(pageSize), _padding(padding) {}
+TextureAtlas::TextureAtlas(int pageSize, int padding)
+    : TextureAtlas({pageSize, pageSize}, padding) {}
+
+TextureAtlas::TextureAtlas(SizeInt page, int padding)
+    : _pageWidth(page.width), _pageHeight(page.height), _padding(padding) {}
 
 TextureAtlas& TextureAtlas::Shared() {
-    static TextureAtlas atlas;
+    static TextureAtlas atlas({2048, 1024}, 2);
     return atlas;
 }
 
 TextureAtlas::Page& TextureAtlas::NewPage() {
     Page& p = _pages.emplace_back();
-    p.texture = Textures::CreateLazy(_pageSize, _pageSize, kFirstPageRows, true);
+    p.texture = Textures::CreateLazy(_pageWidth, _pageHeight, kFirstPageRows, true);
     Image& img = Textures::MutablePixels(p.texture);
     for (int y = 0; y < kSolidBlock; ++y)
         for (int x = 0; x < kSolidBlock; ++x) img.At(x, y) = 0xFFFFFFFFu;
@@ -69,16 +71,16 @@ bool TextureAtlas::Place(Page& page, int w, int h, RectInt& out) {
     // Best fit: the lowest shelf that takes the height without wasting most of it.
     Shelf* best = nullptr;
     for (Shelf& s : page.shelves) {
-        if (s.height < h || s.used + w > _pageSize) continue;
+        if (s.height < h || s.used + w > _pageWidth) continue;
         if (s.height > h * 2 + 8) continue;
         if (!best || s.height < best->height) best = &s;
     }
     if (!best) {
-        if (page.bottom + h > _pageSize || w > _pageSize) return false;
+        if (page.bottom + h > _pageHeight || w > _pageWidth) return false;
         int rows = Textures::Pixels(page.texture).height;
         if (page.bottom + h > rows) {
             while (rows < page.bottom + h) rows *= 2;
-            Textures::StoreRows(page.texture, std::min(rows, _pageSize));
+            Textures::StoreRows(page.texture, std::min(rows, _pageHeight));
         }
         page.shelves.push_back({page.bottom, h, 0});
         page.bottom += h;
@@ -91,7 +93,7 @@ bool TextureAtlas::Place(Page& page, int w, int h, RectInt& out) {
 
 bool TextureAtlas::Allocate(int width, int height, AtlasRegion& out) {
     const int w = width + 2 * _padding, h = height + 2 * _padding;
-    if (w > _pageSize || h > _pageSize) return false;
+    if (w > _pageWidth || h > _pageHeight) return false;
     RectInt slot;
     Page* page = nullptr;
     for (Page& p : _pages)
@@ -107,20 +109,34 @@ bool TextureAtlas::Allocate(int width, int height, AtlasRegion& out) {
     return true;
 }
 
-AtlasRegion TextureAtlas::Add(const Image& source) {
-    if (source.empty()) return {};
+AtlasRegion TextureAtlas::Add(const Image& image) {
+    if (image.empty()) return {};
+    const AtlasRegion region = Reserve(image.width, image.height);
+    Fill(region, image);
+    return region;
+}
+
+AtlasRegion TextureAtlas::Reserve(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    AtlasRegion region;
+    const int most = std::min(_pageWidth / 4, _pageHeight / 2);
+    const bool large = width > most || height > most;
+    if (large || !Allocate(width, height, region))
+        return RegionOn(Textures::Create(width, height, true), {0, 0, width, height});
+    return region;
+}
+
+void TextureAtlas::Fill(const AtlasRegion& region, const Image& source) {
+    const RectInt r = region.rect;
+    if (region.texture == kNoTexture || source.width != r.width || source.height != r.height)
+        return;
     Image image = source;
     BleedTransparentEdges(image);
-    AtlasRegion region;
-    if (!Allocate(image.width, image.height, region)) {
-        // Too large for a page: a texture of its own.
-        const TextureId own = Textures::Create(std::move(image), true);
-        Log::Info("picture of %dx%d has its own texture", source.width, source.height);
-        return RegionOn(own, {0, 0, source.width, source.height});
-    }
     Image& page = Textures::MutablePixels(region.texture);
-    const RectInt r = region.rect;
-    const int pad = std::min(_padding, 1);  // one repeated pixel is enough for bilinear filtering
+    // One repeated pixel is enough for bilinear filtering; a texture of its own has none.
+    const SizeInt size = Textures::Size(region.texture);
+    const bool own = r.x == 0 && r.y == 0 && size.width == r.width && size.height == r.height;
+    const int pad = own ? 0 : std::min(_padding, 1);
     for (int y = -pad; y < r.height + pad; ++y) {
         const int sy = std::clamp(y, 0, r.height - 1);
         for (int x = -pad; x < r.width + pad; ++x) {
@@ -130,7 +146,6 @@ AtlasRegion TextureAtlas::Add(const Image& source) {
     }
     Textures::MarkChanged(region.texture,
                           {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad});
-    return region;
 }
 
 }  // namespace engine

@@ -16,14 +16,22 @@ struct AtlasRegion {
 };
 
 // Packs pictures into pages with a shelf packer, so that sprites and glyphs share a few
-// textures and a frame is a handful of batches. A page is a pageSize square from the start, so
+// textures and a frame is a handful of batches. A page has its full size from the start, so
 // that texture coordinates never change as it fills; only its first few hundred rows are
 // stored, doubling as shelves need more (Textures::StoreRows): start-up touches only the
-// memory the content fills. Every page starts with a white block, the texel that solid
-// geometry samples. Backends upload pages as they change.
+// memory the content fills. The shared pages are 2048 × 1024: a whole session's sprites and
+// glyphs fit on one, so that a frame of play is two or three batches (1024-square pages split
+// it into tens), while the first screen makes and uploads an 8 MB page, not 16 MB (a backend
+// makes a page's texture whole on its first use). A picture wider or taller than a quarter of
+// the page's width or half its height (a background) gets a texture of its own, sized to it,
+// instead of a shelf of its height that smaller pictures cannot share. Every page starts with
+// a white block, the texel that solid geometry samples. Backends upload pages as they change
+// (only what changed).
 class TextureAtlas {
   public:
+    // Square pages of pageSize, or pages of `page`'s size.
     explicit TextureAtlas(int pageSize = 2048, int padding = 2);
+    TextureAtlas(SizeInt page, int padding);
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
@@ -32,9 +40,14 @@ class TextureAtlas {
 
     // Copies `image` into a page. Edge pixels are repeated into the padding (so filtering at
     // the border never reads a neighbour), and fully transparent pixels take the colour of
-    // their opaque neighbours (so filtering never darkens soft edges). A picture larger than a
-    // page gets a texture of its own.
+    // their opaque neighbours (so filtering never darkens soft edges). A picture wider or
+    // taller than a quarter of the page's width or half its height gets a texture of its own.
     AtlasRegion Add(const Image& image);
+    // Add in two steps, for a picture whose size is known before its pixels: Reserve places a
+    // width × height area (on a page, or a texture of its own as Add would), Fill copies the
+    // picture in later. Texture coordinates of the area hold from Reserve on.
+    AtlasRegion Reserve(int width, int height);
+    void Fill(const AtlasRegion& region, const Image& image);
     // Reserves a width × height area to be written directly (glyphs); false when it cannot fit.
     bool Allocate(int width, int height, AtlasRegion& out);
 
@@ -43,7 +56,8 @@ class TextureAtlas {
     bool AllocateSlot(int width, int height, AtlasRegion& out);
     void ReleaseSlot(const AtlasRegion& slot);
 
-    int pageSize() const { return _pageSize; }
+    int pageSize() const { return _pageWidth; }  // the width
+    int pageHeight() const { return _pageHeight; }
     int pageCount() const { return static_cast<int>(_pages.size()); }
     TextureId page(int i) const { return _pages[static_cast<size_t>(i)].texture; }
 
@@ -59,7 +73,8 @@ class TextureAtlas {
     Page& NewPage();
     bool Place(Page& page, int w, int h, RectInt& out);
 
-    int _pageSize;
+    int _pageWidth;
+    int _pageHeight;
     int _padding;
     std::vector<Page> _pages;
     std::map<std::pair<int, int>, std::vector<AtlasRegion>> _freeSlots;

@@ -58,6 +58,7 @@ void Image::Draw(const UIDrawContext& context) {
         }
         case Type::Filled: {
             if (_fillAmount <= 0.f) return;
+            Sprites::EnsurePicture(*_sprite);
             const Rect f = AspectFitted(r);
             // Texture coordinates: uvMin is the sprite's top-left corner, uvMax its bottom-right.
             float x0 = f.x, x1 = f.xMax(), y0 = f.y, y1 = f.yMax();

@@ -67,7 +67,7 @@ class OffscreenDraw : public ::testing::Test {
 
 TEST_F(OffscreenDraw, SpritesDrawnBeforeTheirPageFillsFurtherKeepTheirPictures) {
     Open({256, 256});
-    TextureAtlas atlas(512, 2);
+    TextureAtlas atlas(2048, 2);
     const AtlasRegion red = atlas.Add(Image(32, 32, Pack(255, 0, 0)));
     const Sprite* first = Sprites::FromRegion(red.texture, red.rect);
     const Sprite copy = *first;  // held by value, as some drawers do

@@ -8,21 +8,21 @@ using namespace engine;
 namespace {
 
 TEST(TextureAtlas, PagesStoreRowsAsTheyFillAndCoordinatesNeverMove) {
-    TextureAtlas atlas(512, 2);
+    TextureAtlas atlas(1024, 2);
     AtlasRegion first = atlas.Add(Image(40, 30, 0xFF0000FFu));
     ASSERT_EQ(atlas.pageCount(), 1);
     const TextureId page = first.texture;
-    EXPECT_EQ(Textures::Size(page), (SizeInt{512, 512})) << "a page is square from the start";
+    EXPECT_EQ(Textures::Size(page), (SizeInt{1024, 1024})) << "a page is square from the start";
     const int storedBefore = Textures::Pixels(page).height;
-    EXPECT_LT(storedBefore, 512) << "a new page stores only the rows its first shelves need";
+    EXPECT_LT(storedBefore, 1024) << "a new page stores only the rows its first shelves need";
     Sprite* sprite = Sprites::FromRegion(page, first.rect);
     const Vec2 uvMin = sprite->uvMin, uvMax = sprite->uvMax;
-    EXPECT_FLOAT_EQ(uvMin.y * 512.f, static_cast<float>(first.rect.y));
+    EXPECT_FLOAT_EQ(uvMin.y * 1024.f, static_cast<float>(first.rect.y));
 
-    AtlasRegion big = atlas.Add(Image(300, 300, 0xFF00FF00u));
+    AtlasRegion big = atlas.Add(Image(250, 250, 0xFF00FF00u));
     EXPECT_EQ(big.texture, page);
     EXPECT_EQ(Textures::Pixels(page).height, 512) << "more rows stored for the new shelf";
-    EXPECT_EQ(Textures::Size(page), (SizeInt{512, 512}));
+    EXPECT_EQ(Textures::Size(page), (SizeInt{1024, 1024}));
     // Pixels stay where they were, and so do texture coordinates worked out before.
     EXPECT_EQ(Textures::Pixels(page).At(first.rect.x, first.rect.y), 0xFF0000FFu);
     EXPECT_EQ(Textures::Pixels(page).At(big.rect.x, big.rect.yMax() - 1), 0xFF00FF00u);
@@ -32,11 +32,37 @@ TEST(TextureAtlas, PagesStoreRowsAsTheyFillAndCoordinatesNeverMove) {
         Textures::Uv(page, {static_cast<float>(first.rect.x), static_cast<float>(first.rect.y)}),
         uvMin);
 
-    AtlasRegion other = atlas.Add(Image(300, 300, 0xFFFF0000u));
-    EXPECT_NE(other.texture, page) << "a full page makes a new one";
-    AtlasRegion huge = atlas.Add(Image(600, 20, 0xFFFFFFFFu));
-    EXPECT_EQ(Textures::Size(huge.texture).width, 600)
-        << "larger than a page: a texture of its own";
+    // Three shelves of four such pictures fill the page; the next one starts another.
+    for (int i = 1; i < 12; ++i)
+        ASSERT_EQ(atlas.Add(Image(250, 250, 0xFFFF0000u)).texture, page) << i;
+    EXPECT_NE(atlas.Add(Image(250, 250, 0xFFFF0000u)).texture, page)
+        << "a full page makes a new one";
+}
+
+// A picture more than a quarter of a page wide or tall (a background) would take a shelf of
+// its own size that smaller pictures cannot share: it gets a texture of its own, just its size.
+TEST(TextureAtlas, PicturesOverAQuarterOfAPageGetTexturesOfTheirOwn) {
+    TextureAtlas atlas(512, 2);
+    const TextureId page = atlas.Add(Image(40, 30, 0xFF0000FFu)).texture;
+    for (const SizeInt size : {SizeInt{129, 20}, SizeInt{20, 129}, SizeInt{600, 600}}) {
+        const AtlasRegion own = atlas.Add(Image(size.width, size.height, 0xFF00FF00u));
+        EXPECT_NE(own.texture, page) << size.width << "x" << size.height;
+        EXPECT_EQ(Textures::Size(own.texture), size);
+        EXPECT_EQ(own.rect, (RectInt{0, 0, size.width, size.height}));
+        EXPECT_EQ(Textures::Pixels(own.texture).At(size.width - 1, size.height - 1), 0xFF00FF00u);
+    }
+    EXPECT_EQ(atlas.Add(Image(128, 128, 0xFF00FF00u)).texture, page)
+        << "a quarter of a page still packs";
+    EXPECT_EQ(atlas.pageCount(), 1);
+
+    // A page wider than tall: a quarter of its width or half its height.
+    TextureAtlas wide({1024, 256}, 2);
+    const TextureId widePage = wide.Add(Image(40, 30, 0xFF0000FFu)).texture;
+    EXPECT_EQ(Textures::Size(widePage), (SizeInt{1024, 256}));
+    EXPECT_EQ(wide.Add(Image(128, 128, 0xFF00FF00u)).texture, widePage);
+    EXPECT_NE(wide.Add(Image(129, 20, 0xFF00FF00u)).texture, widePage);
+    EXPECT_NE(wide.Add(Image(20, 129, 0xFF00FF00u)).texture, widePage);
+    EXPECT_EQ(wide.pageCount(), 1);
 }
 
 TEST(TextureAtlas, EdgesRepeatIntoThePaddingAndClearPixelsTakeNeighbourColours) {
