@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "engine/platform/HttpClient.h"
+#include "engine/util/AtomicFile.h"
 #include "engine/util/Log.h"
 #include "engine/util/RegularFile.h"
-#include "engine/util/SafeFile.h"
 #include "services/ServerConnection.h"
 
 std::string ReplayScoreUpload::Base64(std::string_view bytes) {
@@ -146,12 +146,10 @@ void ReplayScoreUpload::Keep(const std::string& folder, const std::string& body)
     char name[32];
     std::snprintf(name, sizeof name, "%020lld.json", static_cast<long long>(now));
     const std::string path = (dir / name).string();
-    std::string why;
-    const int fd = engine::SafeFile::OpenForWriting(path, why);
-    if (fd < 0 || !engine::SafeFile::WriteAll(fd, body) || !engine::SafeFile::Close(fd, why)) {
+    // Whole or not at all: a crash while writing leaves no half replay waiting to be sent.
+    if (!engine::AtomicFile::WriteText(path, body, -1)) {
         engine::Log::Warning("could not keep this session's replay for the game server in %s: %s",
-                             path.c_str(), why.empty() ? std::strerror(errno) : why.c_str());
-        std::filesystem::remove(path, error);
+                             path.c_str(), std::strerror(errno));
         return;
     }
     std::vector<std::string> waiting = Waiting(folder);

@@ -1,7 +1,5 @@
 #include "services/ServerConnection.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/util/AtomicFile.h"
 #include "engine/util/Log.h"
 #include "engine/util/RegularFile.h"
 
@@ -24,28 +23,6 @@ constexpr std::size_t kMaxTokenBytes = 256;
 bool ReadSmallFile(const std::string& path, std::string& out) {
     return engine::RegularFile::Read(path, out, kMaxFileBytes, engine::RegularFile::Links::Refuse)
                .status == engine::RegularFile::Status::Read;
-}
-
-// Replaces `path` with `text` through a temporary that only the user may read, flushed before
-// it is renamed into place, so a crash leaves the old file or the new one whole.
-bool WritePrivateFile(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".new";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
 }
 
 bool TokenCharacter(char c) {
@@ -316,14 +293,14 @@ void ServerConnection::Finish(double seconds) {
 
 void ServerConnection::SaveQueue() {
     if (_folder.empty()) return;
-    if (!WritePrivateFile(PathOf(QUEUE_FILE), FormatQueue(_queued)))
+    if (!engine::AtomicFile::WriteText(PathOf(QUEUE_FILE), FormatQueue(_queued), 0600))
         engine::Log::Warning("could not keep the unsent scores in %s: %s",
                              PathOf(QUEUE_FILE).c_str(), std::strerror(errno));
 }
 
 void ServerConnection::SaveToken() {
     if (_folder.empty()) return;
-    if (!WritePrivateFile(PathOf(TOKEN_FILE), _url + "\n" + _token + "\n"))
+    if (!engine::AtomicFile::WriteText(PathOf(TOKEN_FILE), _url + "\n" + _token + "\n", 0600))
         engine::Log::Warning("could not keep the server sign-in in %s: %s",
                              PathOf(TOKEN_FILE).c_str(), std::strerror(errno));
 }
