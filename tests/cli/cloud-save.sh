@@ -13,27 +13,14 @@ pid=""
 cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$dir"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/server-harness.sh"
 
-start() {
-    : >"$dir/log"
-    "$server" --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1" >"$dir/log" 2>&1 &
-    pid=$!
-    for _ in $(seq 100); do
-        port="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/log")"
-        [ -n "$port" ] && return 0
-        sleep 0.05
-    done
-    fail "the server did not start: $(cat "$dir/log")"
-}
+start() { start_server --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1"; }
 stop() { kill "$pid"; wait "$pid" 2>/dev/null; pid=""; }
 
 # The server's answer to GET /v1/players/me/record as the player of data folder $1.
 server_record() {
-    exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
-    printf 'GET /v1/players/me/record HTTP/1.0\r\nHost: x\r\nAuthorization: Bearer %s\r\n\r\n' \
-        "$(sed -n 2p "$1/server-token")" >&3
-    cat <&3 | tail -n 1
-    exec 3<&-
+    request "127.0.0.1:$port" GET /v1/players/me/record "$(sed -n 2p "$1/server-token")" | tail -n 1
 }
 server_version() { server_record "$1" | sed -n 's/.*"version":\([0-9]*\).*/\1/p'; }
 # A field of the record a data folder holds, and of the server's copy.
