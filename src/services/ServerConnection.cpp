@@ -6,12 +6,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "engine/util/AtomicFile.h"
 #include "engine/util/Log.h"
 #include "engine/util/RegularFile.h"
+#include "services/RequestDrain.h"
 
 namespace {
 
@@ -278,14 +278,7 @@ void ServerConnection::Answered(const engine::HttpClient::Response& response) {
 }
 
 void ServerConnection::Finish(double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(seconds));
-    while (_http.Outstanding() > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        Pump();
-    }
-    _http.Abort();
+    RequestDrain::Run(_http, seconds, [this] { Pump(); });
     if (_http.Outstanding() > 0)
         engine::Log::Info("game server %s: unsent scores are kept for the next start",
                           _url.c_str());
