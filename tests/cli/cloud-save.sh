@@ -8,15 +8,9 @@
 set -uo pipefail
 game="$1"
 server="$2"
-dir="$(mktemp -d)"
-pid=""
-cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$dir"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/server-harness.sh"
 
 start() { start_server --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1"; }
-stop() { kill "$pid"; wait "$pid" 2>/dev/null; pid=""; }
 
 # The server's answer to GET /v1/players/me/record as the player of data folder $1.
 server_record() {
@@ -67,7 +61,7 @@ cp -r "$dir/a" "$dir/c"
 run run3 a 20
 version="$(server_version "$dir/a")"
 acoins="$(field "$dir/a" Coin)"
-stop
+stop_server
 run run4 c 20
 grep -q "unreachable" "$dir/run4" || fail "run4 did not find the server down"
 start "$port"
@@ -80,7 +74,7 @@ kept "$dir/c" run5
 # 4. A save made while the server was down is sent at the next start: d is a's copy, a saves
 # nothing more, d plays with the server down and then starts with it up.
 cp -r "$dir/a" "$dir/d"
-stop
+stop_server
 run run6 d 20
 start "$port"
 run run7 d 1

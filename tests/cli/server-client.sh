@@ -9,16 +9,10 @@
 set -uo pipefail
 game="$1"
 server="$2"
-dir="$(mktemp -d)"
-pid=""
-cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$dir"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/server-harness.sh"
 
 # Starts the server on game.db at `$1` (0: any free port) and sets port.
 start() { start_server --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1"; }
-stop() { kill "$pid"; wait "$pid" 2>/dev/null; pid=""; }
 
 # The body of GET PATH (with the token $2 when given), over bash's /dev/tcp.
 get() { request "127.0.0.1:$port" GET "$1" "${2:-}" | tail -n 1; }
@@ -73,7 +67,7 @@ get /v1/players/me/achievements "$token" | grep -q '"id":"clear_level_1","progre
 
 # 2. Server down: the report and the replay are kept; the next run, with the server back, sends
 # them, the replay before its own, and both rank.
-stop
+stop_server
 "$game" --headless --autoplay --seconds 60 --seed 4 --server "$url" --data-dir "$dir/b" \
     >"$dir/run2" 2>&1 || fail "the run with the server down failed: $(tail -n 5 "$dir/run2")"
 grep -q "unreachable" "$dir/run2" || fail "the run did not say the server was unreachable"

@@ -8,7 +8,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 if [ -z "${KESTRONY_CLUSTER_URL:-}" ]; then
     exec "$here/scripts/serve-cluster.sh" --servers 2 --build "${1:-$here/build}" -- "$0"
 fi
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$here/tests/support/server-harness.sh"
 read -r -a servers <<<"$KESTRONY_CLUSTER_SERVERS"
 read -r -a pids <<<"$KESTRONY_CLUSTER_PIDS"

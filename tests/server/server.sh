@@ -4,11 +4,6 @@
 # every one of them after a restart on the same SQLite file.
 set -uo pipefail
 server="$1"
-dir="$(mktemp -d)"
-pid=""
-cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$dir"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/server-harness.sh"
 
 expect_exit() {

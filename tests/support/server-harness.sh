@@ -1,5 +1,11 @@
-# Shared by the scripts that run a kestrony-server. Sourced once they have set `server` (its
-# path), `dir` (their scratch folder) and a `fail` that ends the script.
+# Shared by the scripts that run a kestrony-server, sourced once they have set `server` (its
+# path): makes a scratch folder `dir`, removed at exit with the server started last killed, and
+# `fail`, which ends the script.
+dir="$(mktemp -d)"
+pid=""
+cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$dir"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # start_server ARGS...: runs "$server" ARGS... in the background, logging to $dir/log (emptied
 # first), and sets `pid` and `port` once the log's first line names the port it listens on; fails
@@ -15,6 +21,9 @@ start_server() {
     done
     fail "the server did not start: $(cat "$dir/log")"
 }
+
+# stop_server: stops the server started last (SIGTERM) and waits for it to end.
+stop_server() { kill "$pid"; wait "$pid" 2>/dev/null; pid=""; }
 
 # request HOST:PORT METHOD PATH [TOKEN [BODY]]: one HTTP/1.0 request over bash's /dev/tcp;
 # prints the status line's code, then the body's last line.
