@@ -1,7 +1,8 @@
 // libFuzzer target for what the cloud save reads from outside: the game server's answers to its
-// record requests and the sync state file. Any bytes must parse without crashing or hanging; a
-// record that is accepted comes back unchanged through the body of a put, and an accepted sync
-// state writes back to the same text.
+// record requests (through the reader every answer of the server goes through) and the sync
+// state file. Any bytes must parse without crashing or hanging; a refused answer leaves nothing
+// read, a record that is accepted comes back unchanged through the body of a put, and an
+// accepted sync state writes back to the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "services/CloudJson.h"
 #include "services/CloudSyncState.h"
+#include "services/JsonReader.h"
 
 namespace {
 
@@ -23,6 +25,11 @@ constexpr std::string_view kServer = "http://127.0.0.1:8080";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    JsonReader::Value value;
+    std::string problem;
+    if (!JsonReader::Parse(text, value, problem))
+        Check(!problem.empty() && value.kind == JsonReader::Kind::Null && value.members.empty());
 
     int64_t version = 0;
     std::string record;

@@ -8,19 +8,9 @@ namespace {
 
 constexpr std::uint64_t kIdBound = 1ull << 53;  // read exactly by a page's JavaScript
 
-std::int64_t Int(const SqlValue& value) {
-    const auto* number = std::get_if<std::int64_t>(&value);
-    return number ? *number : 0;
-}
-
-std::string Text(const SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text ? *text : std::string();
-}
-
 std::int64_t Count(SqlDatabase& database, std::string_view sql,
                    const std::vector<SqlValue>& params) {
-    return Int(database.Execute(sql, params).rows.at(0).at(0));
+    return SqlInt(database.Execute(sql, params).rows.at(0).at(0));
 }
 
 // Runs `work` in one transaction.
@@ -89,14 +79,14 @@ std::optional<ClaimQueue::Claim> ClaimQueue::Take(std::int64_t now, std::int64_t
         if (taken.rows.empty()) return {};
         const auto& row = taken.rows[0];
         Claim claim;
-        claim.id = Int(row[0]);
-        claim.playerId = Int(row[1]);
-        claim.bestLevel = Int(row[2]);
-        claim.survival = Int(row[3]);
-        claim.reportedAt = Int(row[4]);
-        claim.replay = Text(row[5]);
-        claim.attempts = Int(row[6]);
-        claim.seq = Int(row[7]);
+        claim.id = SqlInt(row[0]);
+        claim.playerId = SqlInt(row[1]);
+        claim.bestLevel = SqlInt(row[2]);
+        claim.survival = SqlInt(row[3]);
+        claim.reportedAt = SqlInt(row[4]);
+        claim.replay = SqlText(row[5]);
+        claim.attempts = SqlInt(row[6]);
+        claim.seq = SqlInt(row[7]);
         claim.status = PENDING;
         return claim;
     });
@@ -176,13 +166,13 @@ std::vector<ClaimQueue::Claim> ClaimQueue::Claims(std::int64_t player, int limit
         std::vector<Claim> claims;
         for (const auto& row : rows.rows) {
             Claim claim;
-            claim.id = Int(row[0]);
+            claim.id = SqlInt(row[0]);
             claim.playerId = player;
-            claim.bestLevel = Int(row[1]);
-            claim.survival = Int(row[2]);
-            claim.reportedAt = Int(row[3]);
-            claim.status = Text(row[4]);
-            claim.reason = Text(row[5]);
+            claim.bestLevel = SqlInt(row[1]);
+            claim.survival = SqlInt(row[2]);
+            claim.reportedAt = SqlInt(row[3]);
+            claim.status = SqlText(row[4]);
+            claim.reason = SqlText(row[5]);
             claims.push_back(std::move(claim));
         }
         return claims;

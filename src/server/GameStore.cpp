@@ -14,16 +14,6 @@ constexpr std::size_t kSecretBytes = 32;
 // Ids stay below 2^53 so a page's JavaScript reads them exactly.
 constexpr std::uint64_t kIdBound = 1ull << 53;
 
-std::int64_t Int(const SqlValue& value) {
-    const auto* number = std::get_if<std::int64_t>(&value);
-    return number ? *number : 0;
-}
-
-std::string Text(const SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text ? *text : std::string();
-}
-
 std::string DefaultName(std::int64_t id) { return "Player " + std::to_string(id % 100000); }
 
 }  // namespace
@@ -45,7 +35,8 @@ GameStore::GameStore(std::vector<std::unique_ptr<SqlDatabase>> connections)
 
 std::int64_t GameStore::SchemaVersion() {
     std::lock_guard lock(_database);
-    return Int(_database->Execute("SELECT MAX(version) FROM schema_migrations").rows.at(0).at(0));
+    return SqlInt(
+        _database->Execute("SELECT MAX(version) FROM schema_migrations").rows.at(0).at(0));
 }
 
 GameStore::Credentials GameStore::IssueToken(std::int64_t playerId, std::int64_t now) {
@@ -84,8 +75,8 @@ std::optional<std::int64_t> GameStore::Authenticate(const std::string& token) {
     const SqlResult found =
         _database->Execute("SELECT player_id, secret_hash FROM tokens WHERE id = ?", {id});
     if (found.rows.empty()) return {};
-    if (!TokenCrypto::ConstantTimeEqual(digest, Text(found.rows[0][1]))) return {};
-    return Int(found.rows[0][0]);
+    if (!TokenCrypto::ConstantTimeEqual(digest, SqlText(found.rows[0][1]))) return {};
+    return SqlInt(found.rows[0][0]);
 }
 
 std::optional<GameStore::Player> GameStore::FindPlayer(std::int64_t id) {
@@ -94,7 +85,7 @@ std::optional<GameStore::Player> GameStore::FindPlayer(std::int64_t id) {
         _database->Execute("SELECT id, name, created_at FROM players WHERE id = ?", {id});
     if (found.rows.empty()) return {};
     const auto& row = found.rows[0];
-    Player player{Int(row[0]), Text(row[1]), Int(row[2])};
+    Player player{SqlInt(row[0]), SqlText(row[1]), SqlInt(row[2])};
     if (player.name.empty()) player.name = DefaultName(player.id);
     return player;
 }
@@ -119,7 +110,8 @@ void GameStore::DeletePlayer(std::int64_t id) {
         for (const auto& row :
              _database->Execute("SELECT board, week, value FROM scores WHERE player_id = ?", {id})
                  .rows)
-            counts.push_back({Text(row[0]), Int(row[1]), ScoreBands::BandOf(Int(row[2])), -1});
+            counts.push_back(
+                {SqlText(row[0]), SqlInt(row[1]), ScoreBands::BandOf(SqlInt(row[2])), -1});
         CountInBands(_database.Held(), std::move(counts));
         // Children first, so no engine's foreign-key setting is relied on.
         for (const char* sql :
@@ -169,8 +161,8 @@ std::optional<GameStore::Credentials> GameStore::RedeemLinkCode(const std::strin
             "DELETE FROM link_codes WHERE code_hash = ? RETURNING player_id, expires_at",
             {TokenCrypto::Sha256Hex(code)});
         std::optional<Credentials> credentials;
-        if (!taken.rows.empty() && Int(taken.rows[0][1]) > now)
-            credentials = IssueToken(Int(taken.rows[0][0]), now);
+        if (!taken.rows.empty() && SqlInt(taken.rows[0][1]) > now)
+            credentials = IssueToken(SqlInt(taken.rows[0][0]), now);
         _database->Commit();
         return credentials;
     } catch (...) {
@@ -184,7 +176,7 @@ std::optional<GameStore::Record> GameStore::FindRecord(std::int64_t id) {
     const SqlResult found = _database->Execute(
         "SELECT version, xml, updated_at FROM records WHERE player_id = ?", {id});
     if (found.rows.empty()) return {};
-    return Record{Int(found.rows[0][0]), Text(found.rows[0][1]), Int(found.rows[0][2])};
+    return Record{SqlInt(found.rows[0][0]), SqlText(found.rows[0][1]), SqlInt(found.rows[0][2])};
 }
 
 std::int64_t GameStore::PutRecord(std::int64_t id, std::int64_t baseVersion, const std::string& xml,
@@ -206,7 +198,7 @@ std::int64_t GameStore::PutRecord(std::int64_t id, std::int64_t baseVersion, con
     if (stored) return baseVersion + 1;
     const SqlResult current =
         _database->Execute("SELECT version FROM records WHERE player_id = ?", {id});
-    return current.rows.empty() ? 0 : Int(current.rows[0][0]);
+    return current.rows.empty() ? 0 : SqlInt(current.rows[0][0]);
 }
 
 std::int64_t GameStore::ReportScore(std::int64_t id, const std::string& board, std::int64_t value,
@@ -219,7 +211,7 @@ std::int64_t GameStore::ReportScore(std::int64_t id, const std::string& board, s
             "SELECT value FROM scores WHERE player_id = ? AND board = ? AND week = ?",
             {id, board, kAllTime});
         _database->Commit();
-        return best.rows.empty() ? value : Int(best.rows[0][0]);
+        return best.rows.empty() ? value : SqlInt(best.rows[0][0]);
     } catch (...) {
         _database->Rollback();
         throw;
@@ -236,7 +228,7 @@ void GameStore::KeepBest(SqlDatabase& database, std::int64_t id, const std::stri
         const SqlResult old = database.Execute(
             "SELECT value FROM scores WHERE player_id = ? AND board = ? AND week = ?",
             {id, board, w});
-        if (!old.rows.empty() && Int(old.rows[0][0]) >= value) continue;
+        if (!old.rows.empty() && SqlInt(old.rows[0][0]) >= value) continue;
         database.Execute(
             "INSERT INTO scores (player_id, board, week, value, reached_at) "
             "VALUES (?, ?, ?, ?, ?) ON CONFLICT (player_id, board, week) DO UPDATE "
@@ -245,7 +237,7 @@ void GameStore::KeepBest(SqlDatabase& database, std::int64_t id, const std::stri
             {id, board, w, value, reachedAt});
         counts.push_back({board, w, ScoreBands::BandOf(value), 1});
         if (!old.rows.empty())
-            counts.push_back({board, w, ScoreBands::BandOf(Int(old.rows[0][0])), -1});
+            counts.push_back({board, w, ScoreBands::BandOf(SqlInt(old.rows[0][0])), -1});
     }
     CountInBands(database, std::move(counts));
 }
@@ -280,8 +272,8 @@ std::vector<GameStore::Entry> GameStore::Entries(const std::string& board, std::
     std::vector<Entry> entries;
     entries.reserve(rows.rows.size());
     for (const auto& row : rows.rows) {
-        Entry entry{offset + static_cast<std::int64_t>(entries.size()) + 1, Int(row[0]),
-                    Text(row[1]), Int(row[2])};
+        Entry entry{offset + static_cast<std::int64_t>(entries.size()) + 1, SqlInt(row[0]),
+                    SqlText(row[1]), SqlInt(row[2])};
         if (entry.name.empty()) entry.name = DefaultName(entry.playerId);
         entries.push_back(std::move(entry));
     }
@@ -298,8 +290,8 @@ GameStore::Board GameStore::Leaderboard(const std::string& board, std::int64_t w
         "SELECT value, reached_at FROM scores WHERE player_id = ? AND board = ? AND week = ?",
         {*playerId, board, week});
     if (mine.rows.empty()) return result;
-    const std::int64_t value = Int(mine.rows[0][0]);
-    const std::int64_t reached = Int(mine.rows[0][1]);
+    const std::int64_t value = SqlInt(mine.rows[0][0]);
+    const std::int64_t reached = SqlInt(mine.rows[0][1]);
     // Ranked as the board orders: higher value first, then who reached it first. Those ahead
     // are the counts of the bands above the player's, and inside its band those with a higher
     // value and its ties reached first: the cost is one band's, at any rank.
@@ -311,7 +303,7 @@ GameStore::Board GameStore::Leaderboard(const std::string& board, std::int64_t w
         "? AND value = ? AND (reached_at, player_id) < (?, ?))",
         {board, week, band, board, week, value, ScoreBands::HighestInBand(value), board, week,
          value, reached, *playerId});
-    const std::int64_t rank = Int(ahead.rows.at(0).at(0)) + 1;
+    const std::int64_t rank = SqlInt(ahead.rows.at(0).at(0)) + 1;
     // The neighbours are read from the player's own place in the index, not counted off from
     // the top: its ties first (in the order they were reached), then the values beyond them.
     // Up to two ahead, then the player and those behind, five in all.
@@ -336,13 +328,13 @@ GameStore::Board GameStore::Leaderboard(const std::string& board, std::int64_t w
         std::vector<const std::vector<SqlValue>*> out;
         for (const auto& row : rows.rows) out.push_back(&row);
         std::sort(out.begin(), out.end(), [](const auto* a, const auto* b) {
-            return std::make_tuple(-Int((*a)[2]), Int((*a)[3]), Int((*a)[0])) <
-                   std::make_tuple(-Int((*b)[2]), Int((*b)[3]), Int((*b)[0]));
+            return std::make_tuple(-SqlInt((*a)[2]), SqlInt((*a)[3]), SqlInt((*a)[0])) <
+                   std::make_tuple(-SqlInt((*b)[2]), SqlInt((*b)[3]), SqlInt((*b)[0]));
         });
         return out;
     };
     const auto entry = [](const std::vector<SqlValue>& row, std::int64_t entryRank) {
-        Entry made{entryRank, Int(row[0]), Text(row[1]), Int(row[2])};
+        Entry made{entryRank, SqlInt(row[0]), SqlText(row[1]), SqlInt(row[2])};
         if (made.name.empty()) made.name = DefaultName(made.playerId);
         return made;
     };
@@ -374,7 +366,7 @@ std::int64_t GameStore::ReportAchievement(std::int64_t id, const std::string& ac
         {id, achievement, progress, now});
     const SqlResult kept = _database->Execute(
         "SELECT progress FROM achievements WHERE player_id = ? AND id = ?", {id, achievement});
-    return kept.rows.empty() ? progress : Int(kept.rows[0][0]);
+    return kept.rows.empty() ? progress : SqlInt(kept.rows[0][0]);
 }
 
 std::vector<GameStore::Achievement> GameStore::Achievements(std::int64_t id) {
@@ -382,7 +374,8 @@ std::vector<GameStore::Achievement> GameStore::Achievements(std::int64_t id) {
     const SqlResult rows = _database->Execute(
         "SELECT id, progress, updated_at FROM achievements WHERE player_id = ? ORDER BY id", {id});
     std::vector<Achievement> out;
-    for (const auto& row : rows.rows) out.push_back({Text(row[0]), Int(row[1]), Int(row[2])});
+    for (const auto& row : rows.rows)
+        out.push_back({SqlText(row[0]), SqlInt(row[1]), SqlInt(row[2])});
     return out;
 }
 
@@ -407,6 +400,6 @@ std::int64_t GameStore::TakeRateToken(const std::string& bucket, std::int64_t no
     if (!taken.rows.empty()) return 0;
     const SqlResult current =
         _database->Execute("SELECT full_at FROM rate_limits WHERE bucket = ?", {bucket});
-    const std::int64_t fullAt = current.rows.empty() ? nowUs : Int(current.rows[0][0]);
+    const std::int64_t fullAt = current.rows.empty() ? nowUs : SqlInt(current.rows[0][0]);
     return std::max<std::int64_t>(1, std::max(fullAt, nowUs) + intervalUs - nowUs - capacityUs);
 }

@@ -9,6 +9,18 @@
 // A value bound to a statement or read from a row: SQL NULL, a whole number or text.
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
 
+// A row's value as a whole number, 0 when it is NULL or text.
+inline std::int64_t SqlInt(const SqlValue& value) {
+    const auto* number = std::get_if<std::int64_t>(&value);
+    return number ? *number : 0;
+}
+
+// A row's value as text, empty when it is NULL or a number.
+inline std::string SqlText(const SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
 struct SqlResult {
     std::vector<std::vector<SqlValue>> rows;
     std::int64_t affected = 0;  // rows changed by an INSERT, UPDATE or DELETE

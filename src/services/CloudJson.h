@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-// The JSON of the game server's record requests, read as hostile text: strict (one object, no
-// trailing text, bounded nesting, whole escapes and surrogate pairs) and without allocating more
-// than the record it returns.
+// The JSON of the game server's record requests. Answers are read by JsonReader, as hostile
+// text: strict (one object, no trailing text, bounded nesting, well-formed UTF-8, whole escapes
+// and surrogate pairs).
 class CloudJson {
   public:
     // {"version": N, "record": "..."} (other members skipped): false when the answer is not

@@ -1,8 +1,5 @@
 #include "services/CloudSave.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,9 +15,9 @@
 #include "dialogs/DialogManager.h"
 #include "engine/replay/ReplaySession.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/util/AtomicFile.h"
 #include "engine/util/Log.h"
 #include "engine/util/RegularFile.h"
-#include "engine/util/SafeFile.h"
 #include "gameplay/PlayController.h"
 #include "services/AdsController.h"
 #include "services/CloudJson.h"
@@ -33,31 +30,6 @@ constexpr std::size_t kMaxSyncBytes = 4096;
 constexpr std::size_t kMaxRecordBytes = 128 * 1024;
 // The device's record is read as far as the game reads it (the server refuses what is longer).
 constexpr std::size_t kMaxStoredBytes = 4u << 20;
-
-// Replaces `path` with `text` through a flushed temporary renamed into place, so a crash or a
-// power loss leaves the old state or the new one whole.
-bool WriteAtomically(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".new";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = engine::SafeFile::WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder's entry.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -231,7 +203,7 @@ void CloudSave::Agreed(int64_t version, uint64_t digest) {
     _serverVersion = version;
     if (_folder.empty()) return;
     const std::string path = _folder + "/" + CloudSyncState::FILE_NAME;
-    if (!WriteAtomically(path, _sync.Format(_server.Url(), Player())))
+    if (!engine::AtomicFile::WriteText(path, _sync.Format(_server.Url(), Player()), 0600))
         engine::Log::Warning("cloud save: could not keep the sync state in %s: %s", path.c_str(),
                              std::strerror(errno));
 }

@@ -15,6 +15,7 @@ class JsonReader {
 
     enum class Kind : uint8_t { Null, Bool, Number, String, Array, Object };
 
+    struct Member;
     struct Value {
         Kind kind = Kind::Null;
         bool boolean = false;
@@ -22,7 +23,7 @@ class JsonReader {
         int64_t integer = 0;
         std::string text;  // a string's decoded UTF-8
         std::vector<Value> items;
-        std::vector<std::pair<std::string, Value>> members;
+        std::vector<Member> members;
 
         // The member `key` of an object (the last of that name), or null.
         const Value* Find(std::string_view key) const;
@@ -30,6 +31,12 @@ class JsonReader {
         bool IsInteger() const { return kind == Kind::Number && integral; }
         bool IsArray() const { return kind == Kind::Array; }
         bool IsObject() const { return kind == Kind::Object; }
+    };
+    // One member of an object, named as a pair's halves. (A pair holding a Value inside Value
+    // is refused by some compilers while Value is still incomplete.)
+    struct Member {
+        std::string first;
+        Value second;
     };
 
     // False, with `problem` saying where and why, unless `text` is one whole JSON value.

@@ -1,10 +1,10 @@
 #include "services/LocalGameServices.h"
 
 #include <climits>
-#include <cstdio>
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/util/Clock.h"
+#include "engine/util/LocalDateTime.h"
 #include "engine/util/Log.h"
 #include "services/LocalServicesConfig.h"
 
@@ -39,22 +39,9 @@ LocalGameServices& LocalGameServices::Instance() {
 
 std::string LocalGameServices::Today() {
     // The game's local clock (ticks since year 1), as a civil date.
-    const int64_t days = engine::Clock::LocalNowTicks() / engine::Clock::kTicksPerDay -
-                         engine::Clock::kUnixEpochTicks / engine::Clock::kTicksPerDay;
-    // Days since 1970-01-01 to year, month, day (proleptic Gregorian).
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(y),
-                  static_cast<long long>(m), static_cast<long long>(d));
-    return text;
+    return engine::LocalDateTime::DateOfDay(
+        engine::Clock::LocalNowTicks() / engine::Clock::kTicksPerDay -
+        engine::Clock::kUnixEpochTicks / engine::Clock::kTicksPerDay);
 }
 
 std::string LocalGameServices::Write(const std::vector<Score>& scores,

@@ -9,9 +9,10 @@
 #include <thread>
 
 #include "engine/platform/HttpClient.h"
+#include "engine/util/AtomicFile.h"
 #include "engine/util/Log.h"
 #include "engine/util/RegularFile.h"
-#include "engine/util/SafeFile.h"
+#include "services/JsonReader.h"
 #include "services/ServerConnection.h"
 
 std::string ReplayScoreUpload::Base64(std::string_view bytes) {
@@ -50,67 +51,57 @@ std::string ReplayScoreUpload::Body(std::string_view replay, int bestLevel, int 
     return body;
 }
 
-std::string ReplayScoreUpload::StatusOf(std::string_view json) {
-    const std::size_t key = json.find("\"status\"");
-    if (key == std::string_view::npos) return {};
-    const std::size_t open = json.find('"', json.find(':', key));
-    if (open == std::string_view::npos) return {};
-    const std::size_t close = json.find('"', open + 1);
-    if (close == std::string_view::npos || close - open > 16) return {};
-    return std::string(json.substr(open + 1, close - open - 1));
-}
-
-std::string ReplayScoreUpload::ClaimOf(std::string_view json) {
-    const std::size_t key = json.find("\"claim\":");
-    if (key == std::string_view::npos) return {};
-    const std::size_t start = key + 8;
-    const std::size_t end = json.find_first_not_of("0123456789", start);
-    if (end == std::string_view::npos || end == start || end - start > 16) return {};
-    return std::string(json.substr(start, end - start));
-}
-
 namespace {
 
-// The JSON text starting at `open` (its opening quote) read as a string; empty when malformed.
-std::string JsonText(std::string_view json, std::size_t open) {
-    std::string out;
-    for (std::size_t i = open + 1; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c == '"') return out;
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (++i >= json.size()) break;
-        // Our own reasons are plain text; any escape is shown as the character it names, or
-        // as '?' for \u escapes.
-        const char e = json[i];
-        if (e == 'u') {
-            out += '?';
-            i += 4;
-        } else {
-            out += e == 'n' ? ' ' : e == 't' ? ' ' : e;
-        }
-    }
-    return {};
+// The server's answer as a JSON object; false when it is not one.
+bool ReadObject(std::string_view json, JsonReader::Value& root) {
+    std::string problem;
+    return JsonReader::Parse(json, root, problem) && root.IsObject();
+}
+
+// The string member `key` of `object`, empty when it has none.
+std::string TextOf(const JsonReader::Value& object, std::string_view key) {
+    const JsonReader::Value* value = object.Find(key);
+    return value && value->IsString() ? value->text : std::string();
+}
+
+// A claim id as its digits; empty unless it is a whole number from 0 of at most 16 digits.
+std::string ClaimDigits(const JsonReader::Value* value) {
+    if (!value || !value->IsInteger() || value->integer < 0) return {};
+    std::string digits = std::to_string(value->integer);
+    return digits.size() <= 16 ? digits : std::string();
 }
 
 }  // namespace
 
+std::string ReplayScoreUpload::StatusOf(std::string_view json) {
+    JsonReader::Value root;
+    if (!ReadObject(json, root)) return {};
+    std::string status = TextOf(root, "status");
+    return status.size() <= 15 ? status : std::string();
+}
+
+std::string ReplayScoreUpload::ClaimOf(std::string_view json) {
+    JsonReader::Value root;
+    return ReadObject(json, root) ? ClaimDigits(root.Find("claim")) : std::string();
+}
+
 bool ReplayScoreUpload::ClaimOutcome(std::string_view json, const std::string& claim,
                                      std::string& status, std::string& reason) {
-    // Keys come in name order: best_level, claim, reason, reported_at, status, survival. Inside
-    // a JSON string a quote is escaped, so a key found outside one is the object's own.
-    const std::size_t at = json.find("\"claim\":" + claim + ",");
-    if (at == std::string_view::npos) return false;
-    const std::size_t statusKey = json.find("\"status\":\"", at);
-    if (statusKey == std::string_view::npos) return false;
-    status = JsonText(json, statusKey + 9);
-    const std::size_t reasonKey = json.find("\"reason\":\"", at);
-    reason = reasonKey != std::string_view::npos && reasonKey < statusKey
-                 ? JsonText(json, reasonKey + 9)
-                 : std::string();
-    return !status.empty();
+    JsonReader::Value root;
+    if (!ReadObject(json, root)) return false;
+    const JsonReader::Value* claims = root.Find("claims");
+    if (!claims || !claims->IsArray()) return false;
+    for (const JsonReader::Value& item : claims->items) {
+        if (!item.IsObject() || ClaimDigits(item.Find("claim")) != claim) continue;
+        status = TextOf(item, "status");
+        // The reason goes into one line of the log.
+        reason = TextOf(item, "reason");
+        for (char& c : reason)
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        return !status.empty();
+    }
+    return false;
 }
 
 bool ReplayScoreUpload::SendAgain(int status) {
@@ -146,12 +137,10 @@ void ReplayScoreUpload::Keep(const std::string& folder, const std::string& body)
     char name[32];
     std::snprintf(name, sizeof name, "%020lld.json", static_cast<long long>(now));
     const std::string path = (dir / name).string();
-    std::string why;
-    const int fd = engine::SafeFile::OpenForWriting(path, why);
-    if (fd < 0 || !engine::SafeFile::WriteAll(fd, body) || !engine::SafeFile::Close(fd, why)) {
+    // Whole or not at all: a crash while writing leaves no half replay waiting to be sent.
+    if (!engine::AtomicFile::WriteText(path, body, -1)) {
         engine::Log::Warning("could not keep this session's replay for the game server in %s: %s",
-                             path.c_str(), why.empty() ? std::strerror(errno) : why.c_str());
-        std::filesystem::remove(path, error);
+                             path.c_str(), std::strerror(errno));
         return;
     }
     std::vector<std::string> waiting = Waiting(folder);

@@ -1,6 +1,6 @@
 #include "services/ServerClient.h"
 
-#include <thread>
+#include "services/RequestDrain.h"
 
 void ServerClient::Pump() {
     engine::HttpClient::Response response;
@@ -14,12 +14,5 @@ void ServerClient::Pump() {
 }
 
 void ServerClient::Finish(double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(seconds));
-    while (_http.Outstanding() > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        Pump();
-    }
-    _http.Abort();
+    RequestDrain::Run(_http, seconds, [this] { Pump(); });
 }

@@ -1,19 +1,18 @@
 #include "services/ServerConnection.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/util/AtomicFile.h"
 #include "engine/util/Log.h"
 #include "engine/util/RegularFile.h"
+#include "services/RequestDrain.h"
 
 namespace {
 
@@ -25,28 +24,6 @@ constexpr std::size_t kMaxTokenBytes = 256;
 bool ReadSmallFile(const std::string& path, std::string& out) {
     return engine::RegularFile::Read(path, out, kMaxFileBytes, engine::RegularFile::Links::Refuse)
                .status == engine::RegularFile::Status::Read;
-}
-
-// Replaces `path` with `text` through a temporary that only the user may read, flushed before
-// it is renamed into place, so a crash leaves the old file or the new one whole.
-bool WritePrivateFile(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".new";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
 }
 
 bool TokenCharacter(char c) {
@@ -143,7 +120,7 @@ bool ServerConnection::ReadKept(const char* name, std::string& out) const {
 
 bool ServerConnection::WriteKept(const char* name, const std::string& text) const {
     if (_store) return _store->WriteString(name, text).ok;
-    return WritePrivateFile(PathOf(name), text);
+    return engine::AtomicFile::WriteText(PathOf(name), text, 0600);
 }
 
 void ServerConnection::Start() {
@@ -314,14 +291,7 @@ void ServerConnection::Answered(const engine::HttpClient::Response& response) {
 }
 
 void ServerConnection::Finish(double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(seconds));
-    while (_http.Outstanding() > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        Pump();
-    }
-    _http.Abort();
+    RequestDrain::Run(_http, seconds, [this] { Pump(); });
     if (_http.Outstanding() > 0)
         engine::Log::Info("game server %s: unsent scores are kept for the next start",
                           _url.c_str());

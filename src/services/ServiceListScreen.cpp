@@ -1,12 +1,11 @@
 #include "services/ServiceListScreen.h"
 
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/LocalDateTime.h"
 #include "services/GooglePlayServiceManager.h"
 #include "services/LocalGameServices.h"
 #include "services/ServerClient.h"
@@ -61,20 +60,10 @@ void ServiceListScreen::ShowServerParts(bool on) {
 }
 
 std::string ServiceListScreen::DateOf(int64_t seconds) {
-    // Days since 1970 to a civil date (proleptic Gregorian).
-    int64_t z = (seconds >= 0 ? seconds : seconds - 86399) / 86400 + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    char text[80];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year),
-                  static_cast<long long>(month), static_cast<long long>(day));
-    return text;
+    // Rounded down to the day, also before 1970, without overflowing at the extremes.
+    int64_t days = seconds / 86400;
+    if (seconds % 86400 < 0) --days;
+    return engine::LocalDateTime::DateOfDay(days);
 }
 
 bool ServiceListScreen::Showing() const { return Panel && Panel->activeSelf(); }

@@ -8,32 +8,13 @@
 set -uo pipefail
 game="$1"
 server="$2"
-dir="$(mktemp -d)"
-pid=""
-cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$dir"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/server-harness.sh"
 
-start() {
-    : >"$dir/log"
-    "$server" --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1" >"$dir/log" 2>&1 &
-    pid=$!
-    for _ in $(seq 100); do
-        port="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/log")"
-        [ -n "$port" ] && return 0
-        sleep 0.05
-    done
-    fail "the server did not start: $(cat "$dir/log")"
-}
-stop() { kill "$pid"; wait "$pid" 2>/dev/null; pid=""; }
+start() { start_server --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1"; }
 
 # The server's answer to GET /v1/players/me/record as the player of data folder $1.
 server_record() {
-    exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
-    printf 'GET /v1/players/me/record HTTP/1.0\r\nHost: x\r\nAuthorization: Bearer %s\r\n\r\n' \
-        "$(sed -n 2p "$1/server-token")" >&3
-    cat <&3 | tail -n 1
-    exec 3<&-
+    request "127.0.0.1:$port" GET /v1/players/me/record "$(sed -n 2p "$1/server-token")" | tail -n 1
 }
 server_version() { server_record "$1" | sed -n 's/.*"version":\([0-9]*\).*/\1/p'; }
 # A field of the record a data folder holds, and of the server's copy.
@@ -80,7 +61,7 @@ cp -r "$dir/a" "$dir/c"
 run run3 a 20
 version="$(server_version "$dir/a")"
 acoins="$(field "$dir/a" Coin)"
-stop
+stop_server
 run run4 c 20
 grep -q "unreachable" "$dir/run4" || fail "run4 did not find the server down"
 start "$port"
@@ -93,7 +74,7 @@ kept "$dir/c" run5
 # 4. A save made while the server was down is sent at the next start: d is a's copy, a saves
 # nothing more, d plays with the server down and then starts with it up.
 cp -r "$dir/a" "$dir/d"
-stop
+stop_server
 run run6 d 20
 start "$port"
 run run7 d 1

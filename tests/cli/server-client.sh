@@ -9,44 +9,13 @@
 set -uo pipefail
 game="$1"
 server="$2"
-dir="$(mktemp -d)"
-pid=""
-cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$dir"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/server-harness.sh"
 
 # Starts the server on game.db at `$1` (0: any free port) and sets port.
-start() {
-    : >"$dir/log"
-    "$server" --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1" >"$dir/log" 2>&1 &
-    pid=$!
-    for _ in $(seq 100); do
-        port="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/log")"
-        [ -n "$port" ] && return 0
-        sleep 0.05
-    done
-    fail "the server did not start: $(cat "$dir/log")"
-}
-stop() { kill "$pid"; wait "$pid" 2>/dev/null; pid=""; }
+start() { start_server --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1"; }
 
 # The body of GET PATH (with the token $2 when given), over bash's /dev/tcp.
-get() {
-    exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
-    if [ -n "${2:-}" ]; then
-        printf 'GET %s HTTP/1.0\r\nHost: x\r\nAuthorization: Bearer %s\r\n\r\n' "$1" "$2" >&3
-    else
-        printf 'GET %s HTTP/1.0\r\nHost: x\r\n\r\n' "$1" >&3
-    fi
-    cat <&3 | tail -n 1
-    exec 3<&-
-}
-# The body of GET PATH with the token TOKEN.
-get_as() {
-    exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
-    printf 'GET %s HTTP/1.0\r\nHost: x\r\nAuthorization: Bearer %s\r\n\r\n' "$1" "$2" >&3
-    cat <&3 | tail -n 1
-    exec 3<&-
-}
+get() { request "127.0.0.1:$port" GET "$1" "${2:-}" | tail -n 1; }
 # The player's claims once none is pending any more (the server plays replays back beside).
 claims() {
     local answer
@@ -93,12 +62,12 @@ board="$(get /v1/leaderboards/best_level)"
 [ "$(echo "$board" | first_value)" = "$level" ] || fail "board $board, the record's best level $level"
 [ -s "$dir/a/server-queue" ] && fail "acknowledged scores are still queued: $(cat "$dir/a/server-queue")"
 # The achievement of the first level cleared reached the server too.
-get_as /v1/players/me/achievements "$token" | grep -q '"id":"clear_level_1","progress":100' ||
-    fail "clear_level_1 is not unlocked on the server: $(get_as /v1/players/me/achievements "$token")"
+get /v1/players/me/achievements "$token" | grep -q '"id":"clear_level_1","progress":100' ||
+    fail "clear_level_1 is not unlocked on the server: $(get /v1/players/me/achievements "$token")"
 
 # 2. Server down: the report and the replay are kept; the next run, with the server back, sends
 # them, the replay before its own, and both rank.
-stop
+stop_server
 "$game" --headless --autoplay --seconds 60 --seed 4 --server "$url" --data-dir "$dir/b" \
     >"$dir/run2" 2>&1 || fail "the run with the server down failed: $(tail -n 5 "$dir/run2")"
 grep -q "unreachable" "$dir/run2" || fail "the run did not say the server was unreachable"

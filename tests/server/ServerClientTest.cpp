@@ -7,34 +7,22 @@
 #include <filesystem>
 #include <thread>
 
-#include "server/HttpServer.h"
-#include "server/ServerFixture.h"
+#include "server/LiveServerTest.h"
 #include "services/ServerClient.h"
 #include "services/ServerConnection.h"
 
 namespace {
 
-class ServerClientTest : public ::testing::Test {
+class ServerClientTest : public LiveServerTest {
   protected:
     void SetUp() override {
-        database = std::make_unique<TestDatabase>("sqlite");
-        auto connection = database->Connect();
-        SchemaMigrations::Apply(*connection, 0);
-        store = std::make_unique<GameStore>(std::move(connection));
-        api = std::make_unique<ApiHandler>(*store, ServerLimits{}, [] { return 1798761600000; });
-        server = std::make_unique<HttpServer>(*api, std::vector<std::string>{}, "");
-        ASSERT_TRUE(server->Bind("127.0.0.1", 0));
-        thread = std::thread([this] { server->Run(); });
-        http = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
-        for (int i = 0; i < 200 && !http->Get("/v1/health"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        url = "http://127.0.0.1:" + std::to_string(server->Port());
+        Serve();
+        url = Url();
         folder = std::filesystem::temp_directory_path() /
                  ("kestrony-client-test-" + TokenCrypto::RandomHex(6));
     }
     void TearDown() override {
-        if (server) server->Stop();
-        if (thread.joinable()) thread.join();
+        LiveServerTest::TearDown();
         std::error_code error;
         std::filesystem::remove_all(folder, error);
     }
@@ -82,12 +70,6 @@ class ServerClientTest : public ::testing::Test {
         return nlohmann::json::parse(me->body)["player_id"];
     }
 
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<GameStore> store;
-    std::unique_ptr<ApiHandler> api;
-    std::unique_ptr<HttpServer> server;
-    std::unique_ptr<httplib::Client> http;
-    std::thread thread;
     std::string url;
     std::filesystem::path folder;
 };

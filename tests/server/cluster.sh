@@ -8,24 +8,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 if [ -z "${KESTRONY_CLUSTER_URL:-}" ]; then
     exec "$here/scripts/serve-cluster.sh" --servers 2 --build "${1:-$here/build}" -- "$0"
 fi
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$here/tests/support/server-harness.sh"
 read -r -a servers <<<"$KESTRONY_CLUSTER_SERVERS"
 read -r -a pids <<<"$KESTRONY_CLUSTER_PIDS"
 nginx="${KESTRONY_CLUSTER_URL#http://}"
 
-# One HTTP/1.0 request to HOST:PORT over bash's /dev/tcp; prints the status code, then the body.
-request() {
-    local to="$1" method="$2" path="$3" token="${4:-}" body="${5:-}"
-    exec 3<>"/dev/tcp/${to%:*}/${to##*:}" || return 1
-    printf '%s %s HTTP/1.0\r\nHost: x\r\nContent-Length: %d\r\n' "$method" "$path" "${#body}" >&3
-    [ -n "$token" ] && printf 'Authorization: Bearer %s\r\n' "$token" >&3
-    printf '\r\n%s' "$body" >&3
-    local answer
-    answer="$(cat <&3)"
-    exec 3<&-
-    echo "$answer" | head -n 1 | cut -d' ' -f2
-    echo "$answer" | tail -n 1
-}
 status() { request "$@" | head -n 1; }
 token_of() { sed -n 's/.*"token":"\([^"]*\)".*/\1/p'; }
 

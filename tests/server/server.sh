@@ -4,11 +4,7 @@
 # every one of them after a restart on the same SQLite file.
 set -uo pipefail
 server="$1"
-dir="$(mktemp -d)"
-pid=""
-cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$dir"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/server-harness.sh"
 
 expect_exit() {
     local want="$1" text="$2"; shift 2
@@ -30,52 +26,31 @@ expect_exit 2 "--db-connections must be" --db "sqlite:$dir/a.db" --db-connection
 expect_exit 1 "cannot open" --db "sqlite:$dir/missing/folder/a.db"
 expect_exit 0 "usage" --help
 
-start() {
-    # Nothing plays the replays back: they stay as they were acknowledged.
-    "$server" --db "sqlite:$dir/game.db" --listen 127.0.0.1:0 --verify-workers 0 >"$dir/log" 2>&1 &
-    pid=$!
-    for _ in $(seq 100); do
-        port="$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/log")"
-        [ -n "$port" ] && return 0
-        sleep 0.05
-    done
-    fail "the server did not start: $(cat "$dir/log")"
-}
-
-# One HTTP/1.0 request over bash's /dev/tcp; prints the status line's code and the body.
-request() {
-    local method="$1" path="$2" token="$3" body="${4:-}"
-    exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
-    printf '%s %s HTTP/1.0\r\nHost: x\r\nContent-Length: %d\r\n' "$method" "$path" "${#body}" >&3
-    [ -n "$token" ] && printf 'Authorization: Bearer %s\r\n' "$token" >&3
-    printf '\r\n%s' "$body" >&3
-    local answer
-    answer="$(cat <&3)"
-    exec 3<&-
-    echo "$answer" | head -n 1 | cut -d' ' -f2
-    echo "$answer" | tail -n 1
-}
+# Nothing plays the replays back: they stay as they were acknowledged.
+start() { start_server --db "sqlite:$dir/game.db" --listen 127.0.0.1:0 --verify-workers 0; }
+# METHOD PATH TOKEN [BODY] to the server started last.
+to_server() { request "127.0.0.1:$port" "$@"; }
 
 start
-signin="$(request POST /v1/players "")"
+signin="$(to_server POST /v1/players "")"
 [ "$(echo "$signin" | head -n 1)" = 201 ] || fail "sign-in: $signin"
 token="$(echo "$signin" | tail -n 1 | sed 's/.*"token":"\([^"]*\)".*/\1/')"
 for value in $(seq 1 25); do
-    answer="$(request POST /v1/players/me/achievements "$token" \
+    answer="$(to_server POST /v1/players/me/achievements "$token" \
         "{\"id\":\"clear_level_1\",\"progress\":$((value * 4))}")"
     [ "$(echo "$answer" | head -n 1)" = 200 ] || fail "report $value: $answer"
 done
 for value in 1 2 3 4; do
-    answer="$(request POST /v1/players/me/replays "$token" "{\"replay\":\"AAAA\",\"survival\":$value}")"
+    answer="$(to_server POST /v1/players/me/replays "$token" "{\"replay\":\"AAAA\",\"survival\":$value}")"
     [ "$(echo "$answer" | head -n 1)" = 202 ] || fail "replay $value: $answer"
 done
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 start
-progress="$(request GET /v1/players/me/achievements "$token")"
+progress="$(to_server GET /v1/players/me/achievements "$token")"
 echo "$progress" | grep -q '"id":"clear_level_1","progress":100' ||
     fail "the last acknowledged progress is gone: $progress"
-claims="$(request GET /v1/players/me/replays "$token")"
+claims="$(to_server GET /v1/players/me/replays "$token")"
 [ "$(echo "$claims" | grep -o '"status":"pending"' | wc -l)" = 4 ] ||
     fail "the acknowledged replays are not all waiting: $claims"
 kill -TERM "$pid"

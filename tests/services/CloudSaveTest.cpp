@@ -153,6 +153,9 @@ TEST(CloudSave, ReadsTheServersRecordAnswerAndRefusesOtherAnswers) {
              std::string(R"({"version": 1, "record": "x"} trailing)"),
              std::string(R"({"version": 1 "record": "x"})"),
              std::string(R"({"version": 99999999999999999999, "record": "x"})"),
+             std::string(R"({"version": 012, "record": "x"})"),
+             std::string("{\"version\": 1, \"record\": \"\xff\xfe\"}"),
+             std::string(R"({"version": 1, "record": "x", "other": tru})"),
              std::string(R"([1, 2])"),
              std::string(200, '[') + "{\"version\": 1, \"record\": \"x\"}",
              std::string(R"({"deep": )") + std::string(40, '[') + std::string(40, ']') +

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../dialogs/DialogShotsFixture.h"
@@ -232,6 +233,19 @@ TEST(DialogLinkDeviceText, TimeLeftCountsMinutesAndSeconds) {
     EXPECT_EQ(DialogLinkDevice::TimeLeftText(600), "10:00 left");
     EXPECT_EQ(DialogLinkDevice::TimeLeftText(61), "1:01 left");
     EXPECT_EQ(DialogLinkDevice::TimeLeftText(0), "expired");
+}
+
+// The server's unlock times are outside numbers: each, to the extremes, is the date it names.
+TEST(ServiceListScreenDate, AnyUnlockTimeIsTheDateOfItsDay) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "1970-01-01"},
+        {-1, "1969-12-31"},
+        {951868799, "2000-02-29"},
+        {INT64_MAX, "292277026596-12-04"},
+        {INT64_MIN, "-292277022657-01-27"},
+    };
+    for (const auto& [seconds, date] : cases)
+        EXPECT_EQ(ServiceListScreen::DateOf(seconds), date) << seconds;
 }
 
 class ServerlessSettingsTest : public DialogFixture {};

@@ -47,6 +47,31 @@ RectTransform* OwnCanvas(GameObject& root, int sortOrder) {
     return rect;
 }
 
+// What each list screen stands in: a shade over the game that takes every press, the blue panel
+// between the top edge and the buttons whatever the screen's height (960 to 1680), and the
+// ribbon across the panel's top with `title`.
+struct ListFrame {
+    RectTransform* shade = nullptr;
+    RectTransform* panel = nullptr;
+    engine::ui::Text* title = nullptr;
+};
+
+ListFrame BuildListFrame(RectTransform* rootRect, const char* title) {
+    ListFrame frame;
+    frame.shade = Fill("Shade", rootRect);
+    AddImage(frame.shade, "Images/UI/panel", engine::ui::Image::Type::Sliced, kShade, true);
+    frame.panel = Fill("Panel", frame.shade);
+    frame.panel->SetOffsetMin({(720.f - kPanelWidth) / 2.f, kPanelBottom});
+    frame.panel->SetOffsetMax({-(720.f - kPanelWidth) / 2.f, -kPanelTop});
+    AddImage(frame.panel, "Images/UI/panel_blue", engine::ui::Image::Type::Sliced);
+    RectTransform* ribbon =
+        Node("Ribbon", frame.panel, Anchor::Top, Anchor::Center, {0.f, -10.f}, {520.f, 110.f});
+    AddImage(ribbon, "Images/UI/ribbon_orange", engine::ui::Image::Type::Sliced);
+    frame.title =
+        Label("Title", ribbon, title, 46.f, engine::TextAnchor::MiddleCenter, Palette::White, 20.f);
+    return frame;
+}
+
 void BuildServiceList(GameObject& root) {
     RectTransform* rootRect = OwnCanvas(root, ServiceListScreen::kSortOrder);
     auto* screen = root.AddComponent<ServiceListScreen>();
@@ -55,21 +80,11 @@ void BuildServiceList(GameObject& root) {
     screen->TitleLit = Palette::Ink;
     screen->TitleDim = Palette::SoftInk;
 
-    RectTransform* shade = Fill("Shade", rootRect);
-    AddImage(shade, "Images/UI/panel", engine::ui::Image::Type::Sliced, kShade, true);
+    const ListFrame frame = BuildListFrame(rootRect, "LEADERBOARD");
+    RectTransform* shade = frame.shade;
+    RectTransform* panel = frame.panel;
     screen->Panel = shade->gameObject();
-
-    // Anchored at the top: the list starts under the title whatever the screen's height.
-    // Between the top edge and the buttons, whatever the screen's height (960 to 1680).
-    RectTransform* panel = Fill("Panel", shade);
-    panel->SetOffsetMin({(720.f - kPanelWidth) / 2.f, kPanelBottom});
-    panel->SetOffsetMax({-(720.f - kPanelWidth) / 2.f, -kPanelTop});
-    AddImage(panel, "Images/UI/panel_blue", engine::ui::Image::Type::Sliced);
-    RectTransform* ribbon =
-        Node("Ribbon", panel, Anchor::Top, Anchor::Center, {0.f, -10.f}, {520.f, 110.f});
-    AddImage(ribbon, "Images/UI/ribbon_orange", engine::ui::Image::Type::Sliced);
-    screen->TextTitle = Label("Title", ribbon, "LEADERBOARD", 46.f,
-                              engine::TextAnchor::MiddleCenter, Palette::White, 20.f);
+    screen->TextTitle = frame.title;
 
     for (int i = 0; i < ServiceListScreen::kRows; ++i) {
         const float y = -110.f - static_cast<float>(i) * (kRowHeight + kRowGap);
@@ -140,18 +155,11 @@ void BuildServerBoard(GameObject& root) {
     auto* screen = root.AddComponent<ServerBoardScreen>();
     screen->TabOn = Palette::White;
 
-    RectTransform* shade = Fill("Shade", rootRect);
-    AddImage(shade, "Images/UI/panel", engine::ui::Image::Type::Sliced, kShade, true);
+    const ListFrame frame = BuildListFrame(rootRect, "BEST LEVEL");
+    RectTransform* shade = frame.shade;
+    RectTransform* panel = frame.panel;
     screen->Panel = shade->gameObject();
-    RectTransform* panel = Fill("Panel", shade);
-    panel->SetOffsetMin({(720.f - kPanelWidth) / 2.f, kPanelBottom});
-    panel->SetOffsetMax({-(720.f - kPanelWidth) / 2.f, -kPanelTop});
-    AddImage(panel, "Images/UI/panel_blue", engine::ui::Image::Type::Sliced);
-    RectTransform* ribbon =
-        Node("Ribbon", panel, Anchor::Top, Anchor::Center, {0.f, -10.f}, {520.f, 110.f});
-    AddImage(ribbon, "Images/UI/ribbon_orange", engine::ui::Image::Type::Sliced);
-    screen->TextTitle = Label("Title", ribbon, "BEST LEVEL", 46.f, engine::TextAnchor::MiddleCenter,
-                              Palette::White, 20.f);
+    screen->TextTitle = frame.title;
 
     struct TabSpec {
         const char* name;

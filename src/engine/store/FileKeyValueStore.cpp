@@ -19,6 +19,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/util/AtomicFile.h"
 #include "engine/util/Log.h"
 #include "engine/util/ProductName.h"
 
@@ -146,17 +147,16 @@ KeyValueStore::WriteResult WriteThroughTemporary(const std::string& target, int 
 
     // A new file of a name nobody can guess, made here and now: whatever already has the name
     // (a link planted in a folder others may write) is never opened, another name is drawn.
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = -1;
     bool remade = false;
     for (int attempt = 0; fd < 0 && attempt < kTempAttempts; ++attempt) {
         temp = TemporaryName(target);
-        fd = ::open(temp.c_str(), flags, 0644);
+        fd = AtomicFile::CreateTemporary(temp, mode);
         if (fd < 0 && errno == ENOENT && !remade && DirName(target) == ownFolder &&
             MakeFolders(ownFolder)) {
             // The folder went away while running; make it again once.
             remade = true;
-            fd = ::open(temp.c_str(), flags, 0644);
+            fd = AtomicFile::CreateTemporary(temp, mode);
         }
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -167,26 +167,16 @@ KeyValueStore::WriteResult WriteThroughTemporary(const std::string& target, int 
         errno = error;
         return fail("create", tried);
     }
-    if ((mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) || !body(fd) ||
-        ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return fail("write", temp);
+    const AtomicFile::Result written = AtomicFile::Finish(fd, temp, target, mode, body);
+    if (!written.ok) {
+        temp.clear();  // already removed
+        errno = written.error;
+        return fail(written.step, written.path);
     }
-    if (::close(fd) != 0) return fail("close", temp);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename to", target);
-
-    // Make the rename itself durable. Some file systems cannot sync a folder; the
-    // value is in place either way, so that is only worth a note.
-    const std::string folder = DirName(target);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS) {
-            Log::Info("Store folder \"%s\" could not be synced: %s", folder.c_str(),
-                      std::strerror(errno));
-        }
-        ::close(dir);
+    // The value is in place; a folder that could not be synced is only worth a note.
+    if (written.folderError != 0) {
+        Log::Info("Store folder \"%s\" could not be synced: %s", DirName(target).c_str(),
+                  std::strerror(written.folderError));
     }
     return {};
 }

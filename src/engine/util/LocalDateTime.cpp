@@ -18,7 +18,7 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
+void CivilFromDays(int64_t z, int64_t& year, int& month, int& day) {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t doe = z - era * 146097;
@@ -27,7 +27,7 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
     const int64_t mp = (5 * doy + 2) / 153;
     day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
 }
 
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
@@ -82,12 +82,23 @@ int64_t LocalDateTime::ToTicks() const {
 LocalDateTime LocalDateTime::FromTicks(int64_t ticks) {
     ticks = std::clamp(ticks, kFirstTick, kEndTick - 1);
     LocalDateTime t;
-    CivilFromDays(ticks / kTicksPerDay + DaysFromCivil(1, 1, 1), t.year, t.month, t.day);
+    int64_t year = 1;
+    CivilFromDays(ticks / kTicksPerDay + DaysFromCivil(1, 1, 1), year, t.month, t.day);
+    t.year = static_cast<int>(year);
     const int64_t seconds = ticks % kTicksPerDay / kTicksPerSecond;
     t.hour = static_cast<int>(seconds / 3600);
     t.minute = static_cast<int>(seconds / 60 % 60);
     t.second = static_cast<int>(seconds % 60);
     return t;
+}
+
+std::string LocalDateTime::DateOfDay(int64_t days) {
+    int64_t year = 1;
+    int month = 1, day = 1;
+    CivilFromDays(days, year, month, day);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(year), month, day);
+    return text;
 }
 
 std::string LocalDateTime::ToString() const {

@@ -23,6 +23,9 @@ struct LocalDateTime {
     int64_t ToTicks() const;
     // "YYYY-MM-DD HH:MM:SS".
     std::string ToString() const;
+    // The date of day `days` counted from 1970-01-01 (negative before it) as "YYYY-MM-DD", for
+    // any day a count of seconds since then can name (years past 9999 keep all their digits).
+    static std::string DateOfDay(int64_t days);
 
     static bool IsLeapYear(int year);
     static int DaysInMonth(int year, int month);
