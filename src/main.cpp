@@ -311,10 +311,7 @@ int main(int argc, char** argv) {
     const std::string recordingPath = RecordingPath(line, app);
     if (!recordingPath.empty() || server) {
         const std::string& path = recordingPath;
-        int64_t start = Clock::LocalNowTicks();
-        // A headless clock runs with the frames, ahead of the real one: the next headless
-        // session goes on from where the last left the record, not back before it.
-        if (app.headless() && !line.NowGiven) start = ReplayStartState::ClockGoingOn(start);
+        const int64_t start = Clock::LocalNowTicks();
         Clock::StartAt(start, FrameSeconds);
         std::string why;
         const ReplayHeader header = ReplayStartState::Capture(

@@ -2,11 +2,7 @@
 
 #include <string_view>
 
-#include "data/DataGame.h"
-#include "data/DataGameXml.h"
 #include "data/Preference.h"
-#include "data/RecordProblems.h"
-#include "data/RewardTimes.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "services/LocalGameServices.h"
@@ -49,18 +45,6 @@ engine::ReplayHeader ReplayStartState::Capture(uint64_t seed, int64_t clockStart
     header.files.emplace_back(std::string(kServicesName), LocalServicesConfig::Current().Text());
     if (withServer) header.files.emplace_back(std::string(kServerName), "1");
     return header;
-}
-
-int64_t ReplayStartState::ClockGoingOn(int64_t now) {
-    std::string text;
-    if (engine::KeyValueStore::Current().ReadString(Preference::DATA, text, 1u << 20).status !=
-        engine::KeyValueStore::ReadStatus::Value)
-        return now;
-    DataGame record;
-    RecordProblems problems;
-    if (DataGameXml::Read(text, record, problems) != DataGameXml::ReadStatus::Ok) return now;
-    const int64_t left = record.LastOnlineTime;
-    return left > now && left - now <= RewardTimes::kSetBackTrusted ? left : now;
 }
 
 bool ReplayStartState::HadServer(const engine::ReplayHeader& header) {

@@ -29,9 +29,6 @@ class ReplayStartState {
     // to a game server.
     static engine::ReplayHeader Capture(uint64_t seed, int64_t clockStartTicks,
                                         engine::SizeInt screen, bool withServer = false);
-    // The later of `now` and the time the stored record was last left at (ticks), unless that is
-    // past what the game trusts of a time ahead of its clock (RewardTimes::kSetBackTrusted).
-    static int64_t ClockGoingOn(int64_t now);
     // Whether the session of `header` had a game server.
     static bool HadServer(const engine::ReplayHeader& header);
     // Puts the stored keys into `store` and the services settings into effect. False, with
