@@ -42,10 +42,13 @@ std::int64_t ReplayStartRules::TicksOfUnixSeconds(std::int64_t seconds) {
 std::string ReplayStartRules::CheckClock(const engine::ReplayReader::ClockCourse& clock,
                                          std::optional<std::int64_t> previousPeak,
                                          std::int64_t received) {
-    if (previousPeak && clock.startTicks < *previousPeak - kSlackTicks)
+    // The game pays a daily reward on any other calendar day than the last one's, so a clock
+    // may lag by the slack but never into an earlier day.
+    if (previousPeak && (clock.startTicks < *previousPeak - kSlackTicks ||
+                         Clock::DayOf(clock.startTicks) < Clock::DayOf(*previousPeak)))
         return "the replay's clock starts " + Duration(*previousPeak - clock.startTicks) +
                " before the end of the session it goes on from";
-    if (clock.fallTicks > kSlackTicks)
+    if (clock.fallTicks > kSlackTicks || clock.fellADay)
         return "the replay's clock runs back " + Duration(clock.fallTicks) + " during the session";
     const std::int64_t receivedTicks = TicksOfUnixSeconds(received);
     if (clock.peakTicks > receivedTicks + kAheadTicks)

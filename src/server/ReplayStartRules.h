@@ -12,7 +12,10 @@
 // pay idle earnings and daily rewards the player has not waited for).
 //
 // The clock is chained as the record is: a replay that goes on from a verified record starts
-// no earlier than the latest time the replay that ended on it read. Each replay's latest time
+// no earlier than the latest time the replay that ended on it read, and within a session the
+// clock never runs back. Either may lag by kSlackTicks (a window's clock runs up to 2 s ahead of
+// the real one before it catches up), but never into an earlier calendar day: the game pays a
+// daily reward on any day other than the last reward's. Each replay's latest time
 // is at most the moment the server received it plus kAheadTicks (the clock is local time: the
 // easternmost time zone is 14 hours ahead of UTC, and a clock may be set a few minutes fast).
 // So whatever a player does to their clock, the game's clock stays within kAheadTicks of real

@@ -48,6 +48,11 @@ TEST(ReplayStartRules, TheClockRunsOnFromTheLastSessionAndNoFurtherThanTheTimeZo
         {"from a record verified before clocks were kept", Course(kHour, kHour), 0, nullptr},
         {"the catch-up of a clock 3 s ahead", Course(kHour, kHour, -3 * kSecond, 3 * kSecond),
          fresh, nullptr},
+        // Received at midnight: started at 23:59:58, the last session ended at 00:00:01.
+        {"within the slack, but back over midnight", Course(2 * kSecond, 0), received + kSecond,
+         "starts 3 s before"},
+        {"within the slack on the same day", Course(-2 * kSecond, 0), received + 4 * kSecond,
+         nullptr},
         {"started before the last one ended", Course(2 * kHour, kHour), received - kHour,
          "starts 60 min before the end of the session it goes on from"},
         {"set back three days", Course(3 * 24 * kHour, kHour), received - kHour,
@@ -60,6 +65,13 @@ TEST(ReplayStartRules, TheClockRunsOnFromTheLastSessionAndNoFurtherThanTheTimeZo
          "ahead of the time it was sent"},
         {"set back a day and on again", Course(kHour, kHour, 0, 24 * kHour), fresh,
          "runs back 24 h during the session"},
+        {"two seconds back over midnight",
+         [] {
+             auto clock = Course(kHour, kHour, 0, 2 * kSecond);
+             clock.fellADay = true;
+             return clock;
+         }(),
+         fresh, "runs back 2 s"},
         {"a jump past every bound",
          [] {
              auto clock = Course(kHour, kHour);

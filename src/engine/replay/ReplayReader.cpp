@@ -4,6 +4,7 @@
 
 #include "engine/replay/ReplayBytes.h"
 #include "engine/replay/ReplayFormat.h"
+#include "engine/util/Clock.h"
 #include "engine/util/RegularFile.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ void ReplayReader::MoveClock(int64_t ticks) {
     if (_clock.endTicks > _clock.peakTicks) _clock.peakTicks = _clock.endTicks;
     if (_clock.peakTicks - _clock.endTicks > _clock.fallTicks)
         _clock.fallTicks = _clock.peakTicks - _clock.endTicks;
+    if (Clock::DayOf(_clock.endTicks) < Clock::DayOf(_clock.peakTicks)) _clock.fellADay = true;
 }
 
 bool ReplayReader::ReadAll(const uint8_t* data, size_t size, std::string& why) {

@@ -29,6 +29,7 @@ class ReplayReader {
         int64_t endTicks = 0;   // where it stood after the last frame
         int64_t peakTicks = 0;  // the latest time it read
         int64_t fallTicks = 0;  // how far it ever ran back below an earlier reading
+        bool fellADay = false;  // it ran back into a calendar day before one it had read
     };
 
     bool Open(const std::string& path, std::string& why);

@@ -175,6 +175,16 @@ TEST_F(ReplayFormatTest, TheClocksCourseFollowsStepsAndJumps) {
             EXPECT_EQ(clock.fallTicks, c.fall) << c.what;
         }
     }
+    // Two seconds back over midnight is a fall into an earlier day; an hour back within one not.
+    for (const int64_t back : {int64_t{20'000'000}, kHour}) {
+        header.clockStartTicks =
+            back == kHour ? 638'000'000'000'000'000 : 864'000'000'000 * 738'426 + 1;
+        WriteSession({Event(ReplayEventKind::ClockJump, 0, false, -back)});
+        ReplayReader reader;
+        std::string why;
+        ASSERT_TRUE(reader.Open(path, why)) << why;
+        EXPECT_EQ(reader.clock().fellADay, back != kHour) << back;
+    }
     WriteSession({Event(ReplayEventKind::ClockJump, 0, false, INT64_MAX),
                   Event(ReplayEventKind::ClockJump, 0, false, INT64_MAX)});
     ReplayReader reader;
