@@ -9,7 +9,7 @@ set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 if [ -z "${KESTRONY_CLUSTER_URL:-}" ]; then
     build="$(cd "${1:-$here/build}" && pwd)"
-    exec "$here/scripts/serve-cluster.sh" --servers 1 --build "$build" -- "$0" "$build"
+    exec "$here/scripts/serve-cluster.sh" --servers 1 --durable --build "$build" -- "$0" "$build"
 fi
 build="$1"
 game="$build/kestrony"
@@ -18,7 +18,11 @@ pg="$KESTRONY_CLUSTER_DIR/pg"
 . "$here/scripts/pg-cluster.sh"
 dir="$(mktemp -d "${TMPDIR:-/tmp}/kestrony-db-restart.XXXXXX")"
 trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$dir"/run*; do echo "--- $log" >&2; grep -i "server\|replay\|cloud" "$log" >&2; done
+    exit 1
+}
 
 get() { curl -s -H "Authorization: Bearer $(sed -n 2p "$dir/game/server-token")" "$url$1"; }
 level() { sed -n 's/.*<CurrentLevel>\([0-9]*\)<.*/\1/p'; }
@@ -29,10 +33,26 @@ play() {
         --server "$url" --data-dir "$dir/game" >"$dir/$1" 2>&1 ||
         fail "$1 failed: $(tail -n 5 "$dir/$1")"
 }
+# A restart as an operator does one: a clean stop, then a start with the same settings.
+database_down() {
+    pg_cluster_as_owner "$(pg_cluster_bin)/pg_ctl" -D "$pg/data" -m fast -w stop >/dev/null ||
+        fail "PostgreSQL did not stop"
+}
 database_up() {
     pg_cluster_as_owner "$(pg_cluster_bin)/pg_ctl" -D "$pg/data" -l "$pg/server.log" -w -t 60 \
-        -o "-c listen_addresses='' -k $pg -p 5432 -c max_connections=200 -c fsync=off" start \
-        >/dev/null || fail "PostgreSQL did not start again: $(tail -n 5 "$pg/server.log")"
+        -o "-c listen_addresses='' -k $pg -p 5432 -c max_connections=200" start >/dev/null ||
+        fail "PostgreSQL did not start again: $(tail -n 5 "$pg/server.log")"
+    # Back once the server says so: each of its connections broken by the stop is made again.
+    local healthy=0
+    for _ in $(seq 100); do
+        if [ "$(curl -s -o /dev/null -w '%{http_code}' "$url/v1/health")" = 200 ]; then
+            healthy=$((healthy + 1))
+            [ "$healthy" -ge 8 ] && return 0
+        else
+            sleep 0.1
+        fi
+    done
+    fail "the server did not answer again after the restart"
 }
 
 mkdir "$dir/game"
@@ -41,7 +61,7 @@ grep -q "this session's replay is \(verified\|still pending\)" "$dir/run1" ||
     fail "the first session's replay was not taken: $(grep -i replay "$dir/run1")"
 
 # The database stops under a running server: the session's record, score and replay wait.
-pg_cluster_stop "$pg"
+database_down
 play run2 120 4 120
 [ -s "$dir/game/server-queue" ] || fail "no score was kept for later: $(grep -i server "$dir/run2")"
 [ "$(ls "$dir/game/server-replays" | wc -l)" = 1 ] || fail "the replay was not kept for later"
