@@ -210,6 +210,7 @@ bool ReplayReader::ReadSecond(const uint8_t* payload, size_t size, std::string& 
     };
     for (uint64_t f = 0; f < count; ++f) {
         ReplayFrame frame;
+        uint64_t events = 0;
         step += r.Signed();
         // At most ten seconds a frame: a longer step is not one a session takes.
         if (step < 0 || step > 10 * ReplayFrame::kUnitsPerSecond) {
@@ -220,7 +221,7 @@ bool ReplayReader::ReadSecond(const uint8_t* payload, size_t size, std::string& 
         for (;;) {
             const uint8_t kind = r.Byte();
             if (r.failed() || kind == kEndOfFrame) break;
-            if (kind > kLastKind || frame.events.size() >= ReplayFormat::kMaxEventsPerFrame) {
+            if (kind > kLastKind || events >= ReplayFormat::kMaxEventsPerFrame) {
                 why = "is damaged: an event of unknown kind";
                 return false;
             }
@@ -281,6 +282,7 @@ bool ReplayReader::ReadSecond(const uint8_t* payload, size_t size, std::string& 
                 why = "is damaged: an event out of range";
                 return false;
             }
+            ++events;
             if (_keepFrames) frame.events.push_back(e);
         }
         if (r.failed()) break;

@@ -22,14 +22,15 @@ class ReplayReader {
     // How the session's local clock moved: from the header's start, on with every frame's step
     // and every clock jump, in ticks (each value held within +-kClockBound).
     struct ClockCourse {
-        static constexpr int64_t kClockBound = int64_t{1} << 61;  // the year 7300
-        int64_t startTicks = 0;                                   // the header's start
-        int64_t gameUnits = 0;                                    // the frames' steps together
-        int64_t jumpTicks = 0;                                    // the clock jumps together
-        int64_t endTicks = 0;   // where it stood after the last frame
-        int64_t peakTicks = 0;  // the latest time it read
-        int64_t fallTicks = 0;  // how far it ever ran back below an earlier reading
-        bool fellADay = false;  // it ran back into a calendar day before one it had read
+        // The year 7300: no sum of two values within it overflows.
+        static constexpr int64_t kClockBound = int64_t{1} << 61;
+        int64_t startTicks = 0;  // the header's start
+        int64_t gameUnits = 0;   // the frames' steps together
+        int64_t jumpTicks = 0;   // the clock jumps together
+        int64_t endTicks = 0;    // where it stood after the last frame
+        int64_t peakTicks = 0;   // the latest time it read
+        int64_t fallTicks = 0;   // how far it ever ran back below an earlier reading
+        bool fellADay = false;   // it ran back into a calendar day before one it had read
     };
 
     bool Open(const std::string& path, std::string& why);

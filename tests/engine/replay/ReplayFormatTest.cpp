@@ -194,6 +194,19 @@ TEST_F(ReplayFormatTest, TheClocksCourseFollowsStepsAndJumps) {
     EXPECT_EQ(reader.clock().jumpTicks, ReplayReader::ClockCourse::kClockBound);
 }
 
+// Scan keeps no frame but refuses what Read refuses, a frame of too many events among them.
+TEST_F(ReplayFormatTest, AScanRefusesWhatAReadRefuses) {
+    WriteSession(std::vector<ReplayEvent>(ReplayFormat::kMaxEventsPerFrame + 1,
+                                          Event(ReplayEventKind::Key, 4, true)));
+    const Bytes bytes = FileBytes();
+    ReplayReader read, scanned;
+    std::string readWhy, scanWhy;
+    EXPECT_FALSE(read.Read(bytes.data(), bytes.size(), readWhy));
+    EXPECT_FALSE(scanned.Scan(bytes.data(), bytes.size(), scanWhy));
+    EXPECT_EQ(scanWhy, readWhy);
+    EXPECT_NE(scanWhy.find("damaged"), std::string::npos) << scanWhy;
+}
+
 // A session killed while it wrote reads up to its last whole second; nothing of a cut block.
 TEST_F(ReplayFormatTest, ACutFileReadsUpToItsLastWholeSecond) {
     WriteSession({Event(ReplayEventKind::PointerDown, 1, false, 1, 4, 4)}, false);
