@@ -163,6 +163,10 @@ std::int64_t ApiHandler::WeekOf(std::int64_t seconds) {
     return shifted >= 0 ? shifted / 7 : (shifted - 6) / 7;
 }
 
+std::size_t ApiHandler::BodyLimit(const std::string& path) const {
+    return path == kReplaysPath ? _limits.maxReplayBodyBytes : _limits.maxBodyBytes;
+}
+
 ApiResponse ApiHandler::Handle(const ApiRequest& request) {
     try {
         // The limits are kept in the database, so they too answer 503 while it is down.
@@ -174,10 +178,7 @@ ApiResponse ApiHandler::Handle(const ApiRequest& request) {
             response.retryAfterSeconds = retryAfter;
             return response;
         }
-        // A replay's body is larger than any other.
-        const std::size_t maxBody =
-            request.path == kReplaysPath ? _limits.maxReplayBodyBytes : _limits.maxBodyBytes;
-        if (request.body.size() > maxBody)
+        if (request.body.size() > BodyLimit(request.path))
             return Error(413, "too_large", "the body is larger than the server accepts");
         return Route(request, addressKey);
     } catch (const SqlError& e) {

@@ -22,6 +22,8 @@ class ApiHandler {
 
     ApiResponse Handle(const ApiRequest& request);
     const ServerLimits& Limits() const { return _limits; }
+    // The largest body a request to `path` may have (a replay's is larger than any other).
+    std::size_t BodyLimit(const std::string& path) const;
     // Called after a claim is queued (wakes the verification workers).
     void OnClaimQueued(std::function<void()> queued) { _claimQueued = std::move(queued); }
     // The week number of `seconds` since 1970: weeks start on Monday 00:00 UTC.

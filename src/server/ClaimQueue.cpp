@@ -111,7 +111,7 @@ bool ClaimQueue::HasEarlierPending(const Claim& claim) {
 }
 
 void ClaimQueue::Verify(const Claim& claim, const std::string& endRecordHash, std::int64_t week,
-                        std::int64_t now) {
+                        std::int64_t now, std::int64_t endClockTicks) {
     _store.Locked([&](SqlDatabase& database) {
         Transaction(database, [&] {
             const SqlResult marked = database.Execute(
@@ -127,10 +127,12 @@ void ClaimQueue::Verify(const Claim& claim, const std::string& endRecordHash, st
                                     claim.reportedAt);
             if (endRecordHash.empty()) return;
             database.Execute(
-                "INSERT INTO verified_states (player_id, record_hash, verified_at) VALUES (?, ?, "
-                "?) ON CONFLICT (player_id, record_hash) DO UPDATE SET verified_at = "
-                "excluded.verified_at",
-                {claim.playerId, endRecordHash, now});
+                "INSERT INTO verified_states (player_id, record_hash, verified_at, clock_ticks) "
+                "VALUES (?, ?, ?, ?) ON CONFLICT (player_id, record_hash) DO UPDATE SET "
+                "verified_at = excluded.verified_at, clock_ticks = CASE WHEN excluded.clock_ticks "
+                "> verified_states.clock_ticks THEN excluded.clock_ticks ELSE "
+                "verified_states.clock_ticks END",
+                {claim.playerId, endRecordHash, now, endClockTicks});
             database.Execute(
                 "DELETE FROM verified_states WHERE player_id = ? AND record_hash NOT IN (SELECT "
                 "record_hash FROM verified_states WHERE player_id = ? ORDER BY verified_at DESC, "
@@ -154,6 +156,17 @@ bool ClaimQueue::IsVerifiedState(std::int64_t player, const std::string& recordH
         return Count(database,
                      "SELECT COUNT(*) FROM verified_states WHERE player_id = ? AND record_hash = ?",
                      {player, recordHash}) > 0;
+    });
+}
+
+std::optional<std::int64_t> ClaimQueue::VerifiedClock(std::int64_t player,
+                                                      const std::string& recordHash) {
+    return _store.Locked([&](SqlDatabase& database) -> std::optional<std::int64_t> {
+        const SqlResult rows = database.Execute(
+            "SELECT clock_ticks FROM verified_states WHERE player_id = ? AND record_hash = ?",
+            {player, recordHash});
+        if (rows.rows.empty()) return {};
+        return Int(rows.rows[0][0]);
     });
 }
 

@@ -51,10 +51,15 @@ class ClaimQueue {
     bool HasEarlierPending(const Claim& claim);
     // The replay reached the claim: its values rank (reached when they were reported), and
     // `endRecordHash` (SHA-256 of the record it ended on, empty for none) may start the next.
+    // `endClockTicks`: the latest local time the replay read, where the next one's clock may
+    // start.
     void Verify(const Claim& claim, const std::string& endRecordHash, std::int64_t week,
-                std::int64_t now);
+                std::int64_t now, std::int64_t endClockTicks = 0);
     void Refuse(std::int64_t id, const std::string& reason);
     bool IsVerifiedState(std::int64_t player, const std::string& recordHash);
+    // The latest local time the verified replay that ended on `recordHash` read (0 when it was
+    // verified before that was kept); none when no verified replay of the player ended on it.
+    std::optional<std::int64_t> VerifiedClock(std::int64_t player, const std::string& recordHash);
     // The player's newest claims, newest first.
     std::vector<Claim> Claims(std::int64_t player, int limit);
     std::int64_t PendingCount();

@@ -11,6 +11,21 @@ namespace {
 
 constexpr std::size_t kThreads = 64;
 
+// 0 when the body of `req` may be read (up to `limit`, its path's); else the status that
+// refuses it before it is read: 413 past the limit by its Content-Length, 411 for a body of
+// unknown length on a path whose limit is below `largest` (the cap cpp-httplib reads such a
+// body to).
+int RefusedUnread(const httplib::Request& req, std::size_t limit, std::size_t largest) {
+    if (req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos)
+        return limit < largest ? 411 : 0;
+    const std::string length = req.get_header_value("Content-Length");
+    // A length that does not read is cpp-httplib's to answer.
+    if (length.empty() || length.size() > 18 ||
+        length.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoull(length) > limit ? 413 : 0;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, std::string siteDir,
@@ -19,9 +34,26 @@ HttpServer::HttpServer(ApiHandler& api, std::vector<std::string> corsOrigins, st
       _corsOrigins(std::move(corsOrigins)),
       _trustedProxies(std::move(trustedProxies)),
       _server(std::make_unique<httplib::Server>()) {
-    // A replay's body is the largest; ApiHandler holds every other path to its own limit.
+    // A replay's body is the largest; every other path is held to its own limit by its
+    // Content-Length before the body is read (and by ApiHandler once it is).
     _server->set_payload_max_length(
         std::max(api.Limits().maxBodyBytes, api.Limits().maxReplayBodyBytes));
+    _server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.path.rfind("/v1", 0) != 0) return httplib::Server::HandlerResponse::Unhandled;
+        const int refused =
+            RefusedUnread(req, _api.BodyLimit(req.path), _api.Limits().maxReplayBodyBytes);
+        if (refused == 0) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = refused;
+        // The body is left unread, so what follows on the connection is no request: it ends.
+        res.set_header("Connection", "close");
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(refused == 413 ? R"({"error":"too_large","message":"the body is larger )"
+                                         R"(than the server accepts"})"
+                                       : R"({"error":"length_required","message":"a body )"
+                                         R"(needs its Content-Length"})",
+                        "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     _server->set_read_timeout(10, 0);
     _server->set_write_timeout(10, 0);
     _server->set_keep_alive_max_count(100);

@@ -64,6 +64,12 @@ const std::vector<std::vector<const char*>>& Versions() {
             "DELETE CASCADE, record_hash TEXT NOT NULL, verified_at BIGINT NOT NULL, PRIMARY KEY "
             "(player_id, record_hash))",
         },
+        {
+            // The latest local time (the game's ticks) the replay that ended on a verified
+            // record read: the next replay from that record starts no earlier. 0 for the
+            // records verified before it was kept.
+            "ALTER TABLE verified_states ADD COLUMN clock_ticks BIGINT NOT NULL DEFAULT 0",
+        },
     };
     return versions;
 }

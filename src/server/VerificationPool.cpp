@@ -8,6 +8,7 @@
 #include "replay/ReplayStartState.h"
 #include "server/ApiHandler.h"
 #include "server/Base64.h"
+#include "server/ReplayStartRules.h"
 #include "server/SqlDatabase.h"
 #include "server/TokenCrypto.h"
 
@@ -75,29 +76,40 @@ bool VerificationPool::RunOnce() {
     return Decide(*claim);
 }
 
-std::string VerificationPool::CheckStart(const ClaimQueue::Claim& claim, const std::string& bytes) {
+std::string VerificationPool::CheckStart(const ClaimQueue::Claim& claim, const std::string& bytes,
+                                         std::int64_t& endClock) {
+    // The header and the clock's course only: the frames are the child's to read.
     engine::ReplayReader reader;
     std::string why;
-    if (!reader.Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why))
+    if (!reader.Scan(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why))
         return "the replay is damaged: " + why;
     const engine::ReplayHeader& header = reader.header();
     if (header.buildId != _buildId)
         return "the replay was recorded by build " + header.buildId.substr(0, 64) +
                "; this server verifies build " + _buildId;
+    if (std::string refused = ReplayStartRules::CheckSettings(header); !refused.empty())
+        return refused;
     // The record it starts from: none (a new game) or one a replay of this player verified
     // here ended on. Anything else could be a made-up record (level 500, a million coins).
     const std::string recordName = std::string(ReplayStartState::kStorePrefix) + Preference::DATA;
     int records = 0;
+    std::optional<std::int64_t> previousClock;
     for (const auto& [name, text] : header.files) {
         if (name != recordName) continue;
         if (++records > 1) return "the replay holds two starting records";
-        if (!_queue.IsVerifiedState(claim.playerId, TokenCrypto::Sha256Hex(text))) {
+        previousClock = _queue.VerifiedClock(claim.playerId, TokenCrypto::Sha256Hex(text));
+        if (!previousClock) {
             // The session before it may be waiting too (both sent after the server was down).
             if (_queue.HasEarlierPending(claim)) return kWaitForEarlier;
             return "the replay starts from a record this server has not verified for this "
                    "player";
         }
     }
+    if (std::string refused =
+            ReplayStartRules::CheckClock(reader.clock(), previousClock, claim.reportedAt);
+        !refused.empty())
+        return refused;
+    endClock = reader.clock().peakTicks;
     return {};
 }
 
@@ -111,7 +123,9 @@ bool VerificationPool::Decide(const ClaimQueue::Claim& claim) {
         _queue.Refuse(claim.id, "the replay is not base64");
         return true;
     }
-    if (const std::string refused = CheckStart(claim, bytes); refused == kWaitForEarlier) {
+    std::int64_t endClock = 0;
+    if (const std::string refused = CheckStart(claim, bytes, endClock);
+        refused == kWaitForEarlier) {
         _queue.Release(claim.id, NowSeconds() + _options.waitSeconds);
         return true;
     } else if (!refused.empty()) {
@@ -147,6 +161,6 @@ bool VerificationPool::Decide(const ClaimQueue::Claim& claim) {
     _queue.Verify(
         claim,
         outcome.endRecord.empty() ? std::string() : TokenCrypto::Sha256Hex(outcome.endRecord),
-        ApiHandler::WeekOf(claim.reportedAt), NowSeconds());
+        ApiHandler::WeekOf(claim.reportedAt), NowSeconds(), endClock);
     return true;
 }

@@ -12,9 +12,9 @@
 
 // A bounded pool of workers that take pending claims from the database, check the replay
 // (it reads, it is of this build, it starts from a fresh record or one this server verified
-// for the player), play it back in a child process and rank the claim only when the game
-// reached it. Runs beside the request threads, never in them; each worker plays one replay at
-// a time, so at most `workers` children run.
+// for the player, with the stock settings and a clock in step with the server's), play it back in a
+// child process and rank the claim only when the game reached it. Runs beside the request threads,
+// never in them; each worker plays one replay at a time, so at most `workers` children run.
 class VerificationPool {
   public:
     struct Options {
@@ -49,7 +49,9 @@ class VerificationPool {
   private:
     void Work();
     // Empty when the replay may be played; else why it is refused, or kWaitForEarlier.
-    std::string CheckStart(const ClaimQueue::Claim& claim, const std::string& bytes);
+    // `endClock`: the latest local time the replay reads, kept with its end record.
+    std::string CheckStart(const ClaimQueue::Claim& claim, const std::string& bytes,
+                           std::int64_t& endClock);
     // False when the claim was let go for the server's own fault (it is tried again later).
     bool Decide(const ClaimQueue::Claim& claim);
     std::int64_t NowSeconds() const { return _nowMs() / 1000; }

@@ -11,6 +11,11 @@ game="$1"
 server="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/server-harness.sh"
 
+# The local time SECONDS from now, for --now. A headless clock runs with the frames, ahead of
+# the real one: a session that goes on from another starts past the end of that one's, or its
+# clock would run back and its replay would not be verified.
+in_seconds() { date -d "@$(($(date +%s) + $1))" '+%Y-%m-%d %H:%M:%S'; }
+
 # Starts the server on game.db at `$1` (0: any free port) and sets port.
 start() { start_server --db "sqlite:$dir/game.db" --listen "127.0.0.1:$1"; }
 
@@ -68,16 +73,16 @@ get /v1/players/me/achievements "$token" | grep -q '"id":"clear_level_1","progre
 # 2. Server down: the report and the replay are kept; the next run, with the server back, sends
 # them, the replay before its own, and both rank.
 stop_server
-"$game" --headless --autoplay --seconds 60 --seed 4 --server "$url" --data-dir "$dir/b" \
-    >"$dir/run2" 2>&1 || fail "the run with the server down failed: $(tail -n 5 "$dir/run2")"
+"$game" --headless --autoplay --seconds 60 --seed 4 --now "$(in_seconds 0)" --server "$url" \
+    --data-dir "$dir/b" >"$dir/run2" 2>&1 || fail "the run with the server down failed: $(tail -n 5 "$dir/run2")"
 grep -q "unreachable" "$dir/run2" || fail "the run did not say the server was unreachable"
 level="$(best_level "$dir/b")"
 grep -qx "best_level $level" "$dir/b/server-queue" ||
     fail "the queue holds '$(cat "$dir/b/server-queue" 2>/dev/null)', not best_level $level"
 [ "$(ls "$dir/b/server-replays" | wc -l)" = 1 ] || fail "the replay was not kept for later"
 start "$port"
-"$game" --headless --autoplay --seconds 1 --seed 4 --server "$url" --data-dir "$dir/b" \
-    >"$dir/run3" 2>&1 || fail "the run after the restart failed: $(tail -n 5 "$dir/run3")"
+"$game" --headless --autoplay --seconds 1 --seed 4 --now "$(in_seconds 120)" --server "$url" \
+    --data-dir "$dir/b" >"$dir/run3" 2>&1 || fail "the run after the restart failed: $(tail -n 5 "$dir/run3")"
 [ -s "$dir/b/server-queue" ] && fail "the queue was not sent: $(cat "$dir/b/server-queue")"
 [ -n "$(ls "$dir/b/server-replays")" ] && fail "the kept replay was not sent"
 mine="$(claims "$(token_of "$dir/b")")"
@@ -100,11 +105,11 @@ echo "$mine" | grep -q '"reason":"the replay starts from a record this server ha
     fail "the replay from an unseen record is not refused as such: $mine"
 # 4. A survival run's best score reaches the survival board (the mode opens at level 10: a
 # longer bot session gets there first; the survival run goes on from the record it ended on).
-"$game" --headless --autoplay --seconds 900 --seed 3 --server "$url" --data-dir "$dir/c" \
-    >"$dir/run5" 2>&1 || fail "the session opening survival failed: $(tail -n 5 "$dir/run5")"
+"$game" --headless --autoplay --seconds 900 --seed 3 --now "$(in_seconds 0)" --server "$url" \
+    --data-dir "$dir/c" >"$dir/run5" 2>&1 || fail "the session opening survival failed: $(tail -n 5 "$dir/run5")"
 claims "$(token_of "$dir/c")" >/dev/null
-"$game" --headless --autoplay --mode survival --seconds 120 --seed 3 --server "$url" \
-    --data-dir "$dir/c" >"$dir/run6" 2>&1 || fail "the survival run failed: $(tail -n 5 "$dir/run6")"
+"$game" --headless --autoplay --mode survival --seconds 120 --seed 3 --now "$(in_seconds 1000)" \
+    --server "$url" --data-dir "$dir/c" >"$dir/run6" 2>&1 || fail "the survival run failed: $(tail -n 5 "$dir/run6")"
 best="$(sed -n 's/.*<HighScore>\([0-9]*\)<.*/\1/p' "$dir/c/Kestrony")"
 [ -n "$best" ] && [ "$best" -gt 0 ] || fail "the survival run scored nothing: $(tail -n 3 "$dir/run6")"
 mine="$(claims "$(token_of "$dir/c")")"

@@ -1,6 +1,11 @@
-// The API carried over real HTTP: headers, CORS for listed origins only, the body limit
-// before the body is read, and the site served beside the API.
+// The API carried over real HTTP: headers, CORS for listed origins only, each path's body
+// limit before the body is read, and the site served beside the API.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <thread>
@@ -59,6 +64,65 @@ TEST_F(HttpServerTest, AnOversizedBodyIsRefusedWith413) {
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, 413);
     EXPECT_EQ(nlohmann::json::parse(response->body)["error"], "too_large");
+}
+
+namespace {
+
+// Sends `head` alone, no body, and reads what comes back within `waitMs`: "" when nothing does.
+std::string AnswerToHeadAlone(int port, const std::string& head, int waitMs) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size())) {
+        pollfd wait{fd, POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&wait, 1, waitMs) > 0) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            answer.append(buffer, static_cast<std::size_t>(n));
+            if (answer.find("\r\n\r\n") != std::string::npos &&
+                answer.find('}') != std::string::npos)
+                break;
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+}  // namespace
+
+TEST_F(HttpServerTest, ABodyPastItsPathsLimitIsRefusedBeforeItIsSent) {
+    const std::string small = std::to_string(api->Limits().maxBodyBytes + 1);
+    const std::string replay = std::to_string(api->Limits().maxReplayBodyBytes);
+    const struct {
+        const char* path;
+        std::string framing;
+        const char* status;  // nullptr: the server waits for the body
+    } cases[] = {
+        {"/v1/players/me/record", "Content-Length: " + small, "413"},
+        {"/v1/players/me/name", "Content-Length: " + replay, "413"},
+        {"/v1/players/me/record", "Transfer-Encoding: chunked", "411"},
+        {"/v1/players/me/replays", "Content-Length: " + replay, nullptr},
+        {"/v1/players/me/record", "Content-Length: 100", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = AnswerToHeadAlone(
+            server->Port(),
+            std::string("PUT ") + c.path + " HTTP/1.1\r\nHost: x\r\n" + c.framing + "\r\n\r\n",
+            c.status ? 5000 : 300);
+        if (!c.status) {
+            EXPECT_EQ(answer, "") << c.path << " " << c.framing;
+            continue;
+        }
+        EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u)
+            << c.path << " " << c.framing << ": " << answer;
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+        EXPECT_NE(answer.find("\"error\":"), std::string::npos) << answer;
+    }
 }
 
 TEST_F(HttpServerTest, ServesTheSiteBesideTheApi) {

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "data/RecordProblems.h"
 #include "engine/replay/ReplayReader.h"
 #include "engine/replay/ReplayWriter.h"
+#include "engine/util/Clock.h"
 #include "replay/ReplayStartState.h"
 #include "server/Base64.h"
 #include "server/ClaimQueue.h"
@@ -44,12 +46,17 @@ struct Session {
     int level = 0;  // the record's CurrentLevel at its end
 };
 
-Session PlaySession(const std::string& dataDir, int seconds, int seed) {
+// `startedAt`: the local clock at its start (seconds since 1970), as a player's own clock.
+Session PlaySession(const std::string& dataDir, int seconds, int seed, std::time_t startedAt) {
     const std::string path = dataDir + "/session.krp";
-    const std::string command = std::string(KESTRONY_GAME_BINARY) +
-                                " --headless --autoplay --seconds " + std::to_string(seconds) +
-                                " --seed " + std::to_string(seed) + " --data-dir " + dataDir +
-                                " --record " + path + " >/dev/null 2>&1";
+    std::tm local{};
+    localtime_r(&startedAt, &local);
+    char now[32];
+    std::strftime(now, sizeof now, "%Y-%m-%d %H:%M:%S", &local);
+    const std::string command =
+        std::string(KESTRONY_GAME_BINARY) + " --headless --autoplay --seconds " +
+        std::to_string(seconds) + " --seed " + std::to_string(seed) + " --now '" + now +
+        "' --data-dir " + dataDir + " --record " + path + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     Session session;
     session.replay = ReadAll(path);
@@ -62,20 +69,23 @@ Session PlaySession(const std::string& dataDir, int seconds, int seed) {
 }
 
 // The same replay written again with its start changed.
-std::string Rewritten(const std::string& replay,
-                      const std::function<void(engine::ReplayHeader&)>& change) {
+std::string Rewritten(
+    const std::string& replay, const std::function<void(engine::ReplayHeader&)>& change,
+    const std::function<void(std::vector<engine::ReplayFrame>&)>& changeFrames = nullptr) {
     engine::ReplayReader reader;
     std::string why;
     EXPECT_TRUE(reader.Read(reinterpret_cast<const uint8_t*>(replay.data()), replay.size(), why))
         << why;
     engine::ReplayHeader header = reader.header();
-    change(header);
+    if (change) change(header);
+    std::vector<engine::ReplayFrame> frames = reader.frames();
+    if (changeFrames) changeFrames(frames);
     engine::ReplayWriter writer;
     EXPECT_TRUE(writer.OpenMemory(header, why)) << why;
     for (const auto& second : reader.seconds()) {
         for (std::size_t f = second.firstFrame; f < second.firstFrame + second.frameCount; ++f) {
-            writer.BeginFrame(reader.frames()[f].stepUnits);
-            for (const auto& event : reader.frames()[f].events) writer.Event(event);
+            writer.BeginFrame(frames[f].stepUnits);
+            for (const auto& event : frames[f].events) writer.Event(event);
         }
         writer.EndSecond(second.hash);
     }
@@ -114,6 +124,8 @@ class ReplayVerificationTest : public ServerTest {
         return Call("POST", "/v1/players/me/replays", token,
                     ReplayScoreUpload::Body(replay, level, survival));
     }
+    // The server's time `seconds` ago.
+    std::time_t Ago(int seconds) const { return static_cast<std::time_t>(nowMs / 1000 - seconds); }
     json Claims() { return Body(Call("GET", "/v1/players/me/replays", token))["claims"]; }
     json Board(const char* board = "best_level") {
         return Body(Call("GET", std::string("/v1/leaderboards/") + board))["entries"];
@@ -129,8 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Databases, ReplayVerificationTest,
                          [](const auto& info) { return info.param; });
 
 TEST_P(ReplayVerificationTest, ATrueReplayRanksAndItsEndIsWhereTheNextMayStart) {
-    const Session first = PlaySession(data, 120, 7);
-    const Session second = PlaySession(data, 120, 8);  // goes on from the first one's record
+    const Session first = PlaySession(data, 120, 7, Ago(1000));
+    // Goes on from the first one's record, later.
+    const Session second = PlaySession(data, 120, 8, Ago(600));
     ASSERT_GE(first.level, 2);
     ASSERT_GT(second.level, first.level);
     // A bare value ranks nothing.
@@ -164,7 +177,7 @@ TEST_P(ReplayVerificationTest, ATrueReplayRanksAndItsEndIsWhereTheNextMayStart) 
 }
 
 TEST_P(ReplayVerificationTest, ReplaysThatDoNotEarnTheirScoresStayUnverified) {
-    const Session session = PlaySession(data, 60, 3);
+    const Session session = PlaySession(data, 60, 3, Ago(600));
     ASSERT_GE(session.level, 1);
     std::string damaged = session.replay;
     damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5a);
@@ -193,6 +206,13 @@ TEST_P(ReplayVerificationTest, ReplaysThatDoNotEarnTheirScoresStayUnverified) {
                        h.buildId = "0123456789ab-x86_64 \"status\":\"verified\"},{";
                    }),
          session.level, 0, "build 0123456789ab-x86_64"},
+        {"with videos that end at once",
+         Rewritten(session.replay,
+                   [](engine::ReplayHeader& h) {
+                       for (auto& [name, text] : h.files)
+                           if (name == "services.cfg") text += "video_seconds = 0\n";
+                   }),
+         session.level, 0, "services settings of its own (video_seconds"},
         {"from a forged record",
          Rewritten(
              session.replay,
@@ -223,8 +243,59 @@ TEST_P(ReplayVerificationTest, ReplaysThatDoNotEarnTheirScoresStayUnverified) {
         << reason;
 }
 
+TEST_P(ReplayVerificationTest, AClockSetOnOrBackByHandStaysUnverified) {
+    const Session first = PlaySession(data, 60, 7, Ago(1000));  // its clock ends at Ago(940)
+    const Session second = PlaySession(data, 60, 8, Ago(600));
+    ASSERT_EQ(Send(first.replay, first.level).status, 202);
+    ASSERT_TRUE(pool->RunOnce());
+    ASSERT_EQ(Claims()[0]["status"], "verified") << Claims();
+    constexpr std::int64_t kSecond = engine::Clock::kTicksPerSecond;
+    constexpr std::int64_t kDay = 86400 * kSecond;
+    const auto startMoved = [&](std::int64_t ticks) {
+        return Rewritten(second.replay,
+                         [=](engine::ReplayHeader& h) { h.clockStartTicks += ticks; });
+    };
+    // Clock jumps put in the middle of the session, as the game records a clock set by hand.
+    const auto jumped = [&](std::vector<std::int64_t> jumps) {
+        return Rewritten(second.replay, nullptr, [=](std::vector<engine::ReplayFrame>& frames) {
+            for (const std::int64_t ticks : jumps) {
+                engine::ReplayEvent jump;
+                jump.kind = engine::ReplayEventKind::ClockJump;
+                jump.value = ticks;
+                frames[frames.size() / 2].events.push_back(jump);
+            }
+        });
+    };
+    const struct {
+        const char* what;
+        std::string replay;
+        const char* reason;
+    } cases[] = {
+        {"started back before the last session ended", startMoved(-400 * kSecond),
+         "starts 60 s before the end of the session it goes on from"},
+        {"started a day on", startMoved(kDay), "ahead of the time it was sent"},
+        {"a jump of three days inside a minute", jumped({3 * kDay}), "runs 2 days ahead"},
+        {"set back a day and on again", jumped({-kDay, kDay}), "runs back 24 h"},
+    };
+    for (const auto& c : cases) {
+        nowMs += 1000;
+        ASSERT_EQ(Send(c.replay, second.level).status, 202) << c.what;
+        ASSERT_TRUE(pool->RunOnce()) << c.what;
+        const json claim = Claims()[0];
+        EXPECT_EQ(claim["status"], "unverified") << c.what << ": " << claim;
+        EXPECT_NE(claim.value("reason", "").find(c.reason), std::string::npos)
+            << c.what << ": " << claim;
+    }
+    ASSERT_EQ(Board()[0]["value"], first.level);
+    // The true one still ranks: none of them moved the clock it must start after.
+    ASSERT_EQ(Send(second.replay, second.level).status, 202);
+    ASSERT_TRUE(pool->RunOnce());
+    EXPECT_EQ(Claims()[0]["status"], "verified") << Claims();
+    EXPECT_EQ(Board()[0]["value"], second.level);
+}
+
 TEST_P(ReplayVerificationTest, TheQueueIsBoundedAndARestartedServerResumesIt) {
-    const Session session = PlaySession(data, 30, 5);
+    const Session session = PlaySession(data, 30, 5, Ago(600));
     for (int i = 0; i < ServerLimits{}.pendingPerPlayer; ++i)
         ASSERT_EQ(Send(session.replay, 0).status, 202);
     const ApiResponse full = Send(session.replay, 0);

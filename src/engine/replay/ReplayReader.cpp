@@ -4,6 +4,7 @@
 
 #include "engine/replay/ReplayBytes.h"
 #include "engine/replay/ReplayFormat.h"
+#include "engine/util/Clock.h"
 #include "engine/util/RegularFile.h"
 
 namespace engine {
@@ -14,6 +15,14 @@ constexpr uint8_t kLastKind = static_cast<uint8_t>(ReplayEventKind::InputFrame);
 constexpr int64_t kMaxPosition = 1 << 24;  // quarter pixels: four million pixels
 
 std::string At(size_t offset) { return " at byte " + std::to_string(offset); }
+
+int64_t Bounded(int64_t ticks) {
+    constexpr int64_t bound = ReplayReader::ClockCourse::kClockBound;
+    return ticks < -bound ? -bound : ticks > bound ? bound : ticks;
+}
+
+// A frame step's units as clock ticks (10^7 a second over 15360 units a second).
+int64_t UnitsToTicks(int64_t units) { return units / 24 * 15625 + units % 24 * 15625 / 24; }
 
 }  // namespace
 
@@ -46,11 +55,35 @@ bool ReplayReader::Open(const std::string& path, std::string& why) {
 }
 
 bool ReplayReader::Read(const uint8_t* data, size_t size, std::string& why) {
+    _keepFrames = true;
+    return ReadAll(data, size, why);
+}
+
+bool ReplayReader::Scan(const uint8_t* data, size_t size, std::string& why) {
+    _keepFrames = false;
+    const bool read = ReadAll(data, size, why);
+    _keepFrames = true;
+    return read;
+}
+
+void ReplayReader::MoveClock(int64_t ticks) {
+    // Both within the bound, so the sum cannot overflow.
+    _clock.endTicks = Bounded(_clock.endTicks + Bounded(ticks));
+    if (_clock.endTicks > _clock.peakTicks) _clock.peakTicks = _clock.endTicks;
+    if (_clock.peakTicks - _clock.endTicks > _clock.fallTicks)
+        _clock.fallTicks = _clock.peakTicks - _clock.endTicks;
+    if (Clock::DayOf(_clock.endTicks) < Clock::DayOf(_clock.peakTicks)) _clock.fellADay = true;
+}
+
+bool ReplayReader::ReadAll(const uint8_t* data, size_t size, std::string& why) {
     _header = {};
     _frames.clear();
     _seconds.clear();
     _truncated = false;
     _endHash = 0;
+    _frameCount = 0;
+    _clockUnitsTicks = 0;
+    _clock = {};
     if (size > ReplayFormat::kMaxFileBytes) {
         why = "is too large for a replay";
         return false;
@@ -111,6 +144,8 @@ bool ReplayReader::Read(const uint8_t* data, size_t size, std::string& why) {
                 why = "is damaged: its header does not read";
                 return false;
             }
+            _clock.startTicks = _clock.endTicks = _clock.peakTicks =
+                Bounded(_header.clockStartTicks);
             _header.width = static_cast<int32_t>(width);
             _header.height = static_cast<int32_t>(height);
             for (uint64_t i = 0; i < files && !block.failed(); ++i) {
@@ -159,7 +194,7 @@ bool ReplayReader::ReadSecond(const uint8_t* payload, size_t size, std::string& 
         return false;
     }
     Second second;
-    second.firstFrame = _frames.size();
+    second.firstFrame = _frameCount;
     second.frameCount = static_cast<size_t>(count);
     int64_t step = 0, x = 0, y = 0;
     auto position = [&](ReplayEvent& e) {
@@ -175,6 +210,7 @@ bool ReplayReader::ReadSecond(const uint8_t* payload, size_t size, std::string& 
     };
     for (uint64_t f = 0; f < count; ++f) {
         ReplayFrame frame;
+        uint64_t events = 0;
         step += r.Signed();
         // At most ten seconds a frame: a longer step is not one a session takes.
         if (step < 0 || step > 10 * ReplayFrame::kUnitsPerSecond) {
@@ -185,7 +221,7 @@ bool ReplayReader::ReadSecond(const uint8_t* payload, size_t size, std::string& 
         for (;;) {
             const uint8_t kind = r.Byte();
             if (r.failed() || kind == kEndOfFrame) break;
-            if (kind > kLastKind || frame.events.size() >= ReplayFormat::kMaxEventsPerFrame) {
+            if (kind > kLastKind || events >= ReplayFormat::kMaxEventsPerFrame) {
                 why = "is damaged: an event of unknown kind";
                 return false;
             }
@@ -229,6 +265,10 @@ bool ReplayReader::ReadSecond(const uint8_t* payload, size_t size, std::string& 
                 }
                 case ReplayEventKind::ClockJump:
                     e.value = r.Signed();
+                    if (!r.failed()) {
+                        _clock.jumpTicks = Bounded(_clock.jumpTicks + Bounded(e.value));
+                        MoveClock(e.value);
+                    }
                     break;
                 case ReplayEventKind::Outcome:
                     e.code = r.Byte();
@@ -242,15 +282,22 @@ bool ReplayReader::ReadSecond(const uint8_t* payload, size_t size, std::string& 
                 why = "is damaged: an event out of range";
                 return false;
             }
-            frame.events.push_back(e);
+            ++events;
+            if (_keepFrames) frame.events.push_back(e);
         }
         if (r.failed()) break;
-        _frames.push_back(std::move(frame));
+        // The clock moves with the game's time: whole ticks as the units add up.
+        _clock.gameUnits += step;
+        const int64_t unitsTicks = UnitsToTicks(_clock.gameUnits);
+        MoveClock(unitsTicks - _clockUnitsTicks);
+        _clockUnitsTicks = unitsTicks;
+        ++_frameCount;
+        if (_keepFrames) _frames.push_back(std::move(frame));
     }
     second.hash = r.Fixed64();
     if (r.failed() || !r.atEnd()) {
         why = "is damaged: a second does not read";
-        _frames.resize(second.firstFrame);
+        if (_keepFrames) _frames.resize(second.firstFrame);
         return false;
     }
     _seconds.push_back(second);

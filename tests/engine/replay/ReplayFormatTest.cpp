@@ -130,6 +130,83 @@ TEST_F(ReplayFormatTest, EverythingWrittenReadsBackExactly) {
     EXPECT_EQ(reader.endHash(), 77u);
 }
 
+// The clock's course: the frames' steps and the jumps from the header's start, its latest
+// reading and how far it ran back; Scan finds the same as Read and keeps no frames, and no
+// jump however large overflows it.
+TEST_F(ReplayFormatTest, TheClocksCourseFollowsStepsAndJumps) {
+    // Three seconds: each 60 frames, 9 of 300 units and 51 of 256, 15756 units in all.
+    constexpr int64_t kUnits = 3 * (9 * 300 + 51 * 256);
+    constexpr int64_t kStepsTicks = kUnits * 15625 / 24;
+    constexpr int64_t kHour = 36'000'000'000;
+    const struct {
+        const char* what;
+        std::vector<ReplayEvent> events;  // in the first frame of each second
+        int64_t jumps, peakAfterStart, fall;
+    } cases[] = {
+        {"no jump", {}, 0, kStepsTicks, 0},
+        {"an hour on each second",
+         {Event(ReplayEventKind::ClockJump, 0, false, kHour)},
+         3 * kHour,
+         kStepsTicks + 3 * kHour,
+         0},
+        {"back an hour and on again",
+         {Event(ReplayEventKind::ClockJump, 0, false, -kHour),
+          Event(ReplayEventKind::ClockJump, 0, false, kHour)},
+         0,
+         kStepsTicks,
+         kHour},
+    };
+    for (const auto& c : cases) {
+        WriteSession(c.events);
+        const Bytes bytes = FileBytes();
+        ReplayReader read, scanned;
+        std::string why;
+        ASSERT_TRUE(read.Read(bytes.data(), bytes.size(), why)) << why;
+        ASSERT_TRUE(scanned.Scan(bytes.data(), bytes.size(), why)) << why;
+        EXPECT_TRUE(scanned.frames().empty()) << c.what;
+        EXPECT_EQ(scanned.seconds().size(), 3u) << c.what;
+        for (const ReplayReader* reader : {&read, &scanned}) {
+            const ReplayReader::ClockCourse& clock = reader->clock();
+            EXPECT_EQ(clock.startTicks, header.clockStartTicks) << c.what;
+            EXPECT_EQ(clock.gameUnits, kUnits) << c.what;
+            EXPECT_EQ(clock.jumpTicks, c.jumps) << c.what;
+            EXPECT_EQ(clock.endTicks, header.clockStartTicks + kStepsTicks + c.jumps) << c.what;
+            EXPECT_EQ(clock.peakTicks, header.clockStartTicks + c.peakAfterStart) << c.what;
+            EXPECT_EQ(clock.fallTicks, c.fall) << c.what;
+        }
+    }
+    // Two seconds back over midnight is a fall into an earlier day; an hour back within one not.
+    for (const int64_t back : {int64_t{20'000'000}, kHour}) {
+        header.clockStartTicks =
+            back == kHour ? 638'000'000'000'000'000 : 864'000'000'000 * 738'426 + 1;
+        WriteSession({Event(ReplayEventKind::ClockJump, 0, false, -back)});
+        ReplayReader reader;
+        std::string why;
+        ASSERT_TRUE(reader.Open(path, why)) << why;
+        EXPECT_EQ(reader.clock().fellADay, back != kHour) << back;
+    }
+    WriteSession({Event(ReplayEventKind::ClockJump, 0, false, INT64_MAX),
+                  Event(ReplayEventKind::ClockJump, 0, false, INT64_MAX)});
+    ReplayReader reader;
+    std::string why;
+    ASSERT_TRUE(reader.Open(path, why)) << why;
+    EXPECT_EQ(reader.clock().peakTicks, ReplayReader::ClockCourse::kClockBound);
+    EXPECT_EQ(reader.clock().jumpTicks, ReplayReader::ClockCourse::kClockBound);
+}
+
+// Scan keeps no frame but refuses what Read refuses, a frame of too many events among them.
+TEST_F(ReplayFormatTest, AScanRefusesWhatAReadRefuses) {
+    WriteSession(std::vector<ReplayEvent>(ReplayFormat::kMaxEventsPerFrame + 1,
+                                          Event(ReplayEventKind::Key, 4, true)));
+    const Bytes bytes = FileBytes();
+    ReplayReader read, scanned;
+    std::string readWhy, scanWhy;
+    EXPECT_FALSE(read.Read(bytes.data(), bytes.size(), readWhy));
+    EXPECT_FALSE(scanned.Scan(bytes.data(), bytes.size(), scanWhy));
+    EXPECT_EQ(scanWhy, readWhy);
+    EXPECT_NE(scanWhy.find("damaged"), std::string::npos) << scanWhy;
+}
+
 // A session killed while it wrote reads up to its last whole second; nothing of a cut block.
 TEST_F(ReplayFormatTest, ACutFileReadsUpToItsLastWholeSecond) {
     WriteSession({Event(ReplayEventKind::PointerDown, 1, false, 1, 4, 4)}, false);
