@@ -166,7 +166,7 @@ std::optional<std::int64_t> ClaimQueue::VerifiedClock(std::int64_t player,
             "SELECT clock_ticks FROM verified_states WHERE player_id = ? AND record_hash = ?",
             {player, recordHash});
         if (rows.rows.empty()) return {};
-        return Int(rows.rows[0][0]);
+        return SqlInt(rows.rows[0][0]);
     });
 }
 
