@@ -37,6 +37,7 @@
 #include "services/AnalyticsController.h"
 #include "services/CloudSave.h"
 #include "services/LocalServicesConfig.h"
+#include "services/PageReplayClaims.h"
 #include "services/ReplayScoreUpload.h"
 #include "services/ServerClient.h"
 #include "services/ServerConnection.h"
@@ -330,6 +331,29 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
             WebPageHooks::RecordingTo(path.c_str());
             ReplayOffer::Set([] { WebPageHooks::DownloadReplay(); });
+            // The page never comes back out of its loop: each time it is hidden, its record
+            // just saved, the visit's replay so far goes to the server with the record's bests.
+            // The recording goes on, so later play is in the next one.
+            if (server && store && line.Record == CommandLine::RecordPlace::Platform) {
+                // As long as the page: its loop never returns.
+                auto* claims =
+                    new PageReplayClaims(*server, *store, std::to_string(header.clockStartTicks));
+                PageReplayClaims::SetCurrent(claims);
+                claims->Start();
+                ReplaySession* recording = session.get();
+                WebPageHooks::SetOnHidden([recording, claims] {
+                    std::string replay;
+                    if (!recording->Snapshot(replay, ReplayScoreUpload::MAX_REPLAY_BYTES)) {
+                        Log::Warning("this visit's replay cannot be sent: %s",
+                                     recording->writeFailed() ? "it could not be written whole"
+                                                              : "it is larger than sent");
+                        return;
+                    }
+                    const DataGame& data = Preference::Instance().DataGame;
+                    claims->Hidden(replay, static_cast<int>(data.CurrentLevel),
+                                   static_cast<int>(data.HighScore));
+                });
+            }
 #endif
         } else {
             Log::Warning("this session is not recorded: %s", why.c_str());

@@ -81,7 +81,7 @@ std::string VerificationPool::CheckStart(const ClaimQueue::Claim& claim, const s
     if (!reader.Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why))
         return "the replay is damaged: " + why;
     const engine::ReplayHeader& header = reader.header();
-    if (header.buildId != _buildId)
+    if (!ReplayStartState::PlaysAlike(header.buildId, _buildId))
         return "the replay was recorded by build " + header.buildId.substr(0, 64) +
                "; this server verifies build " + _buildId;
     // The record it starts from: none (a new game) or one a replay of this player verified
