@@ -306,6 +306,9 @@ int main(int argc, char** argv) {
         // The record goes to the server with every save; only a window asks the player to
         // choose when the server's copy differs.
         cloud = std::make_unique<CloudSave>(*server, folder, window);
+        if (line.Record == CommandLine::RecordPlace::Platform && store &&
+            !dynamic_cast<const FileKeyValueStore*>(store.get()))
+            cloud->KeepIn(*store);
         CloudSave::SetCurrent(cloud.get());
         cloud->Start();
     }
