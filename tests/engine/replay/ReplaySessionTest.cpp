@@ -212,13 +212,13 @@ TEST_F(ReplaySessionTest, ASessionEndedPartWayPlaysBackToTheFrameItEndedWith) {
 }
 
 // A snapshot taken while the application is in the background (a page hidden) plays back to
-// the world as the pause left it; the recording goes on, and the whole session still plays back
-// to its end. Recorded to a file and in memory.
+// the world as the pause left it; the recording goes on, and the whole session, with a long
+// time away, still plays back to its end. Recorded to a file and in memory.
 TEST_F(ReplaySessionTest, ASnapshotPlaysBackToThePauseAndTheRecordingGoesOn) {
     for (const bool inMemory : {false, true}) {
         SCOPED_TRACE(inMemory ? "in memory" : "to a file");
-        std::string snapshot, whole;
-        uint64_t pausedAt = 0, endedAt = 0;
+        std::string snapshot, second, whole;
+        uint64_t pausedAt = 0, secondAt = 0, endedAt = 0;
         {
             NullBackend* backend = nullptr;
             auto app = Make(11, {450, 800}, &backend);
@@ -247,6 +247,14 @@ TEST_F(ReplaySessionTest, ASnapshotPlaysBackToThePauseAndTheRecordingGoesOn) {
                     app->SetHostBackground(false);
                 }
                 if (frame == 150) ScriptedInput::Down(0, {10.f, 20.f});
+                if (frame == 170) {
+                    app->SetHostBackground(true);
+                    secondAt = observer->hash.value();
+                    ASSERT_TRUE(session->Snapshot(second, 1u << 20));
+                    // A long time away: more paused steps than a frame holds events.
+                    for (int i = 0; i < 5000; ++i) ASSERT_TRUE(app->Step());
+                    app->SetHostBackground(false);
+                }
                 ASSERT_TRUE(app->Step());
             }
             Application::Quit();
@@ -289,8 +297,10 @@ TEST_F(ReplaySessionTest, ASnapshotPlaysBackToThePauseAndTheRecordingGoesOn) {
         std::vector<std::string> pauses;
         play(snapshot, pausedAt, pauses);
         EXPECT_EQ(pauses, std::vector<std::string>{"pause"});
+        play(second, secondAt, pauses);
+        EXPECT_EQ(pauses, (std::vector<std::string>{"pause", "resume", "pause"}));
         play(whole, endedAt, pauses);
-        EXPECT_EQ(pauses, (std::vector<std::string>{"pause", "resume"}));
+        EXPECT_EQ(pauses, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
     }
 }
 
