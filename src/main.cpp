@@ -347,9 +347,13 @@ int main(int argc, char** argv) {
                 WebPageHooks::SetOnHidden([recording, claims] {
                     std::string replay;
                     if (!recording->Snapshot(replay, ReplayScoreUpload::MAX_REPLAY_BYTES)) {
-                        Log::Warning("this visit's replay cannot be sent: %s",
-                                     recording->writeFailed() ? "it could not be written whole"
-                                                              : "it is larger than sent");
+                        // A recording ended early (what followed could not be replayed, a cloud
+                        // save question) has no end record the page holds: nothing to send.
+                        if (recording->recording())
+                            Log::Warning("this visit's replay is not sent: %s",
+                                         recording->writeFailed()
+                                             ? "it could not be written whole"
+                                             : "it is larger than the server takes");
                         return;
                     }
                     const DataGame& data = Preference::Instance().DataGame;
