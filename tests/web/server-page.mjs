@@ -39,9 +39,10 @@ const check = (ok, what, detail = '') => {
 };
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-// kestrony-server on a fresh SQLite file and a free port; resolves to { child, url }.
-function startServer(dir, extra) {
-  const child = spawn(resolve(options.server), ['--db', `sqlite:${join(dir, 'game.db')}`, '--listen', '127.0.0.1:0', ...extra],
+// kestrony-server on the SQLite file in `dir` and a free port (or `listen`); resolves to
+// { child, url }.
+function startServer(dir, extra, listen = '127.0.0.1:0') {
+  const child = spawn(resolve(options.server), ['--db', `sqlite:${join(dir, 'game.db')}`, '--listen', listen, ...extra],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
   return new Promise((ok, fail) => {
@@ -187,6 +188,27 @@ async function main() {
     claims = await waitClaims(home.url, token, 3);
     check(claims.length === 3 && claims[2].status === 'verified', "the next visit's replay, from the record the last one ended on, is verified",
       describe(claims));
+    // The server gone when the page hides: the replay waits in the page's storage and goes at
+    // the next visit before that visit's own, which starts where it ended (out of order, or
+    // not the same record byte for byte, the later one would not be verified).
+    await setVisible(page, true);
+    await waitFrames(page, 120, 'frames after coming back');
+    const gone = new Promise((ok) => home.child.once('exit', ok));
+    home.child.kill('SIGKILL');
+    await gone;
+    await setVisible(page, false);
+    const waiting = (await kept(page, 'server-replays')) || '';
+    const again = await startServer(dir, ['--site', resolve(options.site)], home.url.replace('http://', ''));
+    children.push(again.child);
+    await page.evaluate('window.beforeReload = true');
+    await page.send('Page.reload', {});
+    await page.waitFor(`!window.beforeReload && ${RUNNING}`, 'the reloaded page to run', 60000);
+    const sent = await page.waitFor(`!localStorage.getItem('server-replays')`, 'the waiting replay to go', 20000).then(() => true, () => false);
+    await waitFrames(page, 60, 'frames after the reload');
+    await setVisible(page, false);
+    claims = await waitClaims(again.url, token, 5);
+    check(/^kestrony replays 1\n\d+ \{"replay": "/.test(waiting) && sent && claims.length === 5 && claims.every((c) => c.status === 'verified'),
+      'a replay the server did not take waits in the page and goes first at the next visit', `${waiting.length} characters kept; ${describe(claims)}`);
     await page.send('Page.close').catch(() => {});
 
     // 2. A page served elsewhere: ?server= reaches a server started with that origin allowed.
