@@ -40,6 +40,7 @@
 #include "services/AnalyticsController.h"
 #include "services/CloudSave.h"
 #include "services/LocalServicesConfig.h"
+#include "services/PageReplayClaims.h"
 #include "services/ReplayScoreUpload.h"
 #include "services/ServerClient.h"
 #include "services/ServerConnection.h"
@@ -329,6 +330,9 @@ int main(int argc, char** argv) {
         // The record goes to the server with every save; only a window asks the player to
         // choose when the server's copy differs.
         cloud = std::make_unique<CloudSave>(*server, folder, window);
+        if (line.Record == CommandLine::RecordPlace::Platform && store &&
+            !dynamic_cast<const FileKeyValueStore*>(store.get()))
+            cloud->KeepIn(*store);
         CloudSave::SetCurrent(cloud.get());
         cloud->Start();
     }
@@ -354,6 +358,33 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
             WebPageHooks::RecordingTo(path.c_str());
             ReplayOffer::Set([] { WebPageHooks::DownloadReplay(); });
+            // The page never comes back out of its loop: each time it is hidden, its record
+            // just saved, the visit's replay so far goes to the server with the record's bests.
+            // The recording goes on, so later play is in the next one.
+            if (server && store && line.Record == CommandLine::RecordPlace::Platform) {
+                // As long as the page: its loop never returns.
+                auto* claims =
+                    new PageReplayClaims(*server, *store, std::to_string(header.clockStartTicks));
+                PageReplayClaims::SetCurrent(claims);
+                claims->Start();
+                ReplaySession* recording = session.get();
+                WebPageHooks::SetOnHidden([recording, claims] {
+                    std::string replay;
+                    if (!recording->Snapshot(replay, ReplayScoreUpload::MAX_REPLAY_BYTES)) {
+                        // A recording ended early (what followed could not be replayed, a cloud
+                        // save question) has no end record the page holds: nothing to send.
+                        if (recording->recording())
+                            Log::Warning("this visit's replay is not sent: %s",
+                                         recording->writeFailed()
+                                             ? "it could not be written whole"
+                                             : "it is larger than the server takes");
+                        return;
+                    }
+                    const DataGame& data = Preference::Instance().DataGame;
+                    claims->Hidden(replay, static_cast<int>(data.CurrentLevel),
+                                   static_cast<int>(data.HighScore));
+                });
+            }
 #endif
         } else {
             Log::Warning("this session is not recorded: %s", why.c_str());

@@ -24,6 +24,21 @@ const std::string_view kStoredKeys[] = {Preference::DATA, LocalGameServices::kSt
 
 const char* ReplayStartState::BuildId() { return KESTRONY_BUILD_ID; }
 
+bool ReplayStartState::PlaysAlike(std::string_view recordedBy, std::string_view player) {
+    if (recordedBy == player) return true;
+    constexpr std::string_view kPage = "-wasm";
+    const std::size_t dash = recordedBy.rfind('-');
+    const std::size_t playerDash = player.rfind('-');
+    if (dash == std::string_view::npos || playerDash == std::string_view::npos) return false;
+    const std::string_view commit = recordedBy.substr(0, dash);
+    // A build of unknown source names no commit to compare.
+    if (commit.empty() || commit == "unknown" || commit != player.substr(0, playerDash))
+        return false;
+    const bool pageRecorded = recordedBy.substr(dash) == kPage;
+    const bool pagePlays = player.substr(playerDash) == kPage;
+    return pageRecorded != pagePlays;
+}
+
 engine::ReplayHeader ReplayStartState::Capture(uint64_t seed, int64_t clockStartTicks,
                                                engine::SizeInt screen, bool withServer) {
     engine::ReplayHeader header;

@@ -21,6 +21,10 @@ class ReplayStartState {
     // This build's name for replays ("<commit>-<platform>"); a replay of another build may
     // play differently.
     static const char* BuildId();
+    // Whether a replay recorded by build `recordedBy` plays back the same in build `player`:
+    // the same build, or the page's and a native one made from the same commit (the page's
+    // build checks its replays against the native one's both ways).
+    static bool PlaysAlike(std::string_view recordedBy, std::string_view player);
 
     // Named in a replay whose session had a game server (what its screens show depends on it).
     static constexpr std::string_view kServerName = "game-server";

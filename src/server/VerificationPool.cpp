@@ -84,7 +84,7 @@ std::string VerificationPool::CheckStart(const ClaimQueue::Claim& claim, const s
     if (!reader.Scan(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why))
         return "the replay is damaged: " + why;
     const engine::ReplayHeader& header = reader.header();
-    if (header.buildId != _buildId)
+    if (!ReplayStartState::PlaysAlike(header.buildId, _buildId))
         return "the replay was recorded by build " + header.buildId.substr(0, 64) +
                "; this server verifies build " + _buildId;
     if (std::string refused = ReplayStartRules::CheckSettings(header); !refused.empty())

@@ -86,7 +86,13 @@ std::string CloudSave::Player() const {
 }
 
 void CloudSave::Start() {
-    if (!_folder.empty()) {
+    if (_store) {
+        if (_store->ReadString(CloudSyncState::FILE_NAME, _syncText, kMaxSyncBytes).status ==
+            engine::KeyValueStore::ReadStatus::TooLarge)
+            engine::Log::Warning(
+                "cloud save: the kept sync state is too large; the record is compared with the "
+                "server's as if never synced");
+    } else if (!_folder.empty()) {
         const std::string path = _folder + "/" + CloudSyncState::FILE_NAME;
         const engine::RegularFile::Result read = engine::RegularFile::Read(
             path, _syncText, kMaxSyncBytes, engine::RegularFile::Links::Refuse);
@@ -201,6 +207,14 @@ void CloudSave::Agreed(int64_t version, uint64_t digest) {
     _sync.version = version;
     _sync.digest = digest;
     _serverVersion = version;
+    if (_store) {
+        const engine::KeyValueStore::WriteResult wrote =
+            _store->WriteString(CloudSyncState::FILE_NAME, _sync.Format(_server.Url(), Player()));
+        if (!wrote.ok)
+            engine::Log::Warning("cloud save: could not keep the sync state: %s",
+                                 wrote.reason.c_str());
+        return;
+    }
     if (_folder.empty()) return;
     const std::string path = _folder + "/" + CloudSyncState::FILE_NAME;
     if (!engine::AtomicFile::WriteText(path, _sync.Format(_server.Url(), Player()), 0600))

@@ -9,6 +9,9 @@
 
 class ServerConnection;
 struct DataGame;
+namespace engine {
+class KeyValueStore;
+}
 
 // The player's record kept on the game server too (--server URL). Every save is sent a few
 // seconds later, naming the server's version it was based on; at start the server's record is
@@ -48,6 +51,9 @@ class CloudSave {
     // `folder`: the data folder, empty to keep the sync state in memory only. `interactive`: a
     // window that can ask the player.
     CloudSave(ServerConnection& server, std::string folder, bool interactive);
+    // Keeps the sync state as an item of `store` (named as the file) instead of in a folder:
+    // the page's storage, beside the record, so that a reload knows when they last agreed.
+    void KeepIn(engine::KeyValueStore& store) { _store = &store; }
     ~CloudSave();
     CloudSave(const CloudSave&) = delete;
     CloudSave& operator=(const CloudSave&) = delete;
@@ -112,6 +118,7 @@ class CloudSave {
 
     ServerConnection& _server;
     std::string _folder;
+    engine::KeyValueStore* _store = nullptr;
     bool _interactive;
     Phase _phase = Phase::Fetching;
     Decision _decision = Decision::InSync;

@@ -8,6 +8,7 @@
 #include "services/CloudSave.h"
 #include "services/LocalGameServices.h"
 #include "services/LocalServicesConfig.h"
+#include "services/PageReplayClaims.h"
 #include "services/ServerClient.h"
 #include "services/ServerConnection.h"
 
@@ -47,6 +48,7 @@ void GooglePlayServiceManager::Update() {
     if (ServerConnection* server = ServerConnection::Current()) server->Pump();
     if (ServerClient* client = ServerClient::Current()) client->Pump();
     if (CloudSave* cloud = CloudSave::Current()) cloud->Pump();
+    if (PageReplayClaims* claims = PageReplayClaims::Current()) claims->Pump();
 }
 
 void GooglePlayServiceManager::ReportSurvivalBest(int score) {

@@ -263,6 +263,36 @@ TEST_F(CloudSaveExchange, UploadsTheDevicesRecordAndKeepsTheVersionTheServerGave
     EXPECT_TRUE(x.cloud->fetching());
 }
 
+// The page keeps the sync state beside the record: a reload with progress of its own since is
+// an upload, not a conflict between two records never synced.
+TEST_F(CloudSaveExchange, ASyncStateKeptInTheStoreOutlivesAReload) {
+    const std::string first = RecordText(4, 250);
+    store.SetString(Preference::DATA, first);
+    store.SetString(ServerConnection::TOKEN_FILE, std::string(kUrl) + "\n7.secret\n");
+    ServerConnection server(kUrl, "");
+    server.KeepIn(store);
+    server.Start();
+    {
+        CloudSave cloud(server, "", false);
+        cloud.KeepIn(store);
+        cloud.Start();
+        cloud.Take(Fetched(404, R"({"error": "no_record"})"));
+        cloud.Take(Uploaded(200, R"({"version": 1})"));
+    }
+    const CloudSyncState kept =
+        CloudSyncState::Parse(store.GetString(CloudSyncState::FILE_NAME), kUrl, "7");
+    ASSERT_TRUE(kept.known);
+    EXPECT_EQ(kept.version, 1);
+
+    store.SetString(Preference::DATA, RecordText(5, 300));  // played on before the reload
+    CloudSave cloud(server, "", false);
+    cloud.KeepIn(store);
+    cloud.Start();
+    cloud.Take(Record(1, first));
+    EXPECT_EQ(cloud.phase(), Phase::Idle) << "only this device changed since they agreed";
+    EXPECT_TRUE(cloud.uploading());
+}
+
 TEST_F(CloudSaveExchange, AnUnreachableServerKeepsTheUploadForLater) {
     store.SetString(Preference::DATA, RecordText(4, 250));
     CloudExchange x;

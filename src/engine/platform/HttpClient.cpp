@@ -188,7 +188,7 @@ EM_JS(void, kestrony_http_abort, (int id, int forget), {
 
 EM_JS(void, kestrony_http_send, (int id, unsigned tagHigh, unsigned tagLow, const char* method,
                                  const char* url, const char* body, int bodyLength,
-                                 const char* token, int timeoutMs, int maxBody), {
+                                 const char* token, int timeoutMs, int maxBody, int keepAlive), {
     var http = Module.kestronyHttp;
     var client = http.clients[id];
     var finished = false;
@@ -221,6 +221,7 @@ EM_JS(void, kestrony_http_send, (int id, unsigned tagHigh, unsigned tagLow, cons
     var init = { method: verb, headers: headers, credentials: "omit", cache: "no-store", redirect: "error",
                  signal: controller.signal };
     if (verb !== "GET" && verb !== "HEAD") init.body = HEAPU8.slice(body, body + bodyLength);
+    if (keepAlive && bodyLength <= 65536) init.keepalive = true;
     fetch(UTF8ToString(url), init).then(function (response) {
         var kept = new Uint8Array(maxBody);
         var size = 0;
@@ -330,7 +331,8 @@ void HttpClient::Send(Request request) {
                            static_cast<unsigned>(request.tag & 0xffffffffu), request.method.c_str(),
                            request.url.c_str(), request.body.data(),
                            static_cast<int>(request.body.size()), request.bearerToken.c_str(),
-                           static_cast<int>(TOTAL_TIMEOUT_MS), static_cast<int>(MAX_BODY));
+                           static_cast<int>(TOTAL_TIMEOUT_MS), static_cast<int>(MAX_BODY),
+                           request.keepAlive ? 1 : 0);
         return;
     }
 #endif

@@ -22,6 +22,9 @@ class HttpClient {
         std::string url;
         std::string body;         // sent as application/json when not empty
         std::string bearerToken;  // the Authorization header's, when not empty
+        // In a page: the browser finishes it after the page is gone (fetch's keepalive, which
+        // takes bodies of up to 64 KB; a larger one goes without). Elsewhere nothing.
+        bool keepAlive = false;
     };
     struct Response {
         uint64_t tag = 0;

@@ -5,6 +5,8 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 
@@ -34,6 +36,7 @@ int g_pointerDowns = 0;
 Application* g_app = nullptr;
 bool g_tabHidden = false;
 bool g_covered = false;
+std::function<void()> g_onHidden;
 
 void UpdateHostBackground() {
     if (g_app) g_app->SetHostBackground(g_tabHidden || g_covered);
@@ -57,9 +60,13 @@ void WebPageHooks::Install(Application& app) {
 }
 
 void WebPageHooks::SetTabHidden(bool hidden) {
+    const bool hides = hidden && !g_tabHidden;
     g_tabHidden = hidden;
     UpdateHostBackground();
+    if (hides && g_onHidden) g_onHidden();
 }
+
+void WebPageHooks::SetOnHidden(std::function<void()> onHidden) { g_onHidden = std::move(onHidden); }
 
 void WebPageHooks::SetKeepAwake(bool on) { kestrony_page_keep_awake(on ? 1 : 0); }
 
@@ -97,6 +104,10 @@ EMSCRIPTEN_KEEPALIVE const char* kestrony_stage() {
 EMSCRIPTEN_KEEPALIVE void kestrony_set_covered(int covered) {
     engine::g_covered = covered != 0;
     engine::UpdateHostBackground();
+}
+
+EMSCRIPTEN_KEEPALIVE void kestrony_page_left(int left) {
+    engine::WebPageHooks::SetTabHidden(left != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int kestrony_has_stage(const char* name) {

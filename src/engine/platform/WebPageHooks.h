@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace engine {
 
@@ -11,6 +12,8 @@ namespace engine {
 //   _kestrony_has_stage(name)   1 when a stage of that name is registered
 //   _kestrony_set_covered(on)   the page covers the game (its "turn your phone" card): it
 //                               pauses as in a hidden tab until uncovered
+//   _kestrony_page_left(on)     the page is left (pagehide) or back (pageshow): as a tab
+//                               hidden or shown
 // They cost nothing per frame. Only the WebAssembly build has them.
 class Application;
 
@@ -19,6 +22,9 @@ class WebPageHooks {
     static void Install(Application& app);
     // The tab's visibility; with the page's cover it decides whether the game runs.
     static void SetTabHidden(bool hidden);
+    // Runs each time the tab is hidden (or the page left) after the application has gone to
+    // the background for it, so after the pause's saves: perhaps the page's last moment.
+    static void SetOnHidden(std::function<void()> onHidden);
     // Tells the page whether to hold a screen wake lock (Module.kestronyKeepAwake(on)).
     static void SetKeepAwake(bool on);
     // The page's in-memory file the session records into, created with its folder; the page

@@ -48,6 +48,14 @@ const ReplayHeader& ReplaySession::header() const {
 
 void ReplaySession::Note(const ReplayEvent& event) {
     if (!recording()) return;
+    // Input::BeginFrame twice with nothing between settles everything; a third changes
+    // nothing. A long pause (its steps run no frame) would otherwise fill one frame past
+    // what a frame may hold.
+    const std::size_t n = _pending.size();
+    if (event.kind == ReplayEventKind::InputFrame && n >= 2 &&
+        _pending[n - 1].kind == ReplayEventKind::InputFrame &&
+        _pending[n - 2].kind == ReplayEventKind::InputFrame)
+        return;
     // A flood between two frames (hundreds of events) is still kept whole; the buffer grows
     // once and keeps its size.
     _pending.push_back(event);

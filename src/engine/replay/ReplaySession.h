@@ -53,6 +53,12 @@ class ReplaySession {
     // world as that frame left it, so the replay ends where what follows could not be replayed
     // (an answer from outside that the stream cannot hold). Nothing later is recorded.
     void FinishAfterFrame() { _finishAfterFrame = true; }
+    // The replay as Finish would end it now, into `out`, while the recording goes on: a session
+    // that may end unseen (a page hidden and never shown again) is sent as far as it went.
+    // False when not recording, after a write error, or past `maxBytes`.
+    bool Snapshot(std::string& out, std::size_t maxBytes) {
+        return recording() && _writer->Snapshot(_pending, Hash(), maxBytes, out);
+    }
     uint64_t bytesWritten() const { return _writer ? _writer->bytesWritten() : 0; }
     bool writeFailed() const { return _writer && _writer->failed(); }
     // The replay RecordInMemory kept, once finished (empty before).

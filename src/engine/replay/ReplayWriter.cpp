@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/replay/ReplayFormat.h"
+#include "engine/util/RegularFile.h"
 #include "engine/util/SafeFile.h"
 
 namespace engine {
@@ -27,11 +28,13 @@ bool ReplayWriter::Open(const std::string& path, const ReplayHeader& header, std
     // Never through a pipe or a device put in the file's place.
     _file = SafeFile::OpenStreamForWriting(path, why);
     if (!_file) return false;
+    _path = path;
     return Start("'" + path + "'", header, why);
 }
 
 bool ReplayWriter::OpenMemory(const ReplayHeader& header, std::string& why) {
     Close();
+    _path.clear();
     _file = open_memstream(&_memory, &_memorySize);
     if (!_file) {
         why = std::string("cannot keep a replay in memory: ") + std::strerror(errno);
@@ -185,7 +188,51 @@ void ReplayWriter::Finish(uint64_t hash) {
     _file = nullptr;
 }
 
+bool ReplayWriter::Snapshot(const std::vector<ReplayEvent>& pending, uint64_t hash,
+                            std::size_t maxBytes, std::string& out) {
+    out.clear();
+    if (!_file || _failed || std::fflush(_file) != 0) return false;
+    if (!_path.empty()) {
+        if (RegularFile::Read(_path, out, maxBytes, RegularFile::Links::Refuse).status !=
+            RegularFile::Status::Read)
+            return false;
+    } else {
+        if (_memorySize > maxBytes) return false;
+        out.assign(_memory, _memorySize);
+    }
+    // What Finish would add now, into `out`; then the state as it was, for the frames to come.
+    const ReplayByteWriter frames = _frames;
+    const bool inFrame = _inFrame;
+    const uint64_t written = _written, second = _second, framesInBlock = _framesInBlock;
+    const uint32_t lastStep = _lastStep;
+    const int32_t lastX = _lastX, lastY = _lastY;
+    _sink = &out;
+    if (!pending.empty()) {
+        BeginFrame(0);
+        for (const ReplayEvent& e : pending) Event(e);
+    }
+    if (_framesInBlock > 0) EndSecond(hash);
+    ReplayByteWriter payload;
+    payload.Varint(_second);
+    payload.Fixed64(hash);
+    WriteBlock(ReplayFormat::kEndBlock, payload);
+    _sink = nullptr;
+    _frames = frames;
+    _inFrame = inFrame;
+    _written = written;
+    _second = second;
+    _framesInBlock = framesInBlock;
+    _lastStep = lastStep;
+    _lastX = lastX;
+    _lastY = lastY;
+    return out.size() <= maxBytes;
+}
+
 void ReplayWriter::Put(const ReplayByteWriter& bytes) {
+    if (_sink) {
+        _sink->append(reinterpret_cast<const char*>(bytes.bytes().data()), bytes.size());
+        return;
+    }
     if (!_file || _failed) return;
     if (std::fwrite(bytes.bytes().data(), 1, bytes.size(), _file) != bytes.size()) _failed = true;
     _written += bytes.size();
@@ -202,7 +249,7 @@ void ReplayWriter::WriteBlock(uint8_t type, const ReplayByteWriter& payload) {
     Put(_head);
     Put(payload);
     Put(_tail);
-    if (_file && !_failed && std::fflush(_file) != 0) _failed = true;
+    if (!_sink && _file && !_failed && std::fflush(_file) != 0) _failed = true;
 }
 
 }  // namespace engine

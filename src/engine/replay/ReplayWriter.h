@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/replay/ReplayBytes.h"
 #include "engine/replay/ReplayTypes.h"
@@ -35,6 +36,11 @@ class ReplayWriter {
     void EndSecond(uint64_t hash);
     // Writes what is left and the closing block, then closes the file.
     void Finish(uint64_t hash);
+    // The replay as Finish would leave it if `pending` made a last frame that runs nothing and
+    // the world's hash were `hash`, into `out`, while the recording goes on unchanged. False
+    // when it is closed, has failed, or would be larger than `maxBytes`.
+    bool Snapshot(const std::vector<ReplayEvent>& pending, uint64_t hash, std::size_t maxBytes,
+                  std::string& out);
     // The first write or flush error (disk full); recording stops at it.
     bool failed() const { return _failed; }
     uint64_t bytesWritten() const { return _written; }
@@ -49,7 +55,9 @@ class ReplayWriter {
     void Position(int32_t x, int32_t y);
 
     std::FILE* _file = nullptr;
-    char* _memory = nullptr;  // open_memstream's buffer
+    std::string _path;             // the file's, empty in memory
+    std::string* _sink = nullptr;  // while set, blocks go here instead (Snapshot)
+    char* _memory = nullptr;       // open_memstream's buffer
     size_t _memorySize = 0;
     bool _failed = false;
     bool _inFrame = false;

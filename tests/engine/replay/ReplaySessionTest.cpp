@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -208,6 +209,99 @@ TEST_F(ReplaySessionTest, ASessionEndedPartWayPlaysBackToTheFrameItEndedWith) {
     EXPECT_EQ(session->firstMismatch(), -1);
     EXPECT_EQ(session->endHash(), endedAt);
     EXPECT_EQ(observer->hash.value(), endedAt);
+}
+
+// A snapshot taken while the application is in the background (a page hidden) plays back to
+// the world as the pause left it; the recording goes on, and the whole session, with a long
+// time away, still plays back to its end. Recorded to a file and in memory.
+TEST_F(ReplaySessionTest, ASnapshotPlaysBackToThePauseAndTheRecordingGoesOn) {
+    for (const bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "to a file");
+        std::string snapshot, second, whole;
+        uint64_t pausedAt = 0, secondAt = 0, endedAt = 0;
+        {
+            NullBackend* backend = nullptr;
+            auto app = Make(11, {450, 800}, &backend);
+            ReplayHeader header;
+            header.buildId = "test";
+            header.seed = 11;
+            header.clockStartTicks = kStart;
+            header.width = 450;
+            header.height = 800;
+            std::string why;
+            auto session = inMemory ? ReplaySession::RecordInMemory(header, why)
+                                    : ReplaySession::Record(path, header, why);
+            ASSERT_TRUE(session) << why;
+            session->SetHasher([this] { return observer->hash.value(); });
+            ReplaySession::SetCurrent(session.get());
+            for (int frame = 0; frame < 200; ++frame) {
+                if (frame == 20) ScriptedInput::Down(0, {100.f, 200.f});
+                if (frame == 70) ScriptedInput::Up(0, {120.f, 210.f});
+                if (frame == 100) {
+                    app->SetHostBackground(true);
+                    pausedAt = observer->hash.value();
+                    ASSERT_TRUE(session->Snapshot(snapshot, 1u << 20));
+                    std::string tooSmall;
+                    EXPECT_FALSE(session->Snapshot(tooSmall, snapshot.size() - 1));
+                    ASSERT_TRUE(app->Step());  // paused: runs nothing
+                    app->SetHostBackground(false);
+                }
+                if (frame == 150) ScriptedInput::Down(0, {10.f, 20.f});
+                if (frame == 170) {
+                    app->SetHostBackground(true);
+                    secondAt = observer->hash.value();
+                    ASSERT_TRUE(session->Snapshot(second, 1u << 20));
+                    // A long time away: more paused steps than a frame holds events.
+                    for (int i = 0; i < 5000; ++i) ASSERT_TRUE(app->Step());
+                    app->SetHostBackground(false);
+                }
+                ASSERT_TRUE(app->Step());
+            }
+            Application::Quit();
+            app->Step();
+            endedAt = observer->hash.value();
+            ReplaySession::SetCurrent(nullptr);
+            if (inMemory) whole = std::string(session->recordedBytes());
+        }
+        const auto play = [&](const std::string& bytes, uint64_t end,
+                              std::vector<std::string>& pauses) {
+            {
+                std::FILE* f = std::fopen(path.c_str(), "wb");
+                ASSERT_TRUE(f);
+                std::fwrite(bytes.data(), 1, bytes.size(), f);
+                std::fclose(f);
+            }
+            std::string why;
+            auto session = ReplaySession::Play(path, why);
+            ASSERT_TRUE(session) << why;
+            EXPECT_FALSE(session->truncated());
+            NullBackend* backend = nullptr;
+            auto app = Make(session->header().seed, {450, 800}, &backend);
+            session->SetHasher([this] { return observer->hash.value(); });
+            ReplaySession::SetCurrent(session.get());
+            while (app->Step()) {
+            }
+            ReplaySession::SetCurrent(nullptr);
+            EXPECT_EQ(session->firstMismatch(), -1);
+            EXPECT_EQ(session->endHash(), end);
+            pauses = observer->pauses;
+        };
+        if (!inMemory) {
+            std::FILE* f = std::fopen(path.c_str(), "rb");
+            ASSERT_TRUE(f);
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+                whole.append(buffer, n);
+            std::fclose(f);
+        }
+        std::vector<std::string> pauses;
+        play(snapshot, pausedAt, pauses);
+        EXPECT_EQ(pauses, std::vector<std::string>{"pause"});
+        play(second, secondAt, pauses);
+        EXPECT_EQ(pauses, (std::vector<std::string>{"pause", "resume", "pause"}));
+        play(whole, endedAt, pauses);
+        EXPECT_EQ(pauses, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+    }
 }
 
 // A playback that goes another way (another seed here) is caught at its first second.
