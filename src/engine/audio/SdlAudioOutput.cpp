@@ -44,13 +44,17 @@ void Callback(void* /*user*/, uint8_t* stream, int length) {
         SDL_memset(stream, 0, static_cast<size_t>(length));
 }
 
+// SDL's subsystems are started on the main thread (SDL keeps their counts unlocked, and the
+// window is being made there meanwhile); only the device is opened beside it.
+bool StartSubsystem() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    Log::Warning("audio: SDL audio unavailable: %s", SDL_GetError());
+    Out().state = SdlAudioOutput::State::Failed;
+    return false;
+}
+
 void OpenNow() {
     Output& o = Out();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("audio: SDL audio unavailable: %s", SDL_GetError());
-        o.state = SdlAudioOutput::State::Failed;
-        return;
-    }
     SDL_AudioSpec want{};
     want.freq = AudioClip::kFrequency;
     want.format = AUDIO_F32SYS;
@@ -89,6 +93,7 @@ void SdlAudioOutput::StartOpening() {
     if (o.state != State::Closed) return;
     JoinOpener();
     o.state = State::Opening;
+    if (!StartSubsystem()) return;
 #ifdef __EMSCRIPTEN__
     OpenNow();
 #else
