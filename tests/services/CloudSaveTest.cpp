@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "../data/PreferenceFixture.h"
 #include "../dialogs/DialogFixture.h"
 #include "data/DataGameXml.h"
 #include "dialogs/DialogCloudSave.h"
@@ -50,7 +51,7 @@ Response Answer(uint64_t tag, int status, std::string body = {}) {
     r.body = std::move(body);
     return r;
 }
-Response Record(int64_t version, std::string_view record) {
+Response RecordAnswer(int64_t version, std::string_view record) {
     return Answer(1, 200,
                   "{\"version\": " + std::to_string(version) + ", \"record\": " +
                       JsonString(record) + ", \"updated_at\": \"2027-01-03T05:00:00Z\"}");
@@ -227,18 +228,7 @@ class CloudExchange {
     std::unique_ptr<CloudSave> cloud;
 };
 
-class CloudSaveExchange : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        engine::KeyValueStore::SetCurrent(&store);
-        Preference::ResetForTests();
-    }
-    void TearDown() override {
-        Preference::ResetForTests();
-        engine::KeyValueStore::SetCurrent(nullptr);
-    }
-    engine::MemoryKeyValueStore store;
-};
+using CloudSaveExchange = PreferenceFixture;
 
 TEST_F(CloudSaveExchange, UploadsTheDevicesRecordAndKeepsTheVersionTheServerGaveIt) {
     const std::string device = RecordText(4, 250);
@@ -288,7 +278,7 @@ TEST_F(CloudSaveExchange, ASyncStateKeptInTheStoreOutlivesAReload) {
     CloudSave cloud(server, "", false);
     cloud.KeepIn(store);
     cloud.Start();
-    cloud.Take(Record(1, first));
+    cloud.Take(RecordAnswer(1, first));
     EXPECT_EQ(cloud.phase(), Phase::Idle) << "only this device changed since they agreed";
     EXPECT_TRUE(cloud.uploading());
 }
@@ -300,7 +290,7 @@ TEST_F(CloudSaveExchange, AnUnreachableServerKeepsTheUploadForLater) {
     x.cloud->Start();
     x.cloud->Take(Fetched(0));
     EXPECT_EQ(x.cloud->phase(), Phase::Fetching) << "asked again after a while";
-    x.cloud->Take(Record(3, RecordText(2, 10)));
+    x.cloud->Take(RecordAnswer(3, RecordText(2, 10)));
     ASSERT_EQ(x.cloud->phase(), Phase::Idle) << "only the device changed";
     x.cloud->Take(Uploaded(503));
     EXPECT_EQ(x.SyncOnDisk().version, 3) << "nothing agreed on until the server takes it";
@@ -318,9 +308,9 @@ TEST_F(CloudSaveExchange, AnswersThatAreNotARecordAndRefusedUploadsLeaveTheRecor
     const Case cases[] = {
         {"not JSON", Fetched(200, "<html>"), {}},
         {"no version", Fetched(200, "{\"record\": " + JsonString(good) + "}"), {}},
-        {"a record that is not XML", Record(4, "garbage"), {}},
-        {"a record of another root", Record(4, "<?xml version=\"1.0\"?><Other/>"), {}},
-        {"a record cut short", Record(4, good.substr(0, good.size() / 2)), {}},
+        {"a record that is not XML", RecordAnswer(4, "garbage"), {}},
+        {"a record of another root", RecordAnswer(4, "<?xml version=\"1.0\"?><Other/>"), {}},
+        {"a record cut short", RecordAnswer(4, good.substr(0, good.size() / 2)), {}},
         {"a refusal", Fetched(403, "{}"), {}},
         {"an upload too large", Fetched(404), Uploaded(413)},
         {"an upload found damaged", Fetched(404), Uploaded(422)},
@@ -348,7 +338,7 @@ TEST_F(CloudSaveExchange, WithoutAWindowANewerOrConflictingServerRecordIsNeverTa
         CloudExchange x;
         x.WriteSync(3, deviceChanged ? RecordText(2, 10) : device);
         x.cloud->Start();
-        x.cloud->Take(Record(4, RecordText(9, 999)));
+        x.cloud->Take(RecordAnswer(4, RecordText(9, 999)));
         EXPECT_EQ(x.cloud->phase(), Phase::Holding);
         EXPECT_EQ(x.cloud->conflict(), deviceChanged);
         EXPECT_EQ(x.cloud->CloudSummary().level, 10);
@@ -407,7 +397,7 @@ TEST_F(CloudSaveDialog, TheNewerServerRecordIsOfferedAtTheMenuAndReplacesTheDevi
     const std::string server = DataGameXml::ToText(newer);
     // Not in the middle of a run: it waits for the menu.
     Play();
-    cloud().Take(Record(3, server));
+    cloud().Take(RecordAnswer(3, server));
     RunSeconds(1.f);
     EXPECT_FALSE(dialog()->IsOpen());
     play->SetGameStatus(Status::START);
@@ -444,7 +434,7 @@ TEST_F(CloudSaveDialog, AConflictKeepsTheDevicesRecordWhenChosenAndNothingWhenPu
     for (const bool choose : {true, false}) {
         SCOPED_TRACE(choose ? "keep this device" : "back key");
         StartCloud(RecordText(1, 1));  // the device changed since
-        cloud().Take(Record(3, RecordText(8, 2400)));
+        cloud().Take(RecordAnswer(3, RecordText(8, 2400)));
         RunSeconds(0.6f);
         ASSERT_TRUE(dialog()->IsOpen());
         EXPECT_EQ(TextOf(dialog()->TextCaption), DialogCloudSave::CAPTION_CONFLICT);
@@ -463,7 +453,7 @@ TEST_F(CloudSaveDialog, AConflictKeepsTheDevicesRecordWhenChosenAndNothingWhenPu
 }
 
 TEST_F(CloudSaveDialog, AServerRecordTheDeviceCannotBackUpIsNotTaken) {
-    cloud().Take(Record(3, RecordText(8, 2400)));
+    cloud().Take(RecordAnswer(3, RecordText(8, 2400)));
     RunSeconds(0.6f);
     ASSERT_TRUE(dialog()->IsOpen());
     store.SetWriteFault("the disk is full");
