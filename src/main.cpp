@@ -318,11 +318,14 @@ int main(int argc, char** argv) {
         else if (line.Record == CommandLine::RecordPlace::Platform)
             folder = FileKeyValueStore::DefaultFolder();
         server = std::make_unique<ServerConnection>(line.ServerUrl, folder);
-        // A platform store that is not a folder (the page's): the sign-in is kept beside the
-        // record.
-        if (line.Record == CommandLine::RecordPlace::Platform && store &&
-            !dynamic_cast<const FileKeyValueStore*>(store.get()))
-            server->KeepIn(*store);
+        // A platform store that is not a folder (the page's): the sign-in and the cloud save's
+        // state are kept beside the record.
+        KeyValueStore* const pageStore =
+            line.Record == CommandLine::RecordPlace::Platform && store &&
+                    !dynamic_cast<const FileKeyValueStore*>(store.get())
+                ? store.get()
+                : nullptr;
+        if (pageStore) server->KeepIn(*pageStore);
         ServerConnection::SetCurrent(server.get());
         server->Start();
         serverClient = std::make_unique<ServerClient>(*server);
@@ -330,9 +333,7 @@ int main(int argc, char** argv) {
         // The record goes to the server with every save; only a window asks the player to
         // choose when the server's copy differs.
         cloud = std::make_unique<CloudSave>(*server, folder, window);
-        if (line.Record == CommandLine::RecordPlace::Platform && store &&
-            !dynamic_cast<const FileKeyValueStore*>(store.get()))
-            cloud->KeepIn(*store);
+        if (pageStore) cloud->KeepIn(*pageStore);
         CloudSave::SetCurrent(cloud.get());
         cloud->Start();
     }
