@@ -3,10 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "app/CommandLine.h"
 #include "bot/AutoPlayer.h"
@@ -133,23 +131,6 @@ std::string EndedReplay(const ReplaySession& session, const std::string& path) {
                           RegularFile::Links::Refuse);
     return bytes;
 }
-
-// The window's icon, drawn on a thread of its own; none in the page (its own icons stand for it)
-// or without a window.
-std::future<Image> WindowIcon(bool window) {
-#ifdef __EMSCRIPTEN__
-    (void)window;
-    return {};
-#else
-    if (!window) return {};
-    try {
-        return std::async(std::launch::async, [] { return content::AppIcon(kWindowIconSize); });
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred,
-                          [] { return content::AppIcon(kWindowIconSize); });  // no thread free
-    }
-#endif
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,15 +212,17 @@ int main(int argc, char** argv) {
         }
     }
     line.Options.productName = kProductName;
-    // The same picture as the desktop's launcher entry, at the size title bars use, drawn while
-    // the window and its renderer start (they take the longest) and set as soon as the window
-    // is there. It reads no registry that is written before the content is registered.
-    std::future<Image> icon = WindowIcon(window);
-    // So are the pictures of the menu's first frame (taken over when the content registers).
-    if (window) content::DrawAhead(content::FirstScreenPictures());
     Application app(line.Options);
     if (!app.Open()) return noWindow(app.openError());
-    if (icon.valid()) app.backend().SetWindowIcon(icon.get());
+    // No thread of ours runs before the window is open: SDL's start may fork (D-Bus starts a
+    // helper), and a child copied while another thread holds a lock (the allocator's) hangs
+    // before it runs the helper, and SDL with it.
+    // The pictures of the menu's first frame are drawn beside the first frames (taken over when
+    // the content registers).
+    if (window) content::DrawAhead(content::FirstScreenPictures());
+    // The same picture as the desktop's launcher entry, at the size title bars use, set as soon
+    // as the window is there.
+    if (window) app.backend().SetWindowIcon(content::AppIcon(kWindowIconSize));
 
     if (session) {
         // The replay's start: its clock, its stored record and settings, kept in memory.
