@@ -220,9 +220,11 @@ int main(int argc, char** argv) {
     // The pictures of the menu's first frame are drawn beside the first frames (taken over when
     // the content registers).
     if (window) content::DrawAhead(content::FirstScreenPictures());
+#ifndef __EMSCRIPTEN__
     // The same picture as the desktop's launcher entry, at the size title bars use, set as soon
-    // as the window is there.
+    // as the window is there (the page's own icons stand for it there).
     if (window) app.backend().SetWindowIcon(content::AppIcon(kWindowIconSize));
+#endif
 
     if (session) {
         // The replay's start: its clock, its stored record and settings, kept in memory.
