@@ -186,7 +186,8 @@ async function main() {
     check(!page.console.some((line) => token && line.includes(token)), 'the token is never printed');
     await setVisible(page, false);
     claims = await waitClaims(home.url, token, 3);
-    check(claims.length === 3 && claims[2].status === 'verified', "the next visit's replay, from the record the last one ended on, is verified",
+    // A reload is itself a leave: its replay may or may not have reached the server too.
+    check(claims.length >= 3 && claims.every((c) => c.status === 'verified'), "the next visit's replay, from the record the last one ended on, is verified",
       describe(claims));
     // The server gone when the page hides: the replay waits in the page's storage and goes at
     // the next visit before that visit's own, which starts where it ended (out of order, or
@@ -207,7 +208,7 @@ async function main() {
     await waitFrames(page, 60, 'frames after the reload');
     await setVisible(page, false);
     claims = await waitClaims(again.url, token, 5);
-    check(/^kestrony replays 1\n\d+ \{"replay": "/.test(waiting) && sent && claims.length === 5 && claims.every((c) => c.status === 'verified'),
+    check(/^kestrony replays 1\n\d+ \{"replay": "/.test(waiting) && sent && claims.length >= 5 && claims.every((c) => c.status === 'verified'),
       'a replay the server did not take waits in the page and goes first at the next visit', `${waiting.length} characters kept; ${describe(claims)}`);
     await page.send('Page.close').catch(() => {});
 
